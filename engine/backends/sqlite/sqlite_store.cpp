@@ -1,0 +1,355 @@
+// Settings kept in an SQLite file. Everything is read into a map when the file is
+// opened, so reads never touch the disk; every write goes to the map and is then
+// committed to the file (autocommit, WAL + synchronous=FULL) before the call returns.
+//
+// Keys come from outside the program (tools, hand-edited files), so they only ever
+// reach SQLite as bound parameters of prepared statements.
+#include "engine/backends/sqlite/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using Warn = std::function<void(const std::string&)>;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "is_float INTEGER NOT NULL, "
+    "int_value INTEGER, "
+    "float_value REAL)";
+// PRAGMA table_info rows of the table above, as "name type notnull pk".
+constexpr const char* kExpectedColumns =
+    "key TEXT 1 1|is_float INTEGER 1 0|int_value INTEGER 0 0|float_value REAL 0 0|";
+
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, is_float, int_value, float_value) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET is_float = excluded.is_float, "
+    "int_value = excluded.int_value, float_value = excluded.float_value";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, is_float, int_value, float_value FROM settings";
+
+// How long a write waits for another process holding the file's lock.
+constexpr int kBusyTimeoutMs = 2000;
+
+std::string text(sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
+}
+
+// Runs `sql`, calling `row` for each result row. Returns the SQLite result code
+// (SQLITE_OK when every row was read).
+template <class RowFn>
+int forEachRow(sqlite3* db, const char* sql, RowFn&& row) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) row(stmt.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+class SqliteStore final : public SettingsStore {
+public:
+    SqliteStore(DbPtr db, StmtPtr upsert, StmtPtr del, std::map<std::string, Entry, std::less<>> values,
+                fs::path file, Warn warn)
+        : db_(std::move(db)),
+          upsert_(std::move(upsert)),
+          delete_(std::move(del)),
+          values_(std::move(values)),
+          file_(std::move(file)),
+          warn_(std::move(warn)) {}
+
+    bool hasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+
+    int32_t getInt(std::string_view key, int32_t def) const override {
+        auto it = values_.find(key);
+        return it != values_.end() && !it->second.isFloat ? it->second.intValue : def;
+    }
+
+    float getFloat(std::string_view key, float def) const override {
+        auto it = values_.find(key);
+        return it != values_.end() && it->second.isFloat ? it->second.floatValue : def;
+    }
+
+    void setInt(std::string_view key, int32_t value) override {
+        Entry& e = slot(key);
+        e.isFloat = false;
+        e.intValue = value;
+        e.floatValue = 0.0f;
+        write(e);
+    }
+
+    void setFloat(std::string_view key, float value) override {
+        Entry& e = slot(key);
+        e.isFloat = true;
+        e.intValue = 0;
+        e.floatValue = value;
+        write(e);
+    }
+
+    void deleteKey(std::string_view key) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return;
+        values_.erase(it);
+        sqlite3_stmt* s = delete_.get();
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        finish(s, key, "delete");
+    }
+
+    std::vector<Entry> entries() const override {
+        std::vector<Entry> out;
+        out.reserve(values_.size());
+        for (const auto& [key, e] : values_) out.push_back(e);
+        return out;
+    }
+
+private:
+    Entry& slot(std::string_view key) {
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            it = values_.emplace(std::string(key), Entry{}).first;
+            it->second.key = it->first;
+        }
+        return it->second;
+    }
+
+    void write(const Entry& e) {
+        sqlite3_stmt* s = upsert_.get();
+        sqlite3_bind_text(s, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, e.isFloat ? 1 : 0);
+        if (e.isFloat) {
+            sqlite3_bind_null(s, 3);
+            // SQLite has no NaN; a float row with a NULL value stands for NaN. (SQLite
+            // also folds -0.0 into 0.0, which compares equal, so it is left alone.)
+            if (std::isnan(e.floatValue))
+                sqlite3_bind_null(s, 4);
+            else
+                sqlite3_bind_double(s, 4, static_cast<double>(e.floatValue));
+        } else {
+            sqlite3_bind_int(s, 3, e.intValue);
+            sqlite3_bind_null(s, 4);
+        }
+        finish(s, e.key, "save");
+    }
+
+    // Steps a bound write statement, then readies it for the next use. The map keeps
+    // the new value even if the file refused it, so the running game stays consistent.
+    void finish(sqlite3_stmt* s, std::string_view key, const char* what) {
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE && warn_)
+            warn_("could not " + std::string(what) + " setting '" + std::string(key) + "' in " +
+                  file_.string() + ": " + sqlite3_errmsg(db_.get()));
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+
+    // Declared before the statements so they are finalized before the database closes.
+    DbPtr db_;
+    StmtPtr upsert_;
+    StmtPtr delete_;
+    std::map<std::string, Entry, std::less<>> values_;
+    fs::path file_;
+    Warn warn_;
+};
+
+enum class Outcome { Opened, Unreadable, Failed };
+
+struct Attempt {
+    Outcome outcome = Outcome::Failed;
+    std::string reason;
+    std::unique_ptr<SettingsStore> store;
+};
+
+// Damaged or foreign content is worth moving aside; anything else (locks, a full
+// disk, missing permissions) says nothing about the file and leaves it alone.
+bool meansUnreadable(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+Attempt fail(sqlite3* db, int rc) {
+    return {meansUnreadable(rc) ? Outcome::Unreadable : Outcome::Failed,
+            db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), nullptr};
+}
+
+Attempt tryOpen(const fs::path& file, const Warn& warn) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Until the file is accepted, closing must not fold its WAL into it: a rejected
+    // file and its WAL are moved aside exactly as they were found.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::vector<std::string> problems;
+    rc = forEachRow(db.get(), "PRAGMA quick_check", [&](sqlite3_stmt* s) { problems.push_back(text(s, 0)); });
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+    if (problems.size() != 1 || problems[0] != "ok")
+        return {Outcome::Unreadable,
+                "integrity check failed: " + (problems.empty() ? "no result" : problems[0]), nullptr};
+
+    // Judge an existing 'settings' object before changing anything, so a file that
+    // gets moved aside is exactly what was found.
+    std::string kind;
+    rc = forEachRow(db.get(), "SELECT type FROM sqlite_master WHERE name = 'settings'",
+                    [&](sqlite3_stmt* s) { kind = text(s, 0); });
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+    if (!kind.empty()) {
+        std::string columns;
+        rc = forEachRow(db.get(), "PRAGMA table_info(settings)", [&](sqlite3_stmt* s) {
+            columns += text(s, 1) + ' ' + text(s, 2) + ' ' + std::to_string(sqlite3_column_int(s, 3)) + ' ' +
+                       std::to_string(sqlite3_column_int(s, 5)) + '|';
+        });
+        if (rc != SQLITE_OK) return fail(db.get(), rc);
+        if (kind != "table" || columns != kExpectedColumns)
+            return {Outcome::Unreadable, "'settings' is not the expected table", nullptr};
+    }
+
+    std::string mode;
+    rc = forEachRow(db.get(), "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = text(s, 0); });
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+    if (mode != "wal")
+        return {Outcome::Failed, "could not switch to WAL journaling (got '" + mode + "')", nullptr};
+    rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+    rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+
+    std::map<std::string, SettingsStore::Entry, std::less<>> values;
+    rc = forEachRow(db.get(), kSelectAll, [&](sqlite3_stmt* s) {
+        SettingsStore::Entry e;
+        e.key = text(s, 0);
+        e.isFloat = sqlite3_column_int(s, 1) != 0;
+        if (e.isFloat)
+            e.floatValue = sqlite3_column_type(s, 3) == SQLITE_NULL
+                               ? std::numeric_limits<float>::quiet_NaN()
+                               : static_cast<float>(sqlite3_column_double(s, 3));
+        else
+            e.intValue = sqlite3_column_int(s, 2);
+        std::string key = e.key;
+        values.emplace(std::move(key), std::move(e));
+    });
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+
+    sqlite3_stmt* upsert = nullptr;
+    rc = sqlite3_prepare_v3(db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    StmtPtr upsertStmt(upsert);
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+    sqlite3_stmt* del = nullptr;
+    rc = sqlite3_prepare_v3(db.get(), kDelete, -1, SQLITE_PREPARE_PERSISTENT, &del, nullptr);
+    StmtPtr deleteStmt(del);
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {Outcome::Opened,
+            {},
+            std::make_unique<SqliteStore>(std::move(db), std::move(upsertStmt), std::move(deleteStmt),
+                                          std::move(values), file, warn)};
+}
+
+fs::path withSuffix(const fs::path& p, const std::string& suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+// SQLite's side files; a journal or WAL left next to a fresh database could be
+// replayed into it, so they go wherever the database goes.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Renames `file` (and its side files) to "<file>.corrupt-<unix seconds>", adding
+// "-2", "-3", ... when that name is taken. Returns the new name, or empty on failure.
+fs::path moveAside(const fs::path& file, std::error_code& ec) {
+    auto secs =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::string stem = ".corrupt-" + std::to_string(secs);
+    fs::path target;
+    for (int n = 1;; ++n) {
+        target = withSuffix(file, n == 1 ? stem : stem + "-" + std::to_string(n));
+        bool taken = fs::exists(fs::symlink_status(target));
+        for (const char* side : kSideFiles)
+            taken = taken || fs::exists(fs::symlink_status(withSuffix(target, side)));
+        if (!taken) break;
+    }
+    fs::rename(file, target, ec);
+    if (ec) return {};
+    for (const char* side : kSideFiles) {
+        fs::path from = withSuffix(file, side);
+        if (!fs::exists(fs::symlink_status(from))) continue;
+        std::error_code sideEc;
+        fs::rename(from, withSuffix(target, side), sideEc);
+        if (sideEc) fs::remove(from, sideEc);
+        if (sideEc) {
+            ec = sideEc;
+            return {};
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn& warn) {
+    auto say = [&](const std::string& line) {
+        if (warn) warn(line);
+    };
+    auto cannotOpen = [&](const std::string& why) {
+        say("cannot open settings database " + file.string() + ": " + why);
+        return nullptr;
+    };
+
+    if (file.empty()) return cannotOpen("no file name given");
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        if (ec)
+            return cannotOpen("cannot create folder " + file.parent_path().string() + ": " + ec.message());
+    }
+
+    Attempt first = tryOpen(file, warn);
+    if (first.outcome == Outcome::Opened) return std::move(first.store);
+    if (first.outcome == Outcome::Failed) return cannotOpen(first.reason);
+
+    std::error_code ec;
+    fs::path moved = moveAside(file, ec);
+    if (moved.empty())
+        return cannotOpen("it is unreadable (" + first.reason +
+                          ") and could not be moved aside: " + ec.message());
+    say("settings database " + file.string() + " was unreadable (" + first.reason + "); moved it to " +
+        moved.string() + " and started a fresh one");
+
+    Attempt fresh = tryOpen(file, warn);
+    if (fresh.outcome == Outcome::Opened) return std::move(fresh.store);
+    return cannotOpen(fresh.reason);
+}
+
+fs::path defaultSettingsPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tidebite" / "settings.db";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "tidebite" / "settings.db";
+    return fs::path(".") / "tidebite-data" / "settings.db";
+}
+
+}  // namespace eng

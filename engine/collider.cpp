@@ -1,0 +1,66 @@
+#include "engine/collider.h"
+
+#include "engine/game_object.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+namespace eng {
+
+Collider::~Collider() = default;
+
+ShapeDesc Collider::shapeDesc() const {
+    ShapeDesc d;
+    d.kind = shape;
+    d.center = center;
+    d.radius = radius;
+    d.halfExtents = size * 0.5f;
+    d.height = height;
+    return d;
+}
+
+void Collider::onAttached() {
+    GameObject& o = gameObject();
+    body_ = world().physics().createBody(shapeDesc(), Pose{o.position(), o.rotation(), o.lossyScale()}, isTrigger);
+    world().physics().setEnabled(body_, false);
+    world().registerCollider(*this);
+    registered_ = true;
+}
+
+void Collider::rebuild() {
+    if (!registered_) return;
+    world().unregisterCollider(*this);
+    world().physics().destroyBody(body_);
+    registered_ = false;
+    onAttached();
+    world().physics().setEnabled(body_, isActiveAndEnabled());
+}
+
+void Collider::onLiveChanged(bool live) {
+    if (registered_) world().physics().setEnabled(body_, live);
+}
+
+void Collider::onDetached() {
+    if (!registered_) return;
+    world().unregisterCollider(*this);
+    world().physics().destroyBody(body_);
+    registered_ = false;
+}
+
+CharacterController::CharacterController() {
+    shape = ShapeKind::Capsule;
+    radius = 0.5f;
+    height = 2.0f;
+}
+
+void CharacterController::move(glm::vec3 displacement) {
+    GameObject& o = gameObject();
+    if (body() == kNoBody || !isActiveAndEnabled()) {
+        o.setPosition(o.position() + displacement);
+        return;
+    }
+    PhysicsBackend& physics = world().physics();
+    physics.setPose(body(), Pose{o.position(), o.rotation(), o.lossyScale()});
+    o.setPosition(physics.moveCharacter(body(), displacement));
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+// Colliders: shapes on objects that take part in trigger contacts, ray casts and
+// character moves. A collider follows its object's world pose (position, rotation,
+// lossy scale); the shape is offset by `center` in the object's own frame.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/component.h"
+#include "engine/physics_backend.h"
+
+namespace eng {
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // Shape in world units before scaling. Editing after attach takes effect at the
+    // next physics step.
+    ShapeKind shape = ShapeKind::Sphere;
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;            // sphere, capsule
+    glm::vec3 size{1.0f};           // box: full size
+    float height = 2.0f;            // capsule: total height along the object's Y
+    bool isTrigger = false;
+
+    BodyId body() const { return body_; }
+    ShapeDesc shapeDesc() const;
+    // Rebuilds the backend body after a shape change.
+    void rebuild();
+
+protected:
+    void onAttached() override;
+    void onLiveChanged(bool live) override;
+    void onDetached() override;
+
+private:
+    friend class World;
+    BodyId body_ = kNoBody;
+    bool registered_ = false;
+};
+
+// A capsule that moves its object by a displacement with collision and sliding.
+// Other colliders see it as a solid capsule (triggers report it).
+class CharacterController : public Collider {
+public:
+    CharacterController();
+    // Moves by `displacement` (world units, world space) against solid colliders,
+    // sliding along them; the object's world position is updated.
+    void move(glm::vec3 displacement);
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+// The device the game runs on: screen size, vibration, screen sleep, package
+// identifier and opening web addresses. Headless, it records what was asked.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class Device {
+public:
+    int32_t screenWidth() const { return width_; }    // pixels
+    int32_t screenHeight() const { return height_; }  // pixels
+    void setScreenSize(int32_t width, int32_t height);
+
+    void vibrate() { ++vibrations_; }
+    int32_t vibrationCount() const { return vibrations_; }
+
+    // Seconds before the screen dims; -1 never. Stored only.
+    int32_t sleepTimeout() const { return sleepTimeout_; }
+    void setSleepTimeout(int32_t seconds) { sleepTimeout_ = seconds; }
+
+    const std::string& packageIdentifier() const { return packageId_; }
+    void setPackageIdentifier(std::string id) { packageId_ = std::move(id); }
+
+    // Opens an http or https address in the platform's browser. Anything else is
+    // refused (false) and never reaches the platform; addresses go to the opener
+    // as one argument, never through a shell.
+    bool openUrl(const std::string& address);
+    const std::string& lastUrl() const { return lastUrl_; }
+    int32_t urlCount() const { return urls_; }
+    // The platform's browser launcher; headless runs leave it empty.
+    void setUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+
+private:
+    int32_t width_ = 800, height_ = 480;
+    int32_t vibrations_ = 0;
+    int32_t sleepTimeout_ = -2;  // platform default
+    std::string packageId_ = "com.tidebite.game";
+    std::string lastUrl_;
+    int32_t urls_ = 0;
+    std::function<void(const std::string&)> opener_;
+};
+
+// True for an absolute http:// or https:// address without blanks or control characters.
+bool isWebAddress(const std::string& address);
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+// Input for one frame: touches, the mouse and the keys the game reads, plus the
+// platform's identity. The driver (or a window backend) writes it between frames;
+// the game reads it during the frame. Positions are pixels from the bottom-left.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int32_t fingerId = 0;
+    glm::vec2 position{0.0f};  // pixels from the bottom-left corner
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Back, Space, D };
+enum class Platform { Android, IPhone, Other };
+
+// "android", "iphone", "other"; false for anything else.
+bool parsePlatform(const std::string& text, Platform& out);
+const char* platformName(Platform platform);
+// "back", "space", "d"; false for anything else.
+bool parseKey(const std::string& text, Key& out);
+
+class Input {
+public:
+    // --- read by the game during a frame ---
+    // Touches in the order their fingers landed; an ended touch stays for the frame
+    // in which it ended.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    glm::vec2 mousePosition() const { return mouse_; }
+    bool mouseButtonDown() const { return mouseDown_; }  // went down this frame
+    bool mouseButtonUp() const { return mouseUp_; }      // went up this frame
+    bool mouseButtonHeld() const { return mouseHeld_; }
+    bool keyHeld(Key key) const { return held_.count(key) != 0; }
+    bool keyDown(Key key) const { return down_.count(key) != 0; }  // went down this frame
+    Platform platform() const { return platform_; }
+
+    // --- written between frames ---
+    // A new finger (an id already down is moved instead).
+    void touchDown(int32_t fingerId, glm::vec2 pixels);
+    // False when that finger is not down.
+    bool touchMove(int32_t fingerId, glm::vec2 pixels);
+    bool touchUp(int32_t fingerId, glm::vec2 pixels);
+    void mouseMove(glm::vec2 pixels) { mouse_ = pixels; }
+    void mousePress();
+    void mouseRelease();
+    void keyPress(Key key);
+    void keyRelease(Key key);
+    void setPlatform(Platform p) { platform_ = p; }
+
+    // End of a frame: ended touches go, the rest become stationary, "this frame"
+    // flags clear.
+    void endFrame();
+
+private:
+    std::vector<Touch> touches_;
+    glm::vec2 mouse_{0.0f};
+    bool mouseDown_ = false, mouseUp_ = false, mouseHeld_ = false;
+    std::set<Key> held_, down_;
+    Platform platform_ = Platform::Other;
+};
+
+}  // namespace eng

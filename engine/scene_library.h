@@ -1,0 +1,72 @@
+// Scene files: where they live, what they look like, and building them into a world.
+//
+// A content folder holds:
+//   <Name>.json           one scene per file, loaded by its name ("Scene1")
+//   prefabs/<name>.json   one object tree per file, used by scenes and other prefabs
+//   sounds.json           {"clip name": seconds, ...}: the sound clips and their lengths
+//
+// Scene file:   {"objects": [OBJECT, ...]}
+// OBJECT:       {"name": "Gameplay Script", "tag": "Untagged", "active": true,
+//                "position": [x, y, z], "rotation": [x, y, z] (Euler degrees),
+//                "scale": [x, y, z], "survivesSceneLoad": false,
+//                "components": [{"type": "Class", "enabled": true, "field": value, ...}],
+//                "children": [OBJECT, ...]}
+// Prefab use:   {"prefab": "player_shark", any OBJECT key to override the prefab's root,
+//                "overrides": {"Child/Path": {"active": false, "Class.field": value, ...}},
+//                "children": [...] (appended)}
+//               An override path "" is the prefab's root; "Class.field" sets a field of the
+//               first component of that class on that object.
+// Keys starting with "//" are comments. Positions and rotations are local to the parent.
+//
+// Object references in fields (and binding targets) are texts:
+//   "Name/Child"  the first object of the scene named "Name", then children by name
+//   "./A/B", "."  from the component's own object; "../A", ".." from its parent
+//   "^/A/B", "^"  from the root of the prefab the component came from (the scene's
+//                 first object of that name when not in a prefab)
+//   null or ""    no object
+// References see only the objects of the scene being loaded.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class World;
+class GameObject;
+
+class SceneLibrary {
+public:
+    // `root` is the content folder. Sound clips are read at once; a bad sounds.json
+    // is reported by soundsError() and leaves no clips.
+    explicit SceneLibrary(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    const std::string& soundsError() const { return soundsError_; }
+    // True when `name` is a well-formed scene name with a file.
+    bool hasScene(const std::string& name) const;
+    std::vector<std::string> sceneNames() const;
+    bool clipLength(const std::string& clip, float& seconds) const;
+
+    // Builds the scene's objects into `world` without waking them: `created` gets every
+    // new object in file order (parents before children). On any error nothing is left
+    // in the world and `error` names the file and the line and column or field path.
+    bool build(World& world, const std::string& name, std::vector<GameObject*>& created, std::string& error) const;
+
+    // Checks a scene by building it into a scratch world.
+    bool validate(const std::string& name, std::string& error) const;
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, float> sounds_;
+    std::string soundsError_;
+};
+
+// Scene and prefab names: letters, digits, blank, '_' and '-', 1 to 64 characters.
+bool isValidContentName(const std::string& name);
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+// Persistent key/value store of 32-bit ints and floats (the game's stored settings).
+//
+// Keys are case-sensitive UTF-8 texts. Each key holds exactly one value, either an
+// int or a float; writing a key with the other type replaces the value and its type.
+// Reading a key through the wrong type returns the caller's default, as if absent
+// (hasKey still answers true). Every write is durable when the call returns.
+//
+// All calls happen on the main thread; implementations are not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    struct Entry {
+        std::string key;
+        bool isFloat = false;
+        int32_t intValue = 0;  // valid when !isFloat
+        float floatValue = 0;  // valid when isFloat
+    };
+
+    virtual ~SettingsStore() = default;
+
+    virtual bool hasKey(std::string_view key) const = 0;
+    // The stored int, or `def` when the key is absent or holds a float.
+    virtual int32_t getInt(std::string_view key, int32_t def = 0) const = 0;
+    // The stored float, or `def` when the key is absent or holds an int.
+    virtual float getFloat(std::string_view key, float def = 0.0f) const = 0;
+    virtual void setInt(std::string_view key, int32_t value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    // Removing an absent key does nothing. The game itself never deletes; tools do.
+    virtual void deleteKey(std::string_view key) = 0;
+    // Every entry, sorted by key.
+    virtual std::vector<Entry> entries() const = 0;
+};
+
+// A store that lives in memory only; for tests and throw-away runs.
+std::unique_ptr<SettingsStore> makeMemoryStore();
+
+}  // namespace eng

@@ -1,0 +1,1 @@
+#include "game/core/static_variables.h"

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds tidebite and runs every check: formatting (when clang-format is present),
+# the `ci` preset (warnings are errors) with all unit and scenario tests, then the same
+# tests under AddressSanitizer + UBSan (`asan` preset).
+#
+#   ./test.sh                        everything
+#   TIDEBITE_SKIP_ASAN=1 ./test.sh   skip the sanitizer build and run
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+step="installing dependencies"
+on_exit() {
+    local rc=$?
+    if ((rc != 0)); then
+        echo "test.sh: FAILED while ${step} (exit ${rc})"
+    fi
+}
+trap on_exit EXIT
+
+jobs="$(nproc)"
+
+bash scripts/deps.sh
+
+step="checking formatting"
+if command -v clang-format >/dev/null 2>&1; then
+    dirs=()
+    for d in engine game app tests bench; do
+        [[ -d $d ]] && dirs+=("$d")
+    done
+    sources=()
+    if ((${#dirs[@]} != 0)); then
+        mapfile -d '' -t sources < <(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+    fi
+    if ((${#sources[@]} != 0)); then
+        clang-format --dry-run --Werror "${sources[@]}"
+    fi
+    echo "test.sh: formatting ok (${#sources[@]} files)"
+    format_note="format checked"
+else
+    echo "test.sh: clang-format not installed, skipping the format check"
+    format_note="format not checked"
+fi
+
+step="configuring preset ci"
+cmake --preset ci
+step="building preset ci"
+cmake --build --preset ci -j"${jobs}"
+step="running tests of preset ci"
+ctest --preset ci -j"${jobs}"
+
+if [[ ${TIDEBITE_SKIP_ASAN:-0} == 1 ]]; then
+    asan_note="asan skipped (TIDEBITE_SKIP_ASAN=1)"
+else
+    step="configuring preset asan"
+    cmake --preset asan
+    step="building preset asan"
+    cmake --build --preset asan -j"${jobs}"
+    step="running tests of preset asan"
+    ctest --preset asan -j"${jobs}"
+    asan_note="asan tests passed"
+fi
+
+step="finishing"
+echo "test.sh: ALL PASSED (${format_note}; ci build and tests passed; ${asan_note})"
