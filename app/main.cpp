@@ -1,1 +1,38 @@
-int main() { return 0; }
+// The game binary. Until the window backend exists, the game runs headless only.
+#include <fstream>
+#include <iostream>
+
+#include "app/game_session.h"
+#include "app/headless_options.h"
+#include "app/scenario_runner.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    if (!app::parseOptions(argc, argv, options, error)) {
+        std::cerr << "tidebite: " << error << "\n" << app::usageText();
+        return app::kBadInput;
+    }
+    if (options.help) {
+        std::cout << app::usageText();
+        return app::kOk;
+    }
+    if (!options.headless) {
+        std::cerr << "tidebite: this build has no window yet; run it with --headless\n" << app::usageText();
+        return app::kBadInput;
+    }
+    app::Session session;
+    if (!app::openSession(options, argv[0], session, error)) {
+        std::cerr << "tidebite: " << error << "\n";
+        return app::kBadInput;
+    }
+    app::ScenarioRunner runner(*session.world, std::cout, std::cerr);
+    if (options.script.empty()) return runner.runFrames(options.frames);
+    if (options.script == "-") return runner.run(std::cin, "-");
+    std::ifstream script(options.script);
+    if (!script) {
+        std::cerr << "tidebite: cannot read the scenario file " << options.script << "\n";
+        return app::kBadInput;
+    }
+    return runner.run(script, options.script);
+}

@@ -122,8 +122,7 @@ TEST_F(BulletPhysicsTest, OverlapPairsAreSortedUniqueAndNeedATrigger) {
     const BodyId solidB = world->createBody(box(glm::vec3(1)), at({0.5f, 0, 0}), false);  // solids overlap each other
     const BodyId triggerA = world->createBody(sphere(1), at({0.5f, 0.5f, 0}), true);
     const BodyId triggerB = world->createBody(sphere(1), at({2.3f, 0.5f, 0}), true);
-    const BodyId farSolid = world->createBody(sphere(1), at({50, 0, 0}), false);
-    (void)farSolid;
+    world->createBody(sphere(1), at({50, 0, 0}), false);  // touches nothing
 
     // triggerB reaches x = 1.3: into solidB (x up to 1.5) and triggerA, short of solidA (x up to 1).
     const Pairs expected{{solidA, triggerA}, {solidB, triggerA}, {solidB, triggerB}, {triggerA, triggerB}};
@@ -159,7 +158,8 @@ TEST_F(BulletPhysicsTest, OverlapsFollowPoses) {
     world->setPose(solid, at({1.51f, 0, 0}));
     EXPECT_EQ(world->triggerOverlaps(), Pairs{});
 
-    // Moved while disabled: re-enabling uses the new pose.
+    // Moved while disabled: re-enabling uses the new pose, not the touching old one.
+    world->setPose(solid, at({1.2f, 0, 0}));
     world->setEnabled(trigger, false);
     world->setPose(trigger, at({20, 0, 0}));
     world->setEnabled(trigger, true);
@@ -323,8 +323,7 @@ TEST_F(CharacterMoveTest, DiagonalMoveSlidesAlongTheWall) {
 }
 
 TEST_F(CharacterMoveTest, SlideStopsInACorner) {
-    const BodyId sideWall = world->createBody(box({5, 5, 0.5f}), at({0, 0, 3}), false);  // face at z = 2.5
-    (void)sideWall;
+    world->createBody(box({5, 5, 0.5f}), at({0, 0, 3}), false);  // face at z = 2.5
     const BodyId mover = world->createBody(sphere(0.5f), at(kOrigin), false);
     const glm::vec3 end = world->moveCharacter(mover, {10, 0, 8});
     EXPECT_LE(end.x, 4.0f + 1e-3f);

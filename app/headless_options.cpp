@@ -1,0 +1,100 @@
+#include "app/headless_options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: tidebite --headless [--scene NAME] [--data-dir DIR] [--fresh-data] [--seed N]\n"
+           "                [--platform android|iphone|other] [--screen WxH] [--log FILE]\n"
+           "                [--frames N] [--scenes DIR] [SCRIPT | -]\n"
+           "\n"
+           "Runs the game without a window. Without SCRIPT it runs N frames (default 600)\n"
+           "of the scene. SCRIPT is a scenario file (one command per line; '-' reads\n"
+           "standard input). --log FILE receives the game's log lines; engine warnings go\n"
+           "to standard error. --fresh-data removes the stored settings in --data-dir\n"
+           "before the run. Exit status: 0 all expectations held, 1 one did not, 2 a bad\n"
+           "command line, script or scene.\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--fresh-data") {
+            o.freshData = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--scenes") {
+            if (!value(o.scenesDir)) return false;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.seed)) {
+                error = "--seed expects a whole number >= 0, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames expects a whole number >= 0, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--platform") {
+            if (!value(v)) return false;
+            if (!eng::parsePlatform(v, o.platform)) {
+                error = "--platform expects android, iphone or other, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.screenWidth) ||
+                !parseNumber(v.substr(x + 1), o.screenHeight) || o.screenWidth < 1 || o.screenHeight < 1) {
+                error = "--screen expects WIDTHxHEIGHT in pixels, such as 800x480, got '" + v + "'";
+                return false;
+            }
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            error = "unknown option '" + a + "'";
+            return false;
+        } else {
+            if (!o.script.empty()) {
+                error = "only one scenario file may be given (got '" + o.script + "' and '" + a + "')";
+                return false;
+            }
+            o.script = a;
+        }
+    }
+    if (o.freshData && o.dataDir.empty()) {
+        error = "--fresh-data needs --data-dir (it never clears the user's own settings)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

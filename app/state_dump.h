@@ -1,0 +1,25 @@
+// The world's state as JSON: for the driver's dump command, bug reports and the
+// determinism hash.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/settings_store.h"
+#include "engine/world.h"
+
+namespace app {
+
+// Scene, time, every object with its transform and component fields, the stored
+// settings and the number of log lines.
+nlohmann::json dumpWorld(eng::World& world);
+// One object and its subtree.
+nlohmann::json dumpObject(eng::GameObject& object);
+// A stored value as text ("3", "0.5"), or "absent".
+std::string storedValueText(const eng::SettingsStore& store, const std::string& key);
+// FNV-1a of the dump: equal for equal states.
+uint64_t stateHash(eng::World& world);
+
+}  // namespace app
