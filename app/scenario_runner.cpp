@@ -310,6 +310,10 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         const int n = w.size() == 2 ? integer(w[1], "N") : 1;
         if (n < 0) bad("tick expects N >= 0");
         tick(n);
+    } else if (cmd == "load") {
+        need(w, 2, 2, "load SCENE");
+        std::string error;
+        if (!world_.loadSceneNow(w[1], error)) bad("scene \"" + w[1] + "\" not loaded: " + error);
     } else if (cmd == "run") {
         need(w, 2, 2, "run SECONDS");
         const float s = number(w[1], "SECONDS");
