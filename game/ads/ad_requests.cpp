@@ -1,0 +1,15 @@
+#include "game/ads/ad_requests.h"
+
+#include <string>
+
+#include "engine/world.h"
+
+namespace game {
+
+void requestSceneAds(eng::World& world, int sceneID) {
+    const std::string screen = std::to_string(sceneID);
+    world.log().warnOnce("ads|screen " + screen,
+                         "no ad facade in this run; the ads of screen " + screen + " are not asked for");
+}
+
+}  // namespace game

@@ -1,0 +1,309 @@
+#include "game/play/gameplay_script.h"
+
+#include <string>
+
+#include "engine/audio_source.h"
+#include "engine/number_text.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "game/ads/ad_requests.h"
+#include "game/core/scene_names.h"
+#include "game/core/stored_keys.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kMainMenuAds = 1;
+constexpr int kGamePlayAds = 2;
+constexpr int kPauseAds = 3;
+
+// The objective shown in the dialog of each level; nullptr keeps the widget's text.
+const char* objectiveFor(const std::string& scene) {
+    struct Entry {
+        const char* scene;
+        const char* text;
+    };
+    static constexpr Entry kTexts[] = {
+        {"Scene1", "Hunt two scuba divers."},
+        {"Scene2", "Fight with shark and hunt it."},
+        {"Scene3", "Hunt two dolphins."},
+        {"Scene4", "Avoid being detected by hunters and kill them before they kill you."},
+        {"Scene5", "Now fight with two sharks."},
+        {"Scene6", "Avoid being detected by hunter and kill two sharks afterwards."},
+        {"Scene7", "Kill the hunter and scuba diver after surviving from the shark attack."},
+        {"Scene8", "Avoid being detected by the hunter. Fight with shark and hunt the dolphin afterwards."},
+        {"Survival", "Eat sea creatures to survive. The more you hunt, the more you survive."},
+    };
+    for (const Entry& e : kTexts)
+        if (scene == e.scene) return e.text;
+    return nullptr;
+}
+
+}  // namespace
+
+void GamePlay_Script::awake() {
+    eng::World& w = world();
+    w.store().setInt(keys::kChartBoastPart, 1);
+    if (eng::GameObject* whale = w.find("killer_Whale")) Radar = whale->getComponent<eng::RadarDisplay>();
+    if (!Radar)
+        w.log().warnOnce("GamePlay_Script|radar", "no active \"killer_Whale\" with a RadarDisplay; no radar");
+    setRadarEnabled(false);
+    random_loading_number = w.random().range(1, 3);
+    length_loading_game_object = loading_screen ? loading_screen->childCount() : 0;
+    w.time().setTimeScale(1.0f);
+    GP_sound = w.find("GP");
+    startSequence(loadingScreen());
+}
+
+void GamePlay_Script::update() {
+    if (world().input().keyDown(eng::Key::Back)) pause_game_play();
+    if (test_fail) {
+        test_fail = false;
+        level_fail_dailoug();
+    }
+    if (test_complete) {
+        test_complete = false;
+        level_complete_dailoug();
+    }
+}
+
+eng::Sequence GamePlay_Script::loadingScreen() {
+    hide_all_game_play_buttons();
+    setActiveIfSet(loading_screen, "loading_screen", true);
+    for (int32_t pass = 0; pass < random_loading_number; ++pass) {
+        for (int32_t i = 0; i < length_loading_game_object; ++i) {
+            // Earlier pictures stay on, so the picture builds up.
+            if (eng::GameObject* picture = loading_screen ? loading_screen->child(i) : nullptr)
+                picture->setActive(true);
+            co_await eng::Wait{kLoadingPictureSeconds};
+        }
+        if (eng::GameObject* screen = loading_screen.get())
+            for (int i = 0; i < screen->childCount(); ++i) screen->child(i)->setActive(false);
+    }
+    setActiveIfSet(loading_screen, "loading_screen", false);
+    display_objective_dailoug();
+}
+
+void GamePlay_Script::display_objective_dailoug() {
+    setActiveIfSet(objective_dailoug, "objective_dailoug", true);
+    objective_text();
+}
+
+void GamePlay_Script::objective_text() {
+    eng::GameObject* dialog = objective_dailoug.get();
+    eng::GameObject* panel = dialog ? dialog->child(0) : nullptr;
+    eng::GameObject* holder = panel ? panel->child(0) : nullptr;
+    auto* label = holder ? holder->getComponent<eng::Text>() : nullptr;
+    if (!label) {
+        world().log().warnOnce(
+            "GamePlay_Script|objective text",
+            "objective_dailoug has no Text on its first child's first child; no objective shown");
+        return;
+    }
+    if (const char* text = objectiveFor(world().loadedSceneName())) label->text = text;
+}
+
+void GamePlay_Script::Ok_dailoug_pressed() {
+    setActiveIfSet(objective_dailoug, "objective_dailoug", false);
+    setRadarEnabled(true);
+    startSequence(disable_game_play_buttons_on_start(kButtonsDelaySeconds));
+}
+
+eng::Sequence GamePlay_Script::disable_game_play_buttons_on_start(float disable_time) {
+    co_await eng::Wait{disable_time};
+    show_all_game_play_buttons();
+}
+
+void GamePlay_Script::pause_game_play() {
+    playSound("Button");
+    setActiveIfSet(GP_sound, "GP_sound", false);
+    hide_all_game_play_buttons();
+    requestSceneAds(world(), kPauseAds);
+    world().time().setTimeScale(kPausedTimeScale);
+    setActiveIfSet(pause_dailoug, "pause_dailoug", true);
+}
+
+void GamePlay_Script::resume_game_play() {
+    playSound("Button");
+    setActiveIfSet(GP_sound, "GP_sound", true);
+    show_all_game_play_buttons();
+    world().time().setTimeScale(1.0f);
+    setActiveIfSet(pause_dailoug, "pause_dailoug", false);
+}
+
+void GamePlay_Script::level_complete_dailoug() {
+    if (level_complete_or_fail_event) return;
+    level_complete_or_fail_event = true;
+    eng::World& w = world();
+    w.store().setInt(keys::kUnlockLevel, w.store().getInt(keys::kUnlockLevel, 1) + 1);
+    setActiveIfSet(GP_sound, "GP_sound", false);
+    w.device().vibrate();
+    playSound("Level_complete");
+    hide_all_game_play_buttons();
+    w.time().setTimeScale(kPausedTimeScale);
+    setActiveIfSet(level_complete, "level_complete", true);
+    w.sendMessage("Count Up", "StopTimer");
+    previousLevelCount = w.store().getInt(keys::kLevelsCount, 0);
+    finalLevelCount = previousLevelCount + 1;
+    w.log().write("final level count-------" + eng::intText(finalLevelCount));
+    w.store().setInt(keys::kLevelsCount, finalLevelCount);
+    requestSceneAds(w, kGamePlayAds);
+}
+
+void GamePlay_Script::level_fail_dailoug() {
+    if (level_complete_or_fail_event) return;
+    level_complete_or_fail_event = true;
+    eng::World& w = world();
+    setActiveIfSet(GP_sound, "GP_sound", false);
+    playSound("Level_fail");
+    hide_all_game_play_buttons();
+    w.device().vibrate();
+    w.time().setTimeScale(kPausedTimeScale);
+    setActiveIfSet(level_fail, "level_fail", true);
+    requestSceneAds(w, kGamePlayAds);
+    w.sendMessage("Count Up", "StopTimer");
+    previousFailCount = w.store().getInt(keys::kFailCount, 0);
+    finalFailCount = previousFailCount + 1;
+    w.log().write("final level count-------" + eng::intText(finalFailCount));
+    w.store().setInt(keys::kFailCount, finalFailCount);
+    stopSurvivalClockInSurvival();
+}
+
+void GamePlay_Script::restart_game_play() {
+    playSound("Button");
+    world().time().setTimeScale(1.0f);
+    world().loadScene(world().loadedSceneName());
+    stopSurvivalClockInSurvival();
+}
+
+void GamePlay_Script::home() {
+    playSound("Button");
+    world().time().setTimeScale(1.0f);
+    world().loadScene(scenes::kMainMenu);
+    requestSceneAds(world(), kMainMenuAds);
+    stopSurvivalClockInSurvival();
+}
+
+void GamePlay_Script::next_button_pressed() {
+    playSound("Button");
+    const std::string next = scenes::nextLevelScene(world().loadedSceneName());
+    if (!next.empty()) world().loadScene(next);
+}
+
+void GamePlay_Script::BackToMainMenu() {
+    if (world().loadedSceneName() == scenes::kSurvival) world().loadScene(scenes::kMainMenu);
+}
+
+void GamePlay_Script::change_camera_prespective() {
+    playSound("Button");
+    eng::GameObject* rigs[3] = {main_camera.get(), second_camera.get(), third_camera.get()};
+    int active = -1;
+    for (int i = 0; i < 3 && active < 0; ++i)
+        if (rigs[i] && rigs[i]->activeSelf()) active = i;
+    if (active < 0) return;  // no rig on: nothing to cycle from
+    const int next = (active + 1) % 3;
+    for (int i = 0; i < 3; ++i)
+        if (rigs[i]) rigs[i]->setActive(i == next);
+}
+
+void GamePlay_Script::hide_all_game_play_buttons() {
+    setActiveIfSet(gp_1, "gp_1", false);
+    setActiveIfSet(gp_2, "gp_2", false);
+    setActiveIfSet(gp_3, "gp_3", false);
+    setRadarEnabled(false);
+}
+
+void GamePlay_Script::show_all_game_play_buttons() {
+    setActiveIfSet(gp_1, "gp_1", true);
+    setActiveIfSet(gp_2, "gp_2", true);
+    setActiveIfSet(gp_3, "gp_3", true);
+    setRadarEnabled(true);
+}
+
+void GamePlay_Script::showAds() {
+    eng::SettingsStore& store = world().store();
+    if (displayAdsOnce || store.getInt(keys::kAdds, 0) == 1) return;
+    store.setInt(keys::kChartBoastPart, 1);
+    const int32_t n = store.getInt(keys::kAds, 0);
+    const int32_t r = n % 4;  // keeps the sign of n
+    if (r < 0) return;
+    world().log().write("Admob Interstitial " + eng::intText(r + 1));
+    // Wraps at the top of the int range instead of overflowing.
+    store.setInt(keys::kAds, static_cast<int32_t>(static_cast<int64_t>(n) + 1));
+}
+
+void GamePlay_Script::playSound(const char* objectName) {
+    eng::GameObject* holder = world().find(objectName);
+    auto* source = holder ? holder->getComponent<eng::AudioSource>() : nullptr;
+    if (!source) {
+        world().log().warnOnce(
+            std::string("GamePlay_Script|sound|") + objectName,
+            std::string("no active \"") + objectName + "\" with an AudioSource; its sound is not played");
+        return;
+    }
+    source->play();
+}
+
+void GamePlay_Script::setRadarEnabled(bool on) {
+    if (eng::RadarDisplay* radar = Radar.get()) radar->setEnabled(on);
+}
+
+void GamePlay_Script::setActiveIfSet(const eng::ObjectRef& ref, const char* fieldName, bool active) {
+    if (eng::GameObject* o = ref.get()) {
+        o->setActive(active);
+        return;
+    }
+    world().log().warnOnce(std::string("GamePlay_Script|field|") + fieldName,
+                           std::string("GamePlay_Script on \"") + gameObject().name() + "\": " + fieldName +
+                               " refers to no object; it is not switched");
+}
+
+void GamePlay_Script::stopSurvivalClockInSurvival() {
+    if (world().loadedSceneName() == scenes::kSurvival) world().sendMessage("Count Up Survival", "StopTimer");
+}
+
+TB_REGISTER_CLASS(GamePlay_Script, b) {
+    b.field("objective_dailoug", &GamePlay_Script::objective_dailoug)
+        .field("gp_1", &GamePlay_Script::gp_1)
+        .field("gp_2", &GamePlay_Script::gp_2)
+        .field("gp_3", &GamePlay_Script::gp_3)
+        .field("main_camera", &GamePlay_Script::main_camera)
+        .field("second_camera", &GamePlay_Script::second_camera)
+        .field("third_camera", &GamePlay_Script::third_camera)
+        .field("loading_screen", &GamePlay_Script::loading_screen)
+        .field("pause_dailoug", &GamePlay_Script::pause_dailoug)
+        .field("level_fail", &GamePlay_Script::level_fail)
+        .field("level_complete", &GamePlay_Script::level_complete)
+        .field("GP_sound", &GamePlay_Script::GP_sound)
+        .field("level_complete_or_fail_event", &GamePlay_Script::level_complete_or_fail_event)
+        .field("displayAdsOnce", &GamePlay_Script::displayAdsOnce)
+        .field("random_loading_number", &GamePlay_Script::random_loading_number)
+        .field("length_loading_game_object", &GamePlay_Script::length_loading_game_object)
+        .field("test_fail", &GamePlay_Script::test_fail)
+        .field("test_complete", &GamePlay_Script::test_complete)
+        .field("Radar", &GamePlay_Script::Radar)
+        .field("previousLevelCount", &GamePlay_Script::previousLevelCount)
+        .field("finalLevelCount", &GamePlay_Script::finalLevelCount)
+        .field("previousFailCount", &GamePlay_Script::previousFailCount)
+        .field("finalFailCount", &GamePlay_Script::finalFailCount)
+        .op("display_objective_dailoug", &GamePlay_Script::display_objective_dailoug)
+        .op("objective_text", &GamePlay_Script::objective_text)
+        .op("Ok_dailoug_pressed", &GamePlay_Script::Ok_dailoug_pressed)
+        .op("pause_game_play", &GamePlay_Script::pause_game_play)
+        .op("resume_game_play", &GamePlay_Script::resume_game_play)
+        .op("restart_game_play", &GamePlay_Script::restart_game_play)
+        .op("home", &GamePlay_Script::home)
+        .op("next_button_pressed", &GamePlay_Script::next_button_pressed)
+        .op("BackToMainMenu", &GamePlay_Script::BackToMainMenu)
+        .op("change_camera_prespective", &GamePlay_Script::change_camera_prespective)
+        .op("level_complete_dailoug", &GamePlay_Script::level_complete_dailoug)
+        .op("level_fail_dailoug", &GamePlay_Script::level_fail_dailoug)
+        .op("hide_all_game_play_buttons", &GamePlay_Script::hide_all_game_play_buttons)
+        .op("show_all_game_play_buttons", &GamePlay_Script::show_all_game_play_buttons)
+        .op("showAds", &GamePlay_Script::showAds)
+        .op("loadingScreen", &GamePlay_Script::loadingScreen)
+        .op("disable_game_play_buttons_on_start", &GamePlay_Script::disable_game_play_buttons_on_start);
+}
+
+}  // namespace game

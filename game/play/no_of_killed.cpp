@@ -1,0 +1,95 @@
+#include "game/play/no_of_killed.h"
+
+#include <array>
+
+#include "engine/number_text.h"
+#include "engine/world.h"
+#include "game/core/scene_names.h"
+#include "game/core/stored_keys.h"
+#include "game/play/gameplay_script.h"
+
+namespace game {
+
+namespace {
+
+// Kill targets of levels 1..8.
+constexpr std::array<float, 8> kTargets = {2, 1, 2, 2, 2, 2, 4, 3};
+
+bool hasEntry(const std::vector<float>& v, int index) {
+    return index >= 0 && static_cast<size_t>(index) < v.size();
+}
+
+}  // namespace
+
+void NoOfKilled::awake() {
+    eng::World& w = world();
+    if (const int level = scenes::storyLevelNumber(w.loadedSceneName()); level > 0)
+        w.store().setInt(keys::kObjectNo, level);
+    if (eng::GameObject* controller = w.find("Gameplay Script"))
+        gobj = controller->getComponent<GamePlay_Script>();
+    if (!gobj)
+        w.log().warnOnce(
+            "NoOfKilled|gobj",
+            "no active \"Gameplay Script\" with a GamePlay_Script; the level cannot be completed");
+}
+
+void NoOfKilled::start() {
+    for (int level = 1; level <= scenes::kStoryLevels; ++level)
+        if (hasEntry(MaxNo_Killed, level))
+            MaxNo_Killed[static_cast<size_t>(level)] = kTargets[static_cast<size_t>(level - 1)];
+    setCounterText(world().store().getInt(keys::kObjectNo, 0));
+}
+
+void NoOfKilled::update() {
+    const int n = world().store().getInt(keys::kObjectNo, 0);
+    if (n < 1 || n > scenes::kStoryLevels || !hasEntry(NoOf_Killed, n) || !hasEntry(MaxNo_Killed, n)) return;
+    const float c = NoOf_Killed[static_cast<size_t>(n)];
+    const float t = MaxNo_Killed[static_cast<size_t>(n)];
+    if (c == t) {
+        setCounterText(n);
+        if (n == 7 && gobj) gobj->level_complete_dailoug();
+        requestCompletionAfterWait();
+        return;
+    }
+    // Levels 1 to 4 freeze the counter once the count has gone past the target.
+    if (n <= 4 && c > t) return;
+    setCounterText(n);
+}
+
+void NoOfKilled::onDisable() {
+    // Deactivation cancels the pending wait; a new one may start when live again.
+    waitStarted_ = false;
+}
+
+eng::Sequence NoOfKilled::waitforlvlcomplete() {
+    co_await eng::Wait{kCompleteDelaySeconds};
+    if (GamePlay_Script* controller = gobj.get()) controller->level_complete_dailoug();
+}
+
+void NoOfKilled::setCounterText(int level) {
+    if (!hasEntry(NoOf_Killed, level) || !hasEntry(MaxNo_Killed, level)) return;
+    eng::Text* label = attackcounter.get();
+    if (!label) {
+        world().log().warnOnce("NoOfKilled|attackcounter",
+                               "NoOfKilled: attackcounter refers to no Text; no counter shown");
+        return;
+    }
+    const size_t i = static_cast<size_t>(level);
+    label->text = eng::floatText(NoOf_Killed[i]) + "/" + eng::floatText(MaxNo_Killed[i]);
+}
+
+void NoOfKilled::requestCompletionAfterWait() {
+    if (waitStarted_) return;
+    waitStarted_ = true;
+    startSequence(waitforlvlcomplete());
+}
+
+TB_REGISTER_CLASS(NoOfKilled, b) {
+    b.field("attackcounter", &NoOfKilled::attackcounter)
+        .field("MaxNo_Killed", &NoOfKilled::MaxNo_Killed)
+        .field("NoOf_Killed", &NoOfKilled::NoOf_Killed)
+        .field("gobj", &NoOfKilled::gobj)
+        .op("waitforlvlcomplete", &NoOfKilled::waitforlvlcomplete);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// The objective tracker of a story level, on the object "Target_count_script": holds
+// the level's kill tally, shows it as "count/target" and asks the gameplay controller
+// to complete the level when the count equals the target at a frame tick.
+//
+// Both arrays are indexed by the level number stored under "object_no" (1..8; entry 0
+// is not a level) and need at least 9 entries; a missing entry makes start and the
+// frame tick skip that level.
+//
+// Kill tally contract for the behaviours that count kills: find "Target_count_script"
+// and its NoOfKilled once, then per kill add exactly 1 to NoOf_Killed[object_no].
+// The tracker notices the new count at its next frame tick.
+#pragma once
+
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/object_ref.h"
+#include "engine/widgets.h"
+
+namespace game {
+
+class GamePlay_Script;
+
+class NoOfKilled : public eng::Behaviour {
+public:
+    static constexpr float kCompleteDelaySeconds = 2.5f;  // game time from target reached to the dialog
+
+    eng::CompRef<eng::Text> attackcounter;  // the on-screen kill counter; may be empty
+    std::vector<float> MaxNo_Killed;        // kill target per level; entries 1..8 written at start
+    std::vector<float> NoOf_Killed;         // kill count per level
+    eng::CompRef<GamePlay_Script> gobj;     // the controller on "Gameplay Script", found at wake-up
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+    // Waits kCompleteDelaySeconds, then asks gobj to open the level complete dialog.
+    eng::Sequence waitforlvlcomplete();
+
+private:
+    void setCounterText(int level);
+    void requestCompletionAfterWait();
+    // One pending wait does what a new wait on every tick would: the first to end wins.
+    bool waitStarted_ = false;
+};
+
+}  // namespace game
