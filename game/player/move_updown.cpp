@@ -1,0 +1,70 @@
+#include "game/player/move_updown.h"
+
+#include "engine/animation.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
+
+namespace game {
+
+void MoveUpdown::start() {
+    eng::GameObject* knob = joystik.get();
+    joystick = knob ? knob->getComponent<PlayerJoyStick>() : nullptr;
+}
+
+void MoveUpdown::playClip(const char* clip) {
+    eng::GameObject* shark = player.get();
+    if (!shark) return;
+    if (auto* anim = shark->getComponent<eng::Animation>()) anim->play(clip);
+}
+
+void MoveUpdown::resumeSteering() {
+    if (PlayerJoyStick* js = joystick.get()) js->isJoyStickTouched = true;
+}
+
+void MoveUpdown::IsMoveup() { isup = true; }
+
+void MoveUpdown::IsMoveupstop() {
+    isup = false;
+    playClip("idle");
+    resumeSteering();
+}
+
+void MoveUpdown::IsMoveDown() { isDown = true; }
+
+void MoveUpdown::IsMoveDownStop() {
+    isDown = false;
+    playClip("idle");
+    resumeSteering();
+}
+
+void MoveUpdown::update() {
+    eng::GameObject* shark = player.get();
+    if (!shark) return;
+    const float dt = world().time().deltaTime();
+    if (isup && shark->position().y < kTopLimit) {
+        if (PlayerJoyStick* js = joystick.get()) js->isJoyStickTouched = false;
+        playClip("Up");
+        shark->translate(shark->up() * kSpeed * dt, eng::Space::Self);
+    }
+    if (isDown && shark->position().y > kBottomLimit) {
+        if (PlayerJoyStick* js = joystick.get()) js->isJoyStickTouched = false;
+        playClip("Down");
+        shark->translate(-shark->up() * kSpeed * dt, eng::Space::Self);
+    }
+    if (eng::GameObject* effect = bubbles.get()) effect->setActive(shark->position().y < kBubblesBelow);
+}
+
+TB_REGISTER_CLASS(MoveUpdown, b) {
+    b.field("player", &MoveUpdown::player)
+        .field("isup", &MoveUpdown::isup)
+        .field("isDown", &MoveUpdown::isDown)
+        .field("bubbles", &MoveUpdown::bubbles)
+        .field("joystick", &MoveUpdown::joystick)
+        .field("joystik", &MoveUpdown::joystik)
+        .op("IsMoveup", &MoveUpdown::IsMoveup)
+        .op("IsMoveupstop", &MoveUpdown::IsMoveupstop)
+        .op("IsMoveDown", &MoveUpdown::IsMoveDown)
+        .op("IsMoveDownStop", &MoveUpdown::IsMoveDownStop);
+}
+
+}  // namespace game

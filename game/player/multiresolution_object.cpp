@@ -1,0 +1,27 @@
+#include "game/player/multiresolution_object.h"
+
+#include "engine/game_object.h"
+#include "engine/world.h"
+#include "game/player/utils.h"
+
+namespace game {
+
+void MultiresolutionObject::start() {
+    texture = gameObject().getComponent<eng::ScreenImage>();
+    eng::ScreenImage* image = texture.get();
+    if (!image) {
+        world().log().warnOnce("MultiresolutionObject|" + gameObject().path(),
+                               "MultiresolutionObject on \"" + gameObject().path() +
+                                   "\": the object has no ScreenImage to rescale");
+        return;
+    }
+    const int32_t w = world().device().screenWidth();
+    const int32_t h = world().device().screenHeight();
+    const eng::Rect r = image->pixelInset;
+    image->pixelInset = {Utils::getX(r.x, w), Utils::getY(r.y, h), Utils::getX(r.width, w),
+                         Utils::getY(r.height, h)};
+}
+
+TB_REGISTER_CLASS(MultiresolutionObject, b) { b.field("texture", &MultiresolutionObject::texture); }
+
+}  // namespace game

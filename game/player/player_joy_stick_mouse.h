@@ -1,0 +1,89 @@
+// A desktop-friendly joystick for the same kind of knob as PlayerJoyStick: touches on
+// Android and iPhone, the mouse pointer elsewhere, the space bar to jump and D to
+// attack. It has no steering lock, attack look, splash or attack button.
+//
+// Units and screen space as in PlayerJoyStick: knob position in screen fractions,
+// pointer and touches in pixels, turning in degrees per tick (not scaled by frame
+// time), movement in world units per second of game time, along the shark's forward
+// axis only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/behaviour.h"
+#include "engine/collider.h"
+#include "game/player/audio_script.h"
+
+namespace game {
+
+class PlayerJoyStickMouse : public eng::Behaviour {
+public:
+    eng::ObjectRef player;                              // the shark that is turned and moved (scene)
+    bool isMovingBackWard = false;                      // knob height below 0.11 on the previous tick
+    float speed = 1.0f;                                 // band factor: 2 or 4 once steered
+    float playerSpeed = 0.5f;                           // forward speed scale
+    float maxJoyDelta = 0.05f;                          // knob reach from rest, screen fractions
+    glm::vec3 joystickOrigionalpos{0.0f};               // knob rest position, from start
+    glm::vec3 joyDelta{0.0f};                           // (-(knob y - rest y), 0, knob x - rest x)
+    eng::ObjectRef joyTrans;                            // the knob itself, from start
+    bool isJoyStickTouched = false;                     // held; rebuilt every tick in touch mode
+    float distanceSpeed = 0.0f;                         // knob distance from rest after the last placement
+    std::vector<std::string> AnimationClipsIdle;        // "idle" x3 from start
+    std::vector<std::string> AnimationClipsWalk;        // "Swim" x3 from start
+    std::string jumpAnimation;                          // "jump" from start: the clip the jumps play
+    int32_t animIndex = 1;                              // idle rotation 1, 2, 1, ...
+    glm::vec3 TouchPosition{0.0f};                      // pixels (x, y, 0) of the last touch on the knob
+    eng::CompRef<eng::CharacterController> controller;  // on player, found at start
+    int32_t fingerId = 0;                               // finger holding the knob; -1 after it lifted
+    eng::CompRef<AudioScript> mAudioScript;             // the sound board on "HudCamera", from start
+    bool isJumping = false;                             // a jump runs: no idle or swim clip requests
+    bool once = false;                                  // set by the immediate jump; read by nothing
+    bool isAttacking = false;                           // the attack wait runs: no idle or swim clips
+    bool once_ani = false;                              // attack request for the next tick
+    std::string previous_State_ani;                     // clip restored after a jump or attack wait
+
+    static constexpr double kBackwardHeight = 0.11;  // screen fraction
+    static constexpr double kSlowBelow = 0.04;
+    static constexpr double kFastAbove = 0.07;
+    static constexpr float kSlowSpeed = 2.0f;
+    static constexpr float kFastSpeed = 4.0f;
+    static constexpr float kTurnFactor = 2.0f;     // degrees per tick per unit of joyDelta.z x speed
+    static constexpr float kBackwardSpeed = 7.0f;  // world units per second
+    static constexpr float kJumpLift = 0.67f;      // world units
+
+    // Knob placement from the pointer (Android, iPhone: from TouchPosition); returns
+    // the new knob position for the caller to apply.
+    glm::vec3 moveJoyStick();
+    void moveHorseWithRotation();
+    void runIdleAnim();
+    void runWalkAnim(int32_t animIndexX);
+
+    // Entry points.
+    void isJumping_call_anim();    // the immediate jump; also every tick while space is held
+    void isAttacking_call_anim();  // the next tick starts call_attack_animation
+    void pointerup();              // clears once
+
+    // Timed sequences.
+    eng::Sequence call_attack_animation();
+    eng::Sequence Wait_For_jump();
+    eng::Sequence call_jump_animation();
+
+    void start() override;
+    void update() override;
+
+private:
+    bool touchPlatform() const;
+    void playClip(const std::string& clip);
+    void playPreviousClip();
+    float clipLength(const std::string& clip) const;
+    void playSwimSound();
+    void releaseKnob();
+    bool onKnob(glm::vec2 pixel) const;
+    eng::GameObject* body() const;
+};
+
+}  // namespace game
