@@ -30,7 +30,7 @@ bool Animation::play(const std::string& name) {
     }
     if (playing_ && current_ == name) return true;
     current_ = name;
-    time_ = 0.0f;
+    time_ = 0.0;
     playing_ = true;
     ++plays_;
     apply(*clip);
@@ -86,7 +86,7 @@ glm::vec3 sample(const std::vector<Vec3Key>& keys, float t) {
 }  // namespace
 
 void Animation::apply(const AnimationClip& clip) {
-    float t = time_;
+    float t = static_cast<float>(time_);
     if (clip.wrap == WrapMode::Loop) {
         t = std::fmod(t, clip.length);
     } else if (clip.wrap == WrapMode::PingPong) {
@@ -106,7 +106,7 @@ void Animation::engineTick(float gameDt, float) {
         playing_ = false;
         return;
     }
-    time_ += gameDt * clip->speed;
+    time_ += static_cast<double>(gameDt) * clip->speed;
     if (clip->wrap == WrapMode::Once && time_ >= clip->length) {
         time_ = clip->length;
         playing_ = false;

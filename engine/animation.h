@@ -2,7 +2,9 @@
 //
 // Clips are authored in scene files with a length in seconds, a speed, a wrap mode
 // and optional keyframed tracks of the object's local position and local Euler
-// angles. Time inside a clip is game time x the clip's speed.
+// angles. Time inside a clip is game time x the clip's speed, summed like the world's
+// game time: a clip of length L at speed 1 and a Wait{L} begun in the same frame end
+// in the same frame (the clip in the engine-component phase, after the sequence).
 #pragma once
 
 #include <string>
@@ -46,7 +48,7 @@ public:
     bool isPlaying(const std::string& name) const { return playing_ && current_ == name; }
     // The clip last started ("" before any), whether or not it still plays.
     const std::string& currentClip() const { return current_; }
-    float clipTime() const { return time_; }
+    float clipTime() const { return static_cast<float>(time_); }  // seconds into the current clip
     int playCount() const { return plays_; }
     // Seconds of the clip at speed 1; 0 with a warning when there is no such clip.
     float clipLength(const std::string& name) const;
@@ -65,7 +67,7 @@ private:
     AnimationClip* findClip(const std::string& name);
     void apply(const AnimationClip& clip);
     std::string current_;
-    float time_ = 0.0f;
+    double time_ = 0.0;  // double, as game time: float sums of 1/60 fall behind it
     bool playing_ = false;
     bool startedDefault_ = false;
     int plays_ = 0;

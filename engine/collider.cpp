@@ -18,9 +18,20 @@ ShapeDesc Collider::shapeDesc() const {
     return d;
 }
 
+bool Collider::shapeChanged() const {
+    const ShapeDesc d = shapeDesc();
+    const ShapeDesc& b = builtShape_;
+    return registered_ && (d.kind != b.kind || d.center != b.center || d.radius != b.radius ||
+                           d.halfExtents != b.halfExtents || d.height != b.height ||
+                           isTrigger != builtTrigger_);
+}
+
 void Collider::onAttached() {
     GameObject& o = gameObject();
-    body_ = world().physics().createBody(shapeDesc(), Pose{o.position(), o.rotation(), o.lossyScale()}, isTrigger);
+    builtShape_ = shapeDesc();
+    builtTrigger_ = isTrigger;
+    body_ = world().physics().createBody(builtShape_, Pose{o.position(), o.rotation(), o.lossyScale()},
+                                         isTrigger);
     world().physics().setEnabled(body_, false);
     world().registerCollider(*this);
     registered_ = true;
@@ -58,9 +69,10 @@ void CharacterController::move(glm::vec3 displacement) {
         o.setPosition(o.position() + displacement);
         return;
     }
-    PhysicsBackend& physics = world().physics();
-    physics.setPose(body(), Pose{o.position(), o.rotation(), o.lossyScale()});
-    o.setPosition(physics.moveCharacter(body(), displacement));
+    // Sweep against the world as it is now (objects moved or colliders edited since
+    // the last physics step included), like a ray cast.
+    world().syncPhysics();
+    o.setPosition(world().physics().moveCharacter(body(), displacement));
 }
 
 }  // namespace eng

@@ -14,8 +14,9 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    // Shape in world units before scaling. Editing after attach takes effect at the
-    // next physics step.
+    // Shape in world units before scaling. Editing after attach (shape, sizes or
+    // isTrigger) takes effect at the next physics step or ray cast: the body is
+    // rebuilt, and contacts it had are reported as entered again.
     ShapeKind shape = ShapeKind::Sphere;
     glm::vec3 center{0.0f};
     float radius = 0.5f;            // sphere, capsule
@@ -27,6 +28,8 @@ public:
     ShapeDesc shapeDesc() const;
     // Rebuilds the backend body after a shape change.
     void rebuild();
+    // True when the shape fields differ from the body's.
+    bool shapeChanged() const;
 
 protected:
     void onAttached() override;
@@ -37,6 +40,8 @@ private:
     friend class World;
     BodyId body_ = kNoBody;
     bool registered_ = false;
+    ShapeDesc builtShape_;  // what body_ was made from
+    bool builtTrigger_ = false;
 };
 
 // A capsule that moves its object by a displacement with collision and sliding.
@@ -44,8 +49,9 @@ private:
 class CharacterController : public Collider {
 public:
     CharacterController();
-    // Moves by `displacement` (world units, world space) against solid colliders,
-    // sliding along them; the object's world position is updated.
+    // Moves by `displacement` (world units, world space) against solid colliders where
+    // they are now, sliding along them; the object's world position is updated.
+    // Switched off or on an inactive object, it moves without collision.
     void move(glm::vec3 displacement);
 };
 

@@ -12,7 +12,9 @@
 //     here, never from inside the backend's callbacks.
 //  4. Frame ticks. update() on every started, enabled behaviour of an active object,
 //     in creation order (scene file order), over the list as it stood when the phase
-//     began: behaviours created during the phase wait for the next frame.
+//     began: behaviours created during the phase wait for the next frame. An object
+//     destroyed during the phase still ticks in it (a behaviour destroyed by one
+//     that ticks earlier gets its update); it is freed in phase 7.
 //  5. Timed sequences, then delayed calls, that are due by this frame's game time.
 //     They come after the ticks so that a wait begun in a tick counts from the frame
 //     that began it, and a sequence step sees the state its frame's ticks left.

@@ -53,6 +53,12 @@ Json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
 
 bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
+// obj[key] when it is a text, else "" (wrong types are reported where the key is read).
+std::string textAt(const Json& obj, const char* key) {
+    if (!obj.is_object() || !obj.contains(key) || !obj[key].is_string()) return std::string();
+    return obj[key].get<std::string>();
+}
+
 const std::set<std::string> kObjectKeys = {"name",     "tag",      "active",     "position", "rotation",
                                            "scale",    "components", "children", "prefab",   "overrides",
                                            "survivesSceneLoad"};
@@ -125,7 +131,7 @@ private:
             Json* next = nullptr;
             if (at->contains("children"))
                 for (auto& ch : (*at)["children"])
-                    if (ch.value("name", std::string()) == part) {
+                    if (textAt(ch, "name") == part) {
                         next = &ch;
                         break;
                     }
@@ -160,7 +166,7 @@ private:
                 Json* comp = nullptr;
                 if (target->contains("components"))
                     for (auto& c : (*target)["components"])
-                        if (c.value("type", std::string()) == cls) {
+                        if (textAt(c, "type") == cls) {
                             comp = &c;
                             break;
                         }
@@ -208,6 +214,10 @@ public:
             split(2);
             if (!base) {
                 // not inside a prefab: the first path segment names a scene object
+                if (rest.empty()) {
+                    error = "\"" + ref + "\": \"" + from.name() + "\" is not inside a prefab";
+                    return nullptr;
+                }
                 return resolve(rest, from, error);
             }
         } else {
@@ -315,9 +325,9 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
 
         std::function<void(const Json&, GameObject*, GameObject*, const std::string&)> make =
             [&](const Json& o, GameObject* parent, GameObject* prefabRoot, const std::string& at) {
-                const std::string objName = o.value("name", std::string("GameObject"));
                 if (o.contains("name") && !o["name"].is_string())
                     throw LoadError(file + ": " + at + ".name: expected a text");
+                const std::string objName = o.value("name", std::string("GameObject"));
                 GameObject* obj = world.createObjectDeferred(objName, parent);
                 created.push_back(obj);
                 if (!parent) roots.push_back(obj);

@@ -21,8 +21,8 @@
 // Object references in fields (and binding targets) are texts:
 //   "Name/Child"  the first object of the scene named "Name", then children by name
 //   "./A/B", "."  from the component's own object; "../A", ".." from its parent
-//   "^/A/B", "^"  from the root of the prefab the component came from (the scene's
-//                 first object of that name when not in a prefab)
+//   "^/A/B", "^"  from the root of the prefab the component came from; outside a
+//                 prefab "^/A/B" is "A/B" and "^" alone is an error
 //   null or ""    no object
 // References see only the objects of the scene being loaded.
 #pragma once

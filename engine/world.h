@@ -120,8 +120,8 @@ public:
     const std::string& loadedSceneName() const { return sceneName_; }
     bool hasPendingSceneLoad() const { return hasPendingScene_; }
     // Replaces the scene now (outside of a frame): for start-up and tools. False with
-    // the reason in `error` when the scene cannot be loaded; the world is then left
-    // without the old scene's objects.
+    // the reason in `error` when the scene cannot be loaded; the world then keeps the
+    // objects it had, and nothing of the bad scene.
     bool loadSceneNow(const std::string& name, std::string& error);
     // The last scene switch that failed, or empty.
     const std::string& sceneError() const { return sceneError_; }

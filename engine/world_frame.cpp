@@ -37,6 +37,9 @@ void World::runFrame() {
 void World::startPending() {
     std::vector<Behaviour*> batch;
     batch.swap(pendingStart_);
+    // Queued in the order they became live; started in creation order.
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
     for (Behaviour* b : batch) {
         b->startQueued_ = false;
         if (b->started_ || b->gameObject().freeing_) continue;
@@ -87,6 +90,14 @@ void World::freeDestroyed() {
     while (!destroyQueue_.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(destroyQueue_);
+        // An object whose ancestor is destroyed too goes with that ancestor's subtree
+        // (freeing it on its own as well would free it twice).
+        auto ancestorDestroyed = [](const GameObject* o) {
+            for (const GameObject* p = o->parent_; p; p = p->parent_)
+                if (p->pendingDestroy_) return true;
+            return false;
+        };
+        batch.erase(std::remove_if(batch.begin(), batch.end(), ancestorDestroyed), batch.end());
         std::vector<GameObject*> doomed;
         for (GameObject* root : batch) {
             if (root->freeing_) continue;
@@ -117,11 +128,12 @@ void World::freeDestroyed() {
             }
         }
         for (GameObject* o : doomed) {
-            Slot& slot = slots_[o->id_.index];
+            const uint32_t index = o->id_.index;  // read before the object is freed
+            Slot& slot = slots_[index];
             o->children_.clear();
             slot.object.reset();
             ++slot.generation;
-            freeSlots_.push_back(o->id_.index);
+            freeSlots_.push_back(index);
         }
         listsDirty_ = true;
     }

@@ -22,6 +22,11 @@ void World::unregisterCollider(Collider& c) {
 }
 
 void World::syncPhysics() {
+    // Shape edits first; a rebuild re-registers the collider, so not while iterating.
+    std::vector<Collider*> stale;
+    for (Collider* c : colliders_)
+        if (c->shapeChanged()) stale.push_back(c);
+    for (Collider* c : stale) c->rebuild();
     for (Collider* c : colliders_) {
         GameObject& o = c->gameObject();
         physics_->setPose(c->body_, Pose{o.position(), o.rotation(), o.lossyScale()});

@@ -1,0 +1,89 @@
+// The scenario driver's exit codes and messages: 0 when every expectation holds, 1
+// with "SCRIPT:LINE: expected ..., got ..." for the first that fails, 2 for lines it
+// cannot run.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/scenario_runner.h"
+#include "engine/game_object.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+struct Script {
+    const char* what;
+    const char* text;
+    int code;
+    const char* message;  // expected standard error, "" for none
+};
+
+const char* kScene = R"({"objects": [
+    {"name": "Counter", "components": [{"type": "TestRecorder", "counter": 1}, {"type": "Text", "text": "one two"}]},
+    {"name": "Panel", "children": [{"name": "Hidden", "active": false}]}
+]})";
+
+TEST(ScenarioRunner, ExitCodesAndMessages) {
+    const Script scripts[] = {
+        {"all good",
+         "# comment\nload Small\ntick 2\nexpect active Counter yes\nexpect active Panel/Hidden no\n"
+         "call Counter TestRecorder.Add 4\nexpect field Counter TestRecorder.counter 5\n"
+         "call Counter TestRecorder.Ping\nexpect log \"Counter Ping\"\nexpect text Counter \"one two\"\n"
+         "set Counter TestRecorder.speed 2.5\nexpect field Counter TestRecorder.speed 2.5\n"
+         "deactivate Counter\nexpect active Counter no\nrun 0.5\nexpect scene Small\n",
+         0, ""},
+        {"failed expectation", "load Small\ntick\nexpect field Counter TestRecorder.counter 2\n", 1,
+         "s.scn:3: expected TestRecorder.counter = 2, got 1\n"},
+        {"missing log line", "load Small\nexpect log \"nothing like this\"\n", 1,
+         "s.scn:2: expected a log line \"nothing like this\""},
+        {"missing object", "load Small\nactivate Nobody\n", 1,
+         "s.scn:2: expected an object \"Nobody\", got none\n"},
+        {"unknown command", "load Small\n\nfly Counter\n", 2, "s.scn:3: unknown command 'fly'\n"},
+        {"bad number", "tick many\n", 2, "s.scn:1: expected a whole number for N, got 'many'\n"},
+        {"unknown class", "load Small\ncall Counter Nope.Ping\n", 2, "s.scn:2: unknown class 'Nope'\n"},
+        {"wrong arity", "load Small\ncall Counter TestRecorder.Add\n", 2,
+         "s.scn:2: TestRecorder.Add takes 1 argument(s), got 0\n"},
+        {"bad scene", "load ../Small\n", 2,
+         "s.scn:1: scene \"../Small\" not loaded: \"../Small\" is not a scene name"},
+        {"unterminated quote", "expect text Counter \"one\n", 2, "s.scn:1: "},
+    };
+    tbtest::ScratchContent content;
+    content.write("Small.json", kScene);
+    eng::SceneLibrary lib(content.root());
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(s.what);
+        auto services = tbtest::services();
+        services.scenes = &lib;
+        eng::World world(std::move(services));
+        tbtest::quiet(world);
+        std::istringstream in(s.text);
+        std::ostringstream out, err;
+        app::ScenarioRunner runner(world, out, err);
+        EXPECT_EQ(runner.run(in, "s.scn"), s.code) << err.str();
+        if (*s.message == '\0') {
+            EXPECT_EQ(err.str(), "");
+        } else {
+            EXPECT_EQ(err.str().rfind(s.message, 0), 0u) << err.str();
+        }
+    }
+}
+
+TEST(ScenarioRunner, FailedSceneSwitchDuringTicksIsABadRun) {
+    tbtest::ScratchContent content;
+    content.write("Small.json", kScene);
+    eng::SceneLibrary lib(content.root());
+    auto services = tbtest::services();
+    services.scenes = &lib;
+    eng::World world(std::move(services));
+    tbtest::quiet(world);
+    std::string error;
+    ASSERT_TRUE(world.loadSceneNow("Small", error)) << error;
+    world.loadScene("Gone");
+    std::ostringstream out, err;
+    app::ScenarioRunner runner(world, out, err);
+    EXPECT_EQ(runner.runFrames(3), app::kBadInput);
+    EXPECT_NE(err.str().find("scene switch failed: no scene named \"Gone\""), std::string::npos) << err.str();
+    EXPECT_EQ(world.loadedSceneName(), "Small");
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Trigger contacts through the Bullet backend: enter / stay / exit go to behaviours
+// on both objects with the other collider, after the physics steps of the frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/backends/bullet/bullet_physics.h"
+#include "engine/collider.h"
+#include "engine/game_object.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using eng::Collider;
+using eng::GameObject;
+using eng::World;
+using Lines = std::vector<std::string>;
+using tbtest::TestRecorder;
+
+struct Triggers : ::testing::Test {
+    World world{[] {
+        auto s = tbtest::services();
+        s.physics = eng::makeBulletPhysics();
+        return s;
+    }()};
+    GameObject* shark = nullptr;
+    GameObject* mouth = nullptr;
+    GameObject* fish = nullptr;
+    TestRecorder* mouthRec = nullptr;
+    TestRecorder* fishRec = nullptr;
+
+    void SetUp() override {
+        tbtest::quiet(world);
+        shark = world.createObject("Shark");
+        shark->setTag("Player");
+        mouth = world.createObject("Mouth", shark);
+        mouth->setLocalPosition({0, 0, 1});
+        mouthRec = mouth->addComponent<TestRecorder>();
+        auto* trigger = mouth->addComponent<Collider>();
+        trigger->isTrigger = true;
+        trigger->radius = 1.0f;
+        fish = world.createObject("Fish");
+        fish->setTag("Fishes");
+        fish->setPosition({0, 0, 20});
+        fishRec = fish->addComponent<TestRecorder>();
+        fish->addComponent<Collider>();  // solid sphere of radius 0.5
+        mouthRec->logTriggerStay = fishRec->logTriggerStay = false;
+        world.runFrame();
+        world.runFrame();
+    }
+    // Lines about contacts only.
+    Lines contacts() {
+        Lines out;
+        for (const auto& l : world.log().lines())
+            if (l.find(" enter ") != std::string::npos || l.find(" exit ") != std::string::npos ||
+                l.find(" stay ") != std::string::npos)
+                out.push_back(l);
+        return out;
+    }
+    // Which side hears first is not fixed; compare without order.
+    static Lines sorted(Lines lines) {
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.runFrame();
+    }
+};
+
+TEST_F(Triggers, EnterStayExitReachBothSidesWithTheOtherCollider) {
+    std::string rootTagSeenByFish;
+    fishRec->onEnter = [&](TestRecorder&, Collider& other) {
+        rootTagSeenByFish = other.gameObject().root().tag();
+    };
+    int mouthStays = 0;
+    mouthRec->onStay = [&](TestRecorder&, Collider& other) {
+        EXPECT_EQ(&other.gameObject(), fish);
+        ++mouthStays;
+    };
+    EXPECT_TRUE(contacts().empty());
+    fish->setPosition({0, 0, 1.5f});
+    frames(6);  // 0.1 s: 5 steps
+    EXPECT_EQ(sorted(contacts()), (Lines{"Fish enter Mouth", "Mouth enter Fish"}));
+    EXPECT_EQ(rootTagSeenByFish, "Player");
+    EXPECT_EQ(mouthStays, 4);
+    fish->setPosition({0, 0, 10});
+    frames(2);
+    EXPECT_EQ(sorted(contacts()),
+              (Lines{"Fish enter Mouth", "Fish exit Mouth", "Mouth enter Fish", "Mouth exit Fish"}));
+    EXPECT_NE(contacts()[2].find("exit"), std::string::npos) << "exits come after the enters";
+    frames(10);
+    EXPECT_EQ(contacts().size(), 4u);
+}
+
+TEST_F(Triggers, ReportsComeAfterStartAndBeforeTheFramesTicks) {
+    GameObject* late = world.createObject("Late");
+    late->setPosition({0, 0, 1});
+    late->addComponent<TestRecorder>()->logTriggerStay = false;
+    late->addComponent<Collider>();
+    const size_t before = world.log().lines().size();
+    frames(2);  // the first frame has no step (1/60 s < 0.02 s)
+    const Lines got = tbtest::linesFrom(world, before);
+    const auto at = [&](const std::string& l) { return std::find(got.begin(), got.end(), l) - got.begin(); };
+    ASSERT_LT(at("Late enter Mouth"), static_cast<long>(got.size()));
+    ASSERT_LT(at("Mouth enter Late"), static_cast<long>(got.size()));
+    EXPECT_LT(at("Late start"), at("Late enter Mouth"));
+    EXPECT_LT(at("Late start"), at("Mouth enter Late"));
+    EXPECT_LT(at("Late enter Mouth"), at("Late update"));
+    EXPECT_LT(at("Mouth enter Late"), at("Mouth update"));
+}
+
+TEST_F(Triggers, CallbacksMayUseThePhysicsWorldAndSwitchCollidersOff) {
+    // Reports are not delivered from inside the backend: a ray cast and switching the
+    // other side off are safe here.
+    bool rayHit = false;
+    mouthRec->onEnter = [&](TestRecorder& self, Collider& other) {
+        rayHit = self.world().raycast({0, 0, -5}, {0, 0, 1}, 20.0f).has_value();
+        other.gameObject().setActive(false);
+    };
+    fish->setPosition({0, 0, 1});
+    frames(3);
+    EXPECT_TRUE(rayHit);
+    EXPECT_EQ(sorted(contacts()), (Lines{"Fish enter Mouth", "Mouth enter Fish"}))
+        << "the fish still hears of it";
+    EXPECT_FALSE(fish->activeSelf());
+}
+
+TEST_F(Triggers, SwitchedOffColliderLeavesWithoutAReportAndEntersAgainWhenBack) {
+    fish->setPosition({0, 0, 1});
+    frames(3);
+    ASSERT_EQ(contacts().size(), 2u);
+    EXPECT_EQ(sorted(contacts()), (Lines{"Fish enter Mouth", "Mouth enter Fish"}));
+    fish->getComponent<Collider>()->setEnabled(false);
+    frames(3);
+    EXPECT_EQ(contacts().size(), 2u) << "no exit for a collider switched off";
+    fish->getComponent<Collider>()->setEnabled(true);
+    frames(3);
+    EXPECT_EQ(sorted(contacts()),
+              (Lines{"Fish enter Mouth", "Fish enter Mouth", "Mouth enter Fish", "Mouth enter Fish"}));
+    shark->setActive(false);  // the trigger's parent
+    frames(3);
+    EXPECT_EQ(contacts().size(), 4u);
+    shark->setActive(true);
+    frames(3);
+    EXPECT_EQ(contacts().size(), 6u) << "back in contact";
+    world.destroy(fish);
+    frames(3);
+    EXPECT_EQ(contacts().size(), 6u) << "a freed collider leaves without a report";
+}
+
+TEST_F(Triggers, TwoSolidCollidersMakeNoContact) {
+    GameObject* rock = world.createObject("Rock");
+    rock->setPosition({0, 0, 20});
+    rock->addComponent<TestRecorder>();
+    rock->addComponent<Collider>();
+    frames(5);
+    EXPECT_TRUE(contacts().empty());
+}
+
+}  // namespace
