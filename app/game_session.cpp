@@ -7,10 +7,13 @@
 namespace app {
 
 bool openSession(const Options& o, const std::filesystem::path& executable, Session& s, std::string& error) {
-    std::filesystem::path content = o.scenesDir.empty() ? findSceneFolder(executable) : std::filesystem::path(o.scenesDir);
+    std::filesystem::path content =
+        o.scenesDir.empty() ? findSceneFolder(executable) : std::filesystem::path(o.scenesDir);
     if (content.empty()) {
-        error = "cannot find the game's scene files (looked beside the binary, in the install prefix and the source "
-                "tree; set TIDEBITE_SCENES or --scenes DIR)";
+        error =
+            "cannot find the game's scene files (looked beside the binary, in the install prefix and the "
+            "source "
+            "tree; set TIDEBITE_SCENES or --scenes DIR)";
         return false;
     }
     s.scenes = std::make_unique<eng::SceneLibrary>(content);

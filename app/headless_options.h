@@ -12,16 +12,16 @@ namespace app {
 struct Options {
     bool headless = false;
     bool help = false;
-    std::string scene;           // empty: the first scene of the game
-    std::string dataDir;         // empty: the user's data folder
-    bool freshData = false;      // remove the stored settings of --data-dir first
+    std::string scene;       // empty: the first scene of the game
+    std::string dataDir;     // empty: the user's data folder
+    bool freshData = false;  // remove the stored settings of --data-dir first
     uint64_t seed = 1;
     eng::Platform platform = eng::Platform::Other;
     int screenWidth = 800, screenHeight = 480;
     std::string logFile;
     int frames = 600;
-    std::string script;          // file, "-" for standard input, empty for none
-    std::string scenesDir;       // override of the content folder
+    std::string script;     // file, "-" for standard input, empty for none
+    std::string scenesDir;  // override of the content folder
 };
 
 // False with `error` saying which argument was wrong and what was expected.

@@ -10,8 +10,8 @@
 #include "app/state_dump.h"
 #include "engine/animation.h"
 #include "engine/audio_source.h"
-#include "engine/scene_library.h"
 #include "engine/registry.h"
+#include "engine/scene_library.h"
 #include "engine/widgets.h"
 
 namespace app {
@@ -43,7 +43,8 @@ std::string valueText(const eng::Json& j) {
     if (j.is_number_unsigned()) return std::to_string(j.get<uint64_t>());
     if (j.is_number()) return numberText(j.get<double>());
     if (j.is_string()) return j.get<std::string>();
-    if (j.is_array() && !j.empty() && std::all_of(j.begin(), j.end(), [](const eng::Json& e) { return e.is_number(); })) {
+    if (j.is_array() && !j.empty() &&
+        std::all_of(j.begin(), j.end(), [](const eng::Json& e) { return e.is_number(); })) {
         std::string out;
         for (const auto& e : j) out += (out.empty() ? "" : " ") + valueText(e);
         return out;
@@ -68,7 +69,8 @@ void ScenarioRunner::fail(const std::string& expected, const std::string& got) c
     throw Abort{kExpectationFailed, "expected " + expected + ", got " + got};
 }
 
-void ScenarioRunner::need(const std::vector<std::string>& w, size_t min, size_t max, const char* usage) const {
+void ScenarioRunner::need(const std::vector<std::string>& w, size_t min, size_t max,
+                          const char* usage) const {
     if (w.size() < min || w.size() > max) bad(std::string("usage: ") + usage);
 }
 
@@ -115,7 +117,8 @@ float ScenarioRunner::number(const std::string& text, const char* what) const {
     float v = 0.0f;
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end) bad(std::string("expected a number for ") + what + ", got '" + text + "'");
+    if (ec != std::errc() || p != end)
+        bad(std::string("expected a number for ") + what + ", got '" + text + "'");
     return v;
 }
 
@@ -123,7 +126,8 @@ int ScenarioRunner::integer(const std::string& text, const char* what) const {
     int v = 0;
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end) bad(std::string("expected a whole number for ") + what + ", got '" + text + "'");
+    if (ec != std::errc() || p != end)
+        bad(std::string("expected a whole number for ") + what + ", got '" + text + "'");
     return v;
 }
 
@@ -229,7 +233,8 @@ eng::Json textToJson(eng::FieldKind kind, const std::string& text) {
         case K::String:
         case K::Object:
         case K::Component:
-        case K::AudioClip: return text;
+        case K::AudioClip:
+            return text;
         default: {
             // vectors as "x,y,z" or JSON; everything else as JSON
             if (!text.empty() && text[0] != '[' && text[0] != '{' && text.find(',') != std::string::npos) {
@@ -254,13 +259,20 @@ eng::Json textToJson(eng::FieldKind kind, const std::string& text) {
 eng::FieldKind elementKind(eng::FieldKind k) {
     using K = eng::FieldKind;
     switch (k) {
-        case K::BoolArray: return K::Bool;
-        case K::IntArray: return K::Int;
-        case K::FloatArray: return K::Float;
-        case K::StringArray: return K::String;
-        case K::ObjectArray: return K::Object;
-        case K::Vec3Array: return K::Vec3;
-        default: return K::Custom;
+        case K::BoolArray:
+            return K::Bool;
+        case K::IntArray:
+            return K::Int;
+        case K::FloatArray:
+            return K::Float;
+        case K::StringArray:
+            return K::String;
+        case K::ObjectArray:
+            return K::Object;
+        case K::Vec3Array:
+            return K::Vec3;
+        default:
+            return K::Custom;
     }
 }
 
@@ -280,7 +292,8 @@ void ScenarioRunner::writeField(const FieldAt& f, const std::string& text) {
         value = f.field->get(*f.component);
         if (!value.is_array()) bad(f.field->name + " is not an array");
         if (static_cast<size_t>(f.index) >= value.size())
-            fail("an entry " + std::to_string(f.index) + " of " + f.field->name, "an array of " + std::to_string(value.size()));
+            fail("an entry " + std::to_string(f.index) + " of " + f.field->name,
+                 "an array of " + std::to_string(value.size()));
         value[static_cast<size_t>(f.index)] = textToJson(elementKind(f.field->kind), text);
     } else {
         value = textToJson(f.field->kind, text);
@@ -323,22 +336,33 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         need(w, 5, 5, "touch down|move|up FINGER X Y");
         const int finger = integer(w[2], "FINGER");
         const glm::vec2 p{number(w[3], "X"), number(w[4], "Y")};
-        if (w[1] == "down") in.touchDown(finger, p);
-        else if (w[1] == "move") { if (!in.touchMove(finger, p)) bad("finger " + w[2] + " is not down"); }
-        else if (w[1] == "up") { if (!in.touchUp(finger, p)) bad("finger " + w[2] + " is not down"); }
-        else bad("usage: touch down|move|up FINGER X Y");
+        if (w[1] == "down")
+            in.touchDown(finger, p);
+        else if (w[1] == "move") {
+            if (!in.touchMove(finger, p)) bad("finger " + w[2] + " is not down");
+        } else if (w[1] == "up") {
+            if (!in.touchUp(finger, p)) bad("finger " + w[2] + " is not down");
+        } else
+            bad("usage: touch down|move|up FINGER X Y");
     } else if (cmd == "mouse") {
-        if (w.size() == 4 && w[1] == "move") in.mouseMove({number(w[2], "X"), number(w[3], "Y")});
-        else if (w.size() == 2 && w[1] == "down") in.mousePress();
-        else if (w.size() == 2 && w[1] == "up") in.mouseRelease();
-        else bad("usage: mouse move X Y | mouse down | mouse up");
+        if (w.size() == 4 && w[1] == "move")
+            in.mouseMove({number(w[2], "X"), number(w[3], "Y")});
+        else if (w.size() == 2 && w[1] == "down")
+            in.mousePress();
+        else if (w.size() == 2 && w[1] == "up")
+            in.mouseRelease();
+        else
+            bad("usage: mouse move X Y | mouse down | mouse up");
     } else if (cmd == "key") {
         need(w, 3, 3, "key down|up back|space|d");
         eng::Key key;
         if (!eng::parseKey(w[2], key)) bad("unknown key '" + w[2] + "' (back, space or d)");
-        if (w[1] == "down") in.keyPress(key);
-        else if (w[1] == "up") in.keyRelease(key);
-        else bad("usage: key down|up back|space|d");
+        if (w[1] == "down")
+            in.keyPress(key);
+        else if (w[1] == "up")
+            in.keyRelease(key);
+        else
+            bad("usage: key down|up back|space|d");
     } else if (cmd == "press" || cmd == "hold" || cmd == "release") {
         need(w, 2, 2, "press|hold|release OBJECT");
         eng::GameObject& obj = object(w[1]);
@@ -364,7 +388,8 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         const eng::OpInfo* op = c.classInfo().op(w[2].substr(dot + 1));
         if (!op) bad(c.className() + " has no public operation '" + w[2].substr(dot + 1) + "'");
         if (w.size() - 3 != op->params.size())
-            bad(w[2] + " takes " + std::to_string(op->params.size()) + " argument(s), got " + std::to_string(w.size() - 3));
+            bad(w[2] + " takes " + std::to_string(op->params.size()) + " argument(s), got " +
+                std::to_string(w.size() - 3));
         std::vector<eng::Json> args;
         for (size_t i = 3; i < w.size(); ++i) args.push_back(textToJson(op->params[i - 3], w[i]));
         std::string error;
@@ -381,9 +406,12 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         object(w[1]).setActive(cmd == "activate");
     } else if (cmd == "store") {
         if (w.size() == 5 && w[1] == "set") {
-            if (w[3] == "int") world_.store().setInt(w[2], integer(w[4], "VALUE"));
-            else if (w[3] == "float") world_.store().setFloat(w[2], number(w[4], "VALUE"));
-            else bad("usage: store set KEY int|float VALUE");
+            if (w[3] == "int")
+                world_.store().setInt(w[2], integer(w[4], "VALUE"));
+            else if (w[3] == "float")
+                world_.store().setFloat(w[2], number(w[4], "VALUE"));
+            else
+                bad("usage: store set KEY int|float VALUE");
         } else if (w.size() == 3 && w[1] == "delete") {
             world_.store().deleteKey(w[2]);
         } else {
@@ -400,7 +428,8 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         } else if (w.size() == 3 && w[1] == "rotation") {
             out_ << vecText(object(w[2]).eulerAngles()) << "\n";
         } else {
-            bad("usage: print key KEY | print field OBJECT FIELD | print position OBJECT | print rotation OBJECT");
+            bad("usage: print key KEY | print field OBJECT FIELD | print position OBJECT | print rotation "
+                "OBJECT");
         }
     } else if (cmd == "dump") {
         need(w, 1, 2, "dump [OBJECT]");
@@ -410,7 +439,8 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         const std::string& what = w[1];
         if (what == "scene") {
             need(w, 3, 3, "expect scene NAME");
-            if (world_.loadedSceneName() != w[2]) fail("scene \"" + w[2] + "\"", "\"" + world_.loadedSceneName() + "\"");
+            if (world_.loadedSceneName() != w[2])
+                fail("scene \"" + w[2] + "\"", "\"" + world_.loadedSceneName() + "\"");
         } else if (what == "active") {
             need(w, 4, 4, "expect active OBJECT yes|no");
             const bool want = yesNo(w[3]);
@@ -429,8 +459,9 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
             } else if (got.is_array() && want.is_array() && got.size() == want.size()) {
                 same = true;
                 for (size_t i = 0; i < got.size(); ++i)
-                    same = same && (got[i].is_number() && want[i].is_number() ? nearlyEqual(got[i].get<double>(), want[i].get<double>())
-                                                                              : got[i] == want[i]);
+                    same = same && (got[i].is_number() && want[i].is_number()
+                                        ? nearlyEqual(got[i].get<double>(), want[i].get<double>())
+                                        : got[i] == want[i]);
             } else if (got.is_null()) {
                 same = w[4] == "none" || w[4].empty();
             } else {
@@ -440,13 +471,15 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         } else if (what == "text") {
             need(w, 4, 5, "expect text OBJECT [FIELD] \"TEXT\"");
             eng::GameObject& obj = object(w[2]);
-            eng::Component* c = w.size() == 5 ? referencedComponent(obj, w[3], "Text") : &component(obj, "Text");
+            eng::Component* c =
+                w.size() == 5 ? referencedComponent(obj, w[3], "Text") : &component(obj, "Text");
             const std::string& got = static_cast<eng::Text*>(c)->text;
             if (got != w.back()) fail("text \"" + w.back() + "\"", "\"" + got + "\"");
         } else if (what == "slider") {
             need(w, 4, 5, "expect slider OBJECT [FIELD] VALUE");
             eng::GameObject& obj = object(w[2]);
-            eng::Component* c = w.size() == 5 ? referencedComponent(obj, w[3], "Slider") : &component(obj, "Slider");
+            eng::Component* c =
+                w.size() == 5 ? referencedComponent(obj, w[3], "Slider") : &component(obj, "Slider");
             const float got = static_cast<eng::Slider*>(c)->value;
             if (!nearlyEqual(got, number(w.back(), "VALUE"))) fail("slider " + w.back(), numberText(got));
         } else if (what == "key") {
@@ -475,8 +508,10 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
                 }
             if (what == "log") {
                 if (found == lines.size()) {
-                    std::string recent = lines.size() > logCursor_ ? "\"" + lines.back() + "\" last" : "no new line";
-                    fail("a log line \"" + w[2] + "\"", recent + " (" + std::to_string(lines.size() - logCursor_) + " new lines)");
+                    std::string recent =
+                        lines.size() > logCursor_ ? "\"" + lines.back() + "\" last" : "no new line";
+                    fail("a log line \"" + w[2] + "\"",
+                         recent + " (" + std::to_string(lines.size() - logCursor_) + " new lines)");
                 }
                 logCursor_ = found + 1;
             } else if (found != lines.size()) {
@@ -491,7 +526,8 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
             eng::GameObject& obj = object(w[2]);
             auto* src = obj.getComponent<eng::AudioSource>();
             if (!src) fail("an audio source on \"" + w[2] + "\"", "none");
-            if (src->isPlaying() != yesNo(w[3])) fail("\"" + w[2] + "\" playing " + w[3], src->isPlaying() ? "yes" : "no");
+            if (src->isPlaying() != yesNo(w[3]))
+                fail("\"" + w[2] + "\" playing " + w[3], src->isPlaying() ? "yes" : "no");
         } else if (what == "clip") {
             need(w, 4, 4, "expect clip OBJECT CLIP");
             eng::GameObject& obj = object(w[2]);
@@ -506,7 +542,8 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         } else if (what == "url") {
             need(w, 3, 3, "expect url \"ADDRESS\"");
             const std::string& got = world_.device().lastUrl();
-            if (got != w[2]) fail("address \"" + w[2] + "\"", got.empty() ? "none opened" : "\"" + got + "\"");
+            if (got != w[2])
+                fail("address \"" + w[2] + "\"", got.empty() ? "none opened" : "\"" + got + "\"");
         } else if (what == "position") {
             need(w, 7, 7, "expect position OBJECT X Y Z TOL");
             const glm::vec3 want{number(w[3], "X"), number(w[4], "Y"), number(w[5], "Z")};

@@ -47,8 +47,10 @@ nlohmann::json dumpWorld(eng::World& world) {
     j["objects"] = objs;
     nlohmann::json store = nlohmann::json::object();
     for (const auto& e : world.store().entries()) {
-        if (e.isFloat) store[e.key] = e.floatValue;
-        else store[e.key] = e.intValue;
+        if (e.isFloat)
+            store[e.key] = e.floatValue;
+        else
+            store[e.key] = e.intValue;
     }
     j["store"] = store;
     j["logLines"] = world.log().lines().size();

@@ -73,7 +73,9 @@ static void BM_PhysicsStep_1kColliders_100Triggers(benchmark::State& state) {
         o->setPosition({static_cast<float>(i % 10) * 3.0f, static_cast<float>((i / 10) % 10) * 3.0f,
                         static_cast<float>(i / 100) * 3.0f});
         auto* c = o->addComponent<eng::Collider>();
-        c->shape = i % 3 == 0 ? eng::ShapeKind::Box : i % 3 == 1 ? eng::ShapeKind::Sphere : eng::ShapeKind::Capsule;
+        c->shape = i % 3 == 0   ? eng::ShapeKind::Box
+                   : i % 3 == 1 ? eng::ShapeKind::Sphere
+                                : eng::ShapeKind::Capsule;
         c->rebuild();
     }
     std::vector<eng::GameObject*> triggers;

@@ -55,7 +55,8 @@ void Animation::setSpeed(const std::string& name, float speed) {
     if (AnimationClip* clip = findClip(name)) {
         clip->speed = speed;
     } else {
-        world().log().warn("\"" + gameObject().name() + "\" has no animation clip \"" + name + "\" to set the speed of");
+        world().log().warn("\"" + gameObject().name() + "\" has no animation clip \"" + name +
+                           "\" to set the speed of");
     }
 }
 
@@ -122,8 +123,9 @@ bool Animator::has(const std::string& name) const {
 
 void Animator::setBool(const std::string& name, bool value) {
     if (!has(name)) {
-        world().log().warnOnce("animator|" + gameObject().name() + "|" + name,
-                               "animator on \"" + gameObject().name() + "\" has no parameter \"" + name + "\"");
+        world().log().warnOnce(
+            "animator|" + gameObject().name() + "|" + name,
+            "animator on \"" + gameObject().name() + "\" has no parameter \"" + name + "\"");
         return;
     }
     for (auto& [n, v] : values_) {
@@ -161,9 +163,11 @@ std::vector<Vec3Key> keysFrom(const Json& j, const std::string& at) {
     std::vector<Vec3Key> keys;
     if (!j.is_array()) throw FieldError(at + ": expected an array of [time, x, y, z]");
     for (const auto& k : j) {
-        if (!k.is_array() || k.size() != 4) throw FieldError(at + ": expected [time, x, y, z], got " + k.dump());
+        if (!k.is_array() || k.size() != 4)
+            throw FieldError(at + ": expected [time, x, y, z], got " + k.dump());
         for (const auto& n : k)
-            if (!n.is_number()) throw FieldError(at + ": expected numbers in [time, x, y, z], got " + k.dump());
+            if (!n.is_number())
+                throw FieldError(at + ": expected numbers in [time, x, y, z], got " + k.dump());
         Vec3Key key{k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}};
         if (!keys.empty() && key.time < keys.back().time) throw FieldError(at + ": key times must ascend");
         keys.push_back(key);
@@ -177,9 +181,10 @@ Json keysTo(const std::vector<Vec3Key>& keys) {
 }
 }  // namespace
 
-std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(const Json& j, RefResolver&, Component&) {
-    // {"idle": {"length": 1.0, "speed": 1, "wrap": "loop", "position": [[t,x,y,z]...], "rotation": [...]}, ...}
-    // or {"jump": 1.2} for a clip with a length only.
+std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(const Json& j, RefResolver&,
+                                                                             Component&) {
+    // {"idle": {"length": 1.0, "speed": 1, "wrap": "loop", "position": [[t,x,y,z]...], "rotation": [...]},
+    // ...} or {"jump": 1.2} for a clip with a length only.
     if (!j.is_object()) throwExpected("an object of clips by name", j);
     std::vector<AnimationClip> out;
     for (const auto& [name, def] : j.items()) {
@@ -189,19 +194,28 @@ std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(con
             c.length = def.get<float>();
         } else if (def.is_object()) {
             for (const auto& [key, value] : def.items()) {
-                if (key == "length" && value.is_number()) c.length = value.get<float>();
-                else if (key == "speed" && value.is_number()) c.speed = value.get<float>();
-                else if (key == "wrap" && value == "once") c.wrap = WrapMode::Once;
-                else if (key == "wrap" && value == "loop") c.wrap = WrapMode::Loop;
-                else if (key == "wrap" && value == "pingpong") c.wrap = WrapMode::PingPong;
-                else if (key == "position") c.position = keysFrom(value, name + ".position");
-                else if (key == "rotation") c.rotation = keysFrom(value, name + ".rotation");
+                if (key == "length" && value.is_number())
+                    c.length = value.get<float>();
+                else if (key == "speed" && value.is_number())
+                    c.speed = value.get<float>();
+                else if (key == "wrap" && value == "once")
+                    c.wrap = WrapMode::Once;
+                else if (key == "wrap" && value == "loop")
+                    c.wrap = WrapMode::Loop;
+                else if (key == "wrap" && value == "pingpong")
+                    c.wrap = WrapMode::PingPong;
+                else if (key == "position")
+                    c.position = keysFrom(value, name + ".position");
+                else if (key == "rotation")
+                    c.rotation = keysFrom(value, name + ".rotation");
                 else
-                    throw FieldError(name + "." + key + ": unknown or malformed clip setting " + value.dump() +
-                                     " (expected length, speed, wrap once|loop|pingpong, position, rotation)");
+                    throw FieldError(
+                        name + "." + key + ": unknown or malformed clip setting " + value.dump() +
+                        " (expected length, speed, wrap once|loop|pingpong, position, rotation)");
             }
         } else {
-            throw FieldError(name + ": expected a length in seconds or a clip object, got " + jsonTypeName(def));
+            throw FieldError(name + ": expected a length in seconds or a clip object, got " +
+                             jsonTypeName(def));
         }
         if (!(c.length > 0.0f)) throw FieldError(name + ".length: expected a length above 0 seconds");
         out.push_back(std::move(c));
@@ -212,8 +226,11 @@ std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(con
 Json FieldTraits<std::vector<AnimationClip>>::toJson(const std::vector<AnimationClip>& v) {
     Json out = Json::object();
     for (const auto& c : v) {
-        Json e = {{"length", c.length}, {"speed", c.speed},
-                  {"wrap", c.wrap == WrapMode::Once ? "once" : c.wrap == WrapMode::Loop ? "loop" : "pingpong"}};
+        Json e = {{"length", c.length},
+                  {"speed", c.speed},
+                  {"wrap", c.wrap == WrapMode::Once   ? "once"
+                           : c.wrap == WrapMode::Loop ? "loop"
+                                                      : "pingpong"}};
         if (!c.position.empty()) e["position"] = keysTo(c.position);
         if (!c.rotation.empty()) e["rotation"] = keysTo(c.rotation);
         out[c.name] = e;
@@ -221,12 +238,14 @@ Json FieldTraits<std::vector<AnimationClip>>::toJson(const std::vector<Animation
     return out;
 }
 
-std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromJson(const Json& j, RefResolver&, Component&) {
+std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromJson(const Json& j, RefResolver&,
+                                                                             Component&) {
     if (!j.is_array()) throwExpected("an array of {\"name\", \"length\", \"when\"}", j);
     std::vector<AnimatorState> out;
     for (const auto& e : j) {
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
-            throw FieldError("expected {\"name\": TEXT, \"length\": SECONDS, \"when\": PARAMETER}, got " + e.dump());
+            throw FieldError("expected {\"name\": TEXT, \"length\": SECONDS, \"when\": PARAMETER}, got " +
+                             e.dump());
         AnimatorState s;
         s.name = e["name"].get<std::string>();
         if (e.contains("length")) {

@@ -36,7 +36,7 @@ struct AnimationClip {
 class Animation : public Component {
 public:
     std::vector<AnimationClip> clips;
-    std::string defaultClip;         // played when the object first goes live; empty for none
+    std::string defaultClip;  // played when the object first goes live; empty for none
     // --- playback ---
     // Plays `name` from its start, unless it is already playing (then it goes on).
     // False, with a warning, when there is no such clip.

@@ -7,13 +7,13 @@ namespace eng {
 void AudioSource::play() {
     if (clip.empty() || !isActiveAndEnabled()) return;
     playing_ = true;
-    time_ = 0.0f;
+    time_ = 0.0;
     ++plays_;
 }
 
 void AudioSource::stop() {
     playing_ = false;
-    time_ = 0.0f;
+    time_ = 0.0;
 }
 
 void AudioSource::onLiveChanged(bool live) {
@@ -26,10 +26,11 @@ void AudioSource::onLiveChanged(bool live) {
 
 void AudioSource::engineTick(float, float realDt) {
     if (!playing_) return;
-    time_ += realDt;
-    if (time_ >= clip.length) {
-        if (loop && clip.length > 0.0f) {
-            time_ = std::fmod(time_, clip.length);
+    time_ += static_cast<double>(realDt);
+    const double length = static_cast<double>(clip.length);
+    if (time_ >= length) {
+        if (loop && length > 0.0) {
+            time_ = std::fmod(time_, length);
         } else {
             playing_ = false;
         }

@@ -20,7 +20,7 @@ public:
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
-    float playbackTime() const { return time_; }  // seconds into the clip
+    float playbackTime() const { return static_cast<float>(time_); }  // seconds into the clip
     int playCount() const { return plays_; }
 
 protected:
@@ -30,7 +30,7 @@ protected:
 
 private:
     bool playing_ = false;
-    float time_ = 0.0f;
+    double time_ = 0.0;  // summed in double so long clips end on the frame they should
     int plays_ = 0;
 };
 

@@ -36,7 +36,9 @@ void describeCollider(ClassBuilder<T>& b) {
 }
 
 void describeText(ClassBuilder<Text>& b) { b.field("text", &Text::text); }
-void describeImage(ClassBuilder<Image>& b) { b.field("sprite", &Image::sprite).field("color", &Image::color); }
+void describeImage(ClassBuilder<Image>& b) {
+    b.field("sprite", &Image::sprite).field("color", &Image::color);
+}
 void describeButton(ClassBuilder<Button>& b) {
     b.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
@@ -44,10 +46,14 @@ void describeButton(ClassBuilder<Button>& b) {
         .field("onRelease", &Button::onRelease);
 }
 void describeSlider(ClassBuilder<Slider>& b) {
-    b.field("value", &Slider::value).field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue);
+    b.field("value", &Slider::value)
+        .field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue);
 }
 void describeScreenImage(ClassBuilder<ScreenImage>& b) {
-    b.field("texture", &ScreenImage::texture).field("pixelInset", &ScreenImage::pixelInset).field("color", &ScreenImage::color);
+    b.field("texture", &ScreenImage::texture)
+        .field("pixelInset", &ScreenImage::pixelInset)
+        .field("color", &ScreenImage::color);
 }
 void describeAudioSource(ClassBuilder<AudioSource>& b) {
     b.field("clip", &AudioSource::clip)
@@ -67,7 +73,9 @@ void describeAnimator(ClassBuilder<Animator>& b) {
 }
 void describeCollider(ClassBuilder<Collider>& b) { describeCollider<Collider>(b); }
 void describeController(ClassBuilder<CharacterController>& b) { describeCollider<CharacterController>(b); }
-void describeRenderer(ClassBuilder<Renderer>& b) { b.field("shape", &Renderer::shape).field("color", &Renderer::color); }
+void describeRenderer(ClassBuilder<Renderer>& b) {
+    b.field("shape", &Renderer::shape).field("color", &Renderer::color);
+}
 void describeCamera(ClassBuilder<Camera>& b) {
     b.field("fieldOfView", &Camera::fieldOfView)
         .field("nearPlane", &Camera::nearPlane)

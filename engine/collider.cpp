@@ -21,9 +21,9 @@ ShapeDesc Collider::shapeDesc() const {
 bool Collider::shapeChanged() const {
     const ShapeDesc d = shapeDesc();
     const ShapeDesc& b = builtShape_;
-    return registered_ && (d.kind != b.kind || d.center != b.center || d.radius != b.radius ||
-                           d.halfExtents != b.halfExtents || d.height != b.height ||
-                           isTrigger != builtTrigger_);
+    return registered_ &&
+           (d.kind != b.kind || d.center != b.center || d.radius != b.radius ||
+            d.halfExtents != b.halfExtents || d.height != b.height || isTrigger != builtTrigger_);
 }
 
 void Collider::onAttached() {

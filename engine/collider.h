@@ -19,9 +19,9 @@ public:
     // rebuilt, and contacts it had are reported as entered again.
     ShapeKind shape = ShapeKind::Sphere;
     glm::vec3 center{0.0f};
-    float radius = 0.5f;            // sphere, capsule
-    glm::vec3 size{1.0f};           // box: full size
-    float height = 2.0f;            // capsule: total height along the object's Y
+    float radius = 0.5f;   // sphere, capsule
+    glm::vec3 size{1.0f};  // box: full size
+    float height = 2.0f;   // capsule: total height along the object's Y
     bool isTrigger = false;
 
     BodyId body() const { return body_; }

@@ -35,7 +35,8 @@ struct FieldTraits<int32_t> {
             const auto v = j.get<int64_t>();
             if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
         }
-        if (j.is_number_unsigned() && j.get<uint64_t>() <= INT32_MAX) return static_cast<int32_t>(j.get<uint64_t>());
+        if (j.is_number_unsigned() && j.get<uint64_t>() <= INT32_MAX)
+            return static_cast<int32_t>(j.get<uint64_t>());
         throwExpected("a 32-bit integer", j);
     }
     static Json toJson(int32_t v) { return v; }
@@ -76,7 +77,8 @@ template <>
 struct FieldTraits<glm::vec2> {
     static constexpr FieldKind kind = FieldKind::Vec2;
     static glm::vec2 fromJson(const Json& j, RefResolver&, Component&) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) throwExpected("[x, y]", j);
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            throwExpected("[x, y]", j);
         return {j[0].get<float>(), j[1].get<float>()};
     }
     static Json toJson(glm::vec2 v) { return Json::array({v.x, v.y}); }
@@ -99,7 +101,9 @@ struct FieldTraits<Rect> {
 template <>
 struct FieldTraits<ObjectRef> {
     static constexpr FieldKind kind = FieldKind::Object;
-    static ObjectRef fromJson(const Json& j, RefResolver& r, Component& self) { return resolveRef(j, r, self); }
+    static ObjectRef fromJson(const Json& j, RefResolver& r, Component& self) {
+        return resolveRef(j, r, self);
+    }
     static Json toJson(const ObjectRef& v) { return refToJson(v.get()); }
 };
 
@@ -109,7 +113,8 @@ struct FieldTraits<CompRef<U>> {
     static CompRef<U> fromJson(const Json& j, RefResolver& r, Component& self) {
         GameObject* obj = resolveRef(j, r, self);
         if (!obj) return {};
-        Component* c = findComponentMatching(*obj, [](Component* x) { return dynamic_cast<U*>(x) != nullptr; });
+        Component* c =
+            findComponentMatching(*obj, [](Component* x) { return dynamic_cast<U*>(x) != nullptr; });
         if (!c) throw FieldError("object " + j.dump() + " has no component of the expected class");
         return CompRef<U>(dynamic_cast<U*>(c));
     }

@@ -8,7 +8,8 @@
 
 namespace eng {
 
-GameObject::GameObject(World& world, ObjectId id, std::string name) : world_(&world), id_(id), name_(std::move(name)) {}
+GameObject::GameObject(World& world, ObjectId id, std::string name)
+    : world_(&world), id_(id), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
@@ -48,7 +49,8 @@ GameObject* GameObject::findPath(const std::string& path) const {
     size_t start = 0;
     while (at && start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         at = at->findChild(part);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -98,7 +100,9 @@ void GameObject::setPosition(glm::vec3 p) {
     localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f));
 }
 
-glm::quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void GameObject::setRotation(glm::quat q) {
     q = glm::normalize(q);
@@ -108,7 +112,9 @@ void GameObject::setRotation(glm::quat q) {
 glm::vec3 GameObject::eulerAngles() const { return quatToEuler(rotation()); }
 void GameObject::setEulerAngles(glm::vec3 degrees) { setRotation(eulerToQuat(degrees)); }
 
-glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 GameObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 glm::vec3 GameObject::forward() const { return glm::normalize(rotation() * kWorldForward); }
 glm::vec3 GameObject::right() const { return glm::normalize(rotation() * kWorldRight); }

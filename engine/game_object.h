@@ -123,8 +123,8 @@ private:
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
     bool survives_ = false;
-    bool deferWake_ = false;   // being built by the scene loader: no callbacks yet
-    bool freeing_ = false;     // being freed at the end of the frame
+    bool deferWake_ = false;  // being built by the scene loader: no callbacks yet
+    bool freeing_ = false;    // being freed at the end of the frame
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     glm::vec3 localPosition_{0.0f};

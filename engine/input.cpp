@@ -5,27 +5,38 @@
 namespace eng {
 
 bool parsePlatform(const std::string& text, Platform& out) {
-    if (text == "android") out = Platform::Android;
-    else if (text == "iphone") out = Platform::IPhone;
-    else if (text == "other") out = Platform::Other;
-    else return false;
+    if (text == "android")
+        out = Platform::Android;
+    else if (text == "iphone")
+        out = Platform::IPhone;
+    else if (text == "other")
+        out = Platform::Other;
+    else
+        return false;
     return true;
 }
 
 const char* platformName(Platform platform) {
     switch (platform) {
-        case Platform::Android: return "android";
-        case Platform::IPhone: return "iphone";
-        case Platform::Other: return "other";
+        case Platform::Android:
+            return "android";
+        case Platform::IPhone:
+            return "iphone";
+        case Platform::Other:
+            return "other";
     }
     return "other";
 }
 
 bool parseKey(const std::string& text, Key& out) {
-    if (text == "back") out = Key::Back;
-    else if (text == "space") out = Key::Space;
-    else if (text == "d") out = Key::D;
-    else return false;
+    if (text == "back")
+        out = Key::Back;
+    else if (text == "space")
+        out = Key::Space;
+    else if (text == "d")
+        out = Key::D;
+    else
+        return false;
     return true;
 }
 

@@ -8,25 +8,44 @@ namespace eng {
 
 const char* fieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "text";
-        case FieldKind::Vec2: return "vector2";
-        case FieldKind::Vec3: return "vector3";
-        case FieldKind::Color: return "colour";
-        case FieldKind::Rect: return "rectangle";
-        case FieldKind::Object: return "object";
-        case FieldKind::Component: return "component";
-        case FieldKind::AudioClip: return "sound clip";
-        case FieldKind::Bindings: return "bindings";
-        case FieldKind::BoolArray: return "bool array";
-        case FieldKind::IntArray: return "int array";
-        case FieldKind::FloatArray: return "float array";
-        case FieldKind::StringArray: return "text array";
-        case FieldKind::ObjectArray: return "object array";
-        case FieldKind::Vec3Array: return "vector3 array";
-        case FieldKind::Custom: return "structured value";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "text";
+        case FieldKind::Vec2:
+            return "vector2";
+        case FieldKind::Vec3:
+            return "vector3";
+        case FieldKind::Color:
+            return "colour";
+        case FieldKind::Rect:
+            return "rectangle";
+        case FieldKind::Object:
+            return "object";
+        case FieldKind::Component:
+            return "component";
+        case FieldKind::AudioClip:
+            return "sound clip";
+        case FieldKind::Bindings:
+            return "bindings";
+        case FieldKind::BoolArray:
+            return "bool array";
+        case FieldKind::IntArray:
+            return "int array";
+        case FieldKind::FloatArray:
+            return "float array";
+        case FieldKind::StringArray:
+            return "text array";
+        case FieldKind::ObjectArray:
+            return "object array";
+        case FieldKind::Vec3Array:
+            return "vector3 array";
+        case FieldKind::Custom:
+            return "structured value";
     }
     return "?";
 }

@@ -32,9 +32,24 @@ class Component;
 class GameObject;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vec2, Vec3, Color, Rect,
-    Object, Component, AudioClip, Bindings,
-    BoolArray, IntArray, FloatArray, StringArray, ObjectArray, Vec3Array,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Rect,
+    Object,
+    Component,
+    AudioClip,
+    Bindings,
+    BoolArray,
+    IntArray,
+    FloatArray,
+    StringArray,
+    ObjectArray,
+    Vec3Array,
     Custom,  // a structured value (clip lists, animator states)
 };
 const char* fieldKindName(FieldKind kind);
@@ -151,7 +166,8 @@ public:
 
 private:
     template <class R, class Owner, class... A, size_t... I>
-    static void callImpl(Owner& self, R (Owner::*fn)(A...), const std::vector<Json>& args, std::index_sequence<I...>);
+    static void callImpl(Owner& self, R (Owner::*fn)(A...), const std::vector<Json>& args,
+                         std::index_sequence<I...>);
     template <class R, class Owner, class... A>
     static void callWith(Owner& self, R (Owner::*fn)(A...), const std::vector<Json>& args) {
         if (args.size() != sizeof...(A))
@@ -200,10 +216,10 @@ bool Registry::add(const std::string& name, void (*describe)(ClassBuilder<T>&)) 
 // Registers class `Class` under its own name; the block that follows declares its
 // fields and operations on `b`:
 //   TB_REGISTER_CLASS(Foo, b) { b.field("speed", &Foo::speed).op("go", &Foo::go); }
-#define TB_REGISTER_CLASS(Class, b)                                                                 \
-    static void tbDescribe_##Class(::eng::ClassBuilder<Class>& b);                                  \
-    [[maybe_unused]] static const bool tbRegistered_##Class =                                       \
-        ::eng::Registry::global().add<Class>(#Class, &tbDescribe_##Class);                          \
+#define TB_REGISTER_CLASS(Class, b)                                        \
+    static void tbDescribe_##Class(::eng::ClassBuilder<Class>& b);         \
+    [[maybe_unused]] static const bool tbRegistered_##Class =              \
+        ::eng::Registry::global().add<Class>(#Class, &tbDescribe_##Class); \
     static void tbDescribe_##Class(::eng::ClassBuilder<Class>& b)
 
 }  // namespace eng

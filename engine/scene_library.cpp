@@ -59,9 +59,9 @@ std::string textAt(const Json& obj, const char* key) {
     return obj[key].get<std::string>();
 }
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",      "active",     "position", "rotation",
-                                           "scale",    "components", "children", "prefab",   "overrides",
-                                           "survivesSceneLoad"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",       "active",           "position",
+                                           "rotation", "scale",     "components",       "children",
+                                           "prefab",   "overrides", "survivesSceneLoad"};
 
 class Expander {
 public:
@@ -72,19 +72,23 @@ public:
         if (!obj.is_object()) throw LoadError(file_ + ": " + at + ": expected an object, got " + obj.dump());
         for (const auto& [key, value] : obj.items()) {
             if (!isComment(key) && !kObjectKeys.count(key))
-                throw LoadError(file_ + ": " + at + "." + key + ": unknown object key (expected one of name, tag, active, "
-                                "position, rotation, scale, components, children, prefab, overrides, survivesSceneLoad)");
+                throw LoadError(
+                    file_ + ": " + at + "." + key +
+                    ": unknown object key (expected one of name, tag, active, "
+                    "position, rotation, scale, components, children, prefab, overrides, survivesSceneLoad)");
         }
         Json out;
         if (obj.contains("prefab")) {
             if (!obj["prefab"].is_string() || !isValidContentName(obj["prefab"].get<std::string>()))
-                throw LoadError(file_ + ": " + at + ".prefab: expected a prefab name (letters, digits, blank, _ or -)");
+                throw LoadError(file_ + ": " + at +
+                                ".prefab: expected a prefab name (letters, digits, blank, _ or -)");
             out = loadPrefab(obj["prefab"].get<std::string>(), at);
             out[kPrefabMark] = true;
             for (const auto& [key, value] : obj.items()) {
                 if (key == "prefab" || key == "overrides" || key == "children" || isComment(key)) continue;
                 if (key == "components") {
-                    if (!value.is_array()) throw LoadError(file_ + ": " + at + ".components: expected an array");
+                    if (!value.is_array())
+                        throw LoadError(file_ + ": " + at + ".components: expected an array");
                     for (const auto& c : value) out["components"].push_back(c);
                     continue;
                 }
@@ -98,7 +102,8 @@ public:
         // Children: the prefab's own (already expanded) plus the ones given here.
         Json kids = out.contains("children") ? out["children"] : Json::array();
         if (obj.contains("children")) {
-            if (!obj["children"].is_array()) throw LoadError(file_ + ": " + at + ".children: expected an array");
+            if (!obj["children"].is_array())
+                throw LoadError(file_ + ": " + at + ".children: expected an array");
             for (size_t i = 0; i < obj["children"].size(); ++i)
                 kids.push_back(expand(obj["children"][i], at + ".children[" + std::to_string(i) + "]"));
         }
@@ -108,10 +113,12 @@ public:
 
 private:
     Json loadPrefab(const std::string& name, const std::string& at) {
-        if (stack_.count(name)) throw LoadError(file_ + ": " + at + ".prefab: prefab \"" + name + "\" uses itself");
+        if (stack_.count(name))
+            throw LoadError(file_ + ": " + at + ".prefab: prefab \"" + name + "\" uses itself");
         const std::string shown = "prefabs/" + name + ".json";
         const auto path = root_ / "prefabs" / (name + ".json");
-        if (!std::filesystem::exists(path)) throw LoadError(file_ + ": " + at + ".prefab: no prefab file " + shown);
+        if (!std::filesystem::exists(path))
+            throw LoadError(file_ + ": " + at + ".prefab: no prefab file " + shown);
         Json doc = readJsonFile(path, shown);
         stack_.insert(name);
         const std::string saved = file_;
@@ -127,7 +134,8 @@ private:
         size_t start = 0;
         while (start < path.size()) {
             const size_t slash = path.find('/', start);
-            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             Json* next = nullptr;
             if (at->contains("children"))
                 for (auto& ch : (*at)["children"])
@@ -149,15 +157,18 @@ private:
             const std::string here = at + "[\"" + path + "\"]";
             Json* target = findByPath(root, path);
             if (!target) throw LoadError(file_ + ": " + here + ": the prefab has no object at this path");
-            if (!changes.is_object()) throw LoadError(file_ + ": " + here + ": expected an object of changes");
+            if (!changes.is_object())
+                throw LoadError(file_ + ": " + here + ": expected an object of changes");
             for (const auto& [key, value] : changes.items()) {
                 if (isComment(key)) continue;
                 const size_t dot = key.find('.');
                 if (dot == std::string::npos) {
-                    if (key == "children" || key == "components" || key == "prefab" || !kObjectKeys.count(key))
-                        throw LoadError(file_ + ": " + here + "." + key +
-                                        ": cannot override this (expected name, tag, active, position, rotation, "
-                                        "scale or Class.field)");
+                    if (key == "children" || key == "components" || key == "prefab" ||
+                        !kObjectKeys.count(key))
+                        throw LoadError(
+                            file_ + ": " + here + "." + key +
+                            ": cannot override this (expected name, tag, active, position, rotation, "
+                            "scale or Class.field)");
                     (*target)[key] = value;
                     continue;
                 }
@@ -171,7 +182,8 @@ private:
                             break;
                         }
                 if (!comp)
-                    throw LoadError(file_ + ": " + here + "." + key + ": that object has no " + cls + " component");
+                    throw LoadError(file_ + ": " + here + "." + key + ": that object has no " + cls +
+                                    " component");
                 (*comp)[field] = value;
             }
         }
@@ -240,7 +252,9 @@ public:
         return found;
     }
 
-    bool clipLength(const std::string& clip, float& seconds) override { return lib_.clipLength(clip, seconds); }
+    bool clipLength(const std::string& clip, float& seconds) override {
+        return lib_.clipLength(clip, seconds);
+    }
 
 private:
     const std::vector<GameObject*>& created_;
@@ -259,8 +273,8 @@ glm::vec3 readVec3(const Json& j, const std::string& at, const std::string& file
 bool isValidContentName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                        c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == ' ' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return name.front() != ' ' && name.back() != ' ';
@@ -275,7 +289,8 @@ SceneLibrary::SceneLibrary(std::filesystem::path root) : root_(std::move(root)) 
         for (const auto& [name, len] : doc.items()) {
             if (isComment(name)) continue;
             if (!len.is_number() || len.get<float>() < 0.0f)
-                throw LoadError("sounds.json: \"" + name + "\": expected a length in seconds, got " + len.dump());
+                throw LoadError("sounds.json: \"" + name + "\": expected a length in seconds, got " +
+                                len.dump());
             sounds_[name] = len.get<float>();
         }
     } catch (const LoadError& e) {
@@ -313,8 +328,11 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
     created.clear();
     std::vector<GameObject*> roots;
     try {
-        if (!isValidContentName(name)) throw LoadError("\"" + name + "\" is not a scene name (letters, digits, blank, _ or -)");
-        if (!hasScene(name)) throw LoadError("no scene named \"" + name + "\" (no file " + file + " in " + root_.string() + ")");
+        if (!isValidContentName(name))
+            throw LoadError("\"" + name + "\" is not a scene name (letters, digits, blank, _ or -)");
+        if (!hasScene(name))
+            throw LoadError("no scene named \"" + name + "\" (no file " + file + " in " + root_.string() +
+                            ")");
         Json doc = readJsonFile(root_ / file, file);
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             throw LoadError(file + ": expected {\"objects\": [...]} at the top");
@@ -339,7 +357,8 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
                     obj->setTag(o["tag"].get<std::string>());
                 }
                 if (o.contains("active")) {
-                    if (!o["active"].is_boolean()) throw LoadError(file + ": " + here + ".active: expected true or false");
+                    if (!o["active"].is_boolean())
+                        throw LoadError(file + ": " + here + ".active: expected true or false");
                     obj->setActive(o["active"].get<bool>());
                 }
                 if (o.contains("survivesSceneLoad")) {
@@ -347,19 +366,23 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
                         throw LoadError(file + ": " + here + ".survivesSceneLoad: expected true or false");
                     if (!parent) obj->setSurvivesSceneLoad(o["survivesSceneLoad"].get<bool>());
                 }
-                if (o.contains("position")) obj->setLocalPosition(readVec3(o["position"], here + ".position", file));
-                if (o.contains("rotation")) obj->setLocalEulerAngles(readVec3(o["rotation"], here + ".rotation", file));
+                if (o.contains("position"))
+                    obj->setLocalPosition(readVec3(o["position"], here + ".position", file));
+                if (o.contains("rotation"))
+                    obj->setLocalEulerAngles(readVec3(o["rotation"], here + ".rotation", file));
                 if (o.contains("scale")) obj->setLocalScale(readVec3(o["scale"], here + ".scale", file));
                 if (o.contains("components")) {
                     const Json& comps = o["components"];
-                    if (!comps.is_array()) throw LoadError(file + ": " + here + ".components: expected an array");
+                    if (!comps.is_array())
+                        throw LoadError(file + ": " + here + ".components: expected an array");
                     for (size_t i = 0; i < comps.size(); ++i) {
                         const std::string cat = here + ".components[" + std::to_string(i) + "]";
                         const Json& c = comps[i];
                         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                             throw LoadError(file + ": " + cat + ": expected {\"type\": \"Class\", ...}");
                         const std::string type = c["type"].get<std::string>();
-                        if (!registry.find(type)) throw LoadError(file + ": " + cat + ": unknown class \"" + type + "\"");
+                        if (!registry.find(type))
+                            throw LoadError(file + ": " + cat + ": unknown class \"" + type + "\"");
                         Component* comp = obj->addComponent(type);
                         if (c.contains("enabled")) {
                             if (!c["enabled"].is_boolean())
@@ -386,7 +409,9 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
             for (const auto& [key, value] : p.fields.items()) {
                 if (key == "type" || key == "enabled" || isComment(key)) continue;
                 const FieldInfo* f = info.field(key);
-                if (!f) throw LoadError(file + ": " + p.at + "." + key + ": " + info.name + " has no field '" + key + "'");
+                if (!f)
+                    throw LoadError(file + ": " + p.at + "." + key + ": " + info.name + " has no field '" +
+                                    key + "'");
                 try {
                     f->set(*p.component, value, resolver);
                 } catch (const FieldError& e) {

@@ -55,7 +55,8 @@ public:
     // Builds the scene's objects into `world` without waking them: `created` gets every
     // new object in file order (parents before children). On any error nothing is left
     // in the world and `error` names the file and the line and column or field path.
-    bool build(World& world, const std::string& name, std::vector<GameObject*>& created, std::string& error) const;
+    bool build(World& world, const std::string& name, std::vector<GameObject*>& created,
+               std::string& error) const;
 
     // Checks a scene by building it into a scratch world.
     bool validate(const std::string& name, std::string& error) const;

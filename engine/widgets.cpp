@@ -17,7 +17,8 @@ bool Button::fire(const std::vector<Binding>& bindings) {
         }
         Component* c = target->getComponent(b.className);
         if (!c) {
-            world().log().warn("control \"" + gameObject().name() + "\": \"" + target->name() + "\" has no " + b.className);
+            world().log().warn("control \"" + gameObject().name() + "\": \"" + target->name() + "\" has no " +
+                               b.className);
             continue;
         }
         std::string error;
@@ -48,8 +49,8 @@ void Slider::setValue(float v) { value = std::clamp(v, minValue, std::max(minVal
 
 Rect ScreenImage::screenRect(int screenWidth, int screenHeight) const {
     const glm::vec3 p = gameObject().position();
-    return {p.x * static_cast<float>(screenWidth) + pixelInset.x, p.y * static_cast<float>(screenHeight) + pixelInset.y,
-            pixelInset.width, pixelInset.height};
+    return {p.x * static_cast<float>(screenWidth) + pixelInset.x,
+            p.y * static_cast<float>(screenHeight) + pixelInset.y, pixelInset.width, pixelInset.height};
 }
 
 bool ScreenImage::hitTest(glm::vec2 pixel, int screenWidth, int screenHeight) const {

@@ -120,7 +120,8 @@ void World::refreshLive(GameObject& obj) {
     std::vector<Component*> comps;
     for (auto& c : obj.components_) comps.push_back(c.get());
     for (Component* c : comps) {
-        if (obj.activeInHierarchy_ && c->isBehaviour() && c->attached_) wakeBehaviour(static_cast<Behaviour&>(*c));
+        if (obj.activeInHierarchy_ && c->isBehaviour() && c->attached_)
+            wakeBehaviour(static_cast<Behaviour&>(*c));
         refreshLive(*c);
     }
 }
@@ -204,7 +205,8 @@ int World::sendMessage(GameObject& object, const std::string& operation, const s
     return count;
 }
 
-int World::sendMessage(const std::string& objectName, const std::string& operation, const std::vector<Json>& args) {
+int World::sendMessage(const std::string& objectName, const std::string& operation,
+                       const std::vector<Json>& args) {
     GameObject* obj = find(objectName);
     if (!obj) {
         log_.warnOnce("message|" + objectName + "|" + operation,

@@ -64,9 +64,9 @@ struct RaycastHit {
 };
 
 struct WorldServices {
-    std::unique_ptr<SettingsStore> store;      // default: in memory
-    std::unique_ptr<PhysicsBackend> physics;   // default: no collisions
-    const SceneLibrary* scenes = nullptr;      // where scenes load from; may be null
+    std::unique_ptr<SettingsStore> store;     // default: in memory
+    std::unique_ptr<PhysicsBackend> physics;  // default: no collisions
+    const SceneLibrary* scenes = nullptr;     // where scenes load from; may be null
     uint64_t seed = 1;
 };
 
@@ -116,7 +116,10 @@ public:
 
     // --- scenes ---
     // Asks for `name` to replace the current scene at the end of this frame.
-    void loadScene(const std::string& name) { pendingScene_ = name; hasPendingScene_ = true; }
+    void loadScene(const std::string& name) {
+        pendingScene_ = name;
+        hasPendingScene_ = true;
+    }
     const std::string& loadedSceneName() const { return sceneName_; }
     bool hasPendingSceneLoad() const { return hasPendingScene_; }
     // Replaces the scene now (outside of a frame): for start-up and tools. False with

@@ -115,8 +115,10 @@ void World::freeDestroyed() {
             if (dying(b)) b = nullptr;
         for (auto& c : engineTicked_)
             if (dying(c)) c = nullptr;
-        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dying), pendingStart_.end());
-        calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const DelayedCall& d) { return dying(d.owner); }),
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dying),
+                            pendingStart_.end());
+        calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                    [&](const DelayedCall& d) { return dying(d.owner); }),
                      calls_.end());
         for (auto& o : creationOrder_)
             if (o && gone.count(o)) o = nullptr;
@@ -145,8 +147,10 @@ void World::compactLists() {
     listsDirty_ = false;
     auto isNull = [](const auto* p) { return p == nullptr; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isNull), behaviours_.end());
-    engineTicked_.erase(std::remove_if(engineTicked_.begin(), engineTicked_.end(), isNull), engineTicked_.end());
-    creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(), isNull), creationOrder_.end());
+    engineTicked_.erase(std::remove_if(engineTicked_.begin(), engineTicked_.end(), isNull),
+                        engineTicked_.end());
+    creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(), isNull),
+                         creationOrder_.end());
 }
 
 }  // namespace eng

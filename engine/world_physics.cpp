@@ -49,9 +49,15 @@ void World::deliverContact(Collider& self, Collider& other, int kind) {
     for (Behaviour* b : receivers) {
         if (!b->live_) continue;
         switch (kind) {
-            case kEnter: b->onTriggerEnter(other); break;
-            case kStay: b->onTriggerStay(other); break;
-            default: b->onTriggerExit(other); break;
+            case kEnter:
+                b->onTriggerEnter(other);
+                break;
+            case kStay:
+                b->onTriggerStay(other);
+                break;
+            default:
+                b->onTriggerExit(other);
+                break;
         }
     }
 }
@@ -97,7 +103,8 @@ void World::physicsStep() {
     }
 }
 
-std::optional<RaycastHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers) {
+std::optional<RaycastHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                         bool hitTriggers) {
     syncPhysics();
     auto hit = physics_->raycast(origin, direction, maxDistance, hitTriggers);
     if (!hit) return std::nullopt;

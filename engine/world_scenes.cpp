@@ -36,9 +36,10 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     // Old objects go first (their onDisable / onDestroy run while the new ones sleep).
     freeDestroyed();
     // Contacts of freed colliders are forgotten with them.
-    contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
-                                   [&](const auto& p) { return !bodies_.count(p.first) || !bodies_.count(p.second); }),
-                    contacts_.end());
+    contacts_.erase(
+        std::remove_if(contacts_.begin(), contacts_.end(),
+                       [&](const auto& p) { return !bodies_.count(p.first) || !bodies_.count(p.second); }),
+        contacts_.end());
     sceneName_ = name;
     wakeObjects(fresh);
     return true;

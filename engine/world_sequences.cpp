@@ -100,7 +100,8 @@ void World::runDueCalls() {
     std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(due), isDue);
     if (due.empty()) return;
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), isDue), calls_.end());
-    std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) { return a.dueAt < b.dueAt; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const DelayedCall& a, const DelayedCall& b) { return a.dueAt < b.dueAt; });
     for (const DelayedCall& d : due) {
         if (!d.ownerObject.get() || d.owner->gameObject().freeing_) continue;
         std::string error;

@@ -44,7 +44,8 @@ ShapeDesc capsule(float radius, float height, glm::vec3 center = glm::vec3(0.0f)
     return s;
 }
 
-Pose at(glm::vec3 position, glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3 scale = glm::vec3(1.0f)) {
+Pose at(glm::vec3 position, glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+        glm::vec3 scale = glm::vec3(1.0f)) {
     Pose p;
     p.position = position;
     p.rotation = rotation;
@@ -91,35 +92,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OverlapCase{"SphereSphereTouch", sphere(1), at(kOrigin), sphere(0.5f), at({1.4f, 0, 0}), true},
         OverlapCase{"SphereSphereApart", sphere(1), at(kOrigin), sphere(0.5f), at({1.6f, 0, 0}), false},
-        OverlapCase{"BigSphereSwallowsSmallBox", sphere(3), at(kOrigin), box(glm::vec3(0.2f)), at({0.5f, 0.3f, 0}), true},
-        OverlapCase{"SmallBoxDeepInsideBigBox", box(glm::vec3(3)), at(kOrigin), box(glm::vec3(0.25f)), at(kOrigin), true},
-        OverlapCase{"BigBoxAroundSmallTrigger", box(glm::vec3(0.25f)), at({0.5f, 0, 0}), box(glm::vec3(3)), at(kOrigin), true},
+        OverlapCase{"BigSphereSwallowsSmallBox", sphere(3), at(kOrigin), box(glm::vec3(0.2f)),
+                    at({0.5f, 0.3f, 0}), true},
+        OverlapCase{"SmallBoxDeepInsideBigBox", box(glm::vec3(3)), at(kOrigin), box(glm::vec3(0.25f)),
+                    at(kOrigin), true},
+        OverlapCase{"BigBoxAroundSmallTrigger", box(glm::vec3(0.25f)), at({0.5f, 0, 0}), box(glm::vec3(3)),
+                    at(kOrigin), true},
         // Sphere off the box's corner: the bounding boxes overlap, the shapes do not.
-        OverlapCase{"SphereOffBoxCorner", box(glm::vec3(1)), at(kOrigin), sphere(0.5f), at({1.3f, 1.3f, 1.3f}), false},
-        OverlapCase{"SphereOnBoxCorner", box(glm::vec3(1)), at(kOrigin), sphere(0.5f), at({1.2f, 1.2f, 1.2f}), true},
+        OverlapCase{"SphereOffBoxCorner", box(glm::vec3(1)), at(kOrigin), sphere(0.5f),
+                    at({1.3f, 1.3f, 1.3f}), false},
+        OverlapCase{"SphereOnBoxCorner", box(glm::vec3(1)), at(kOrigin), sphere(0.5f), at({1.2f, 1.2f, 1.2f}),
+                    true},
         // Rotated 45 degrees the box's edge reaches out to x = sqrt(2).
-        OverlapCase{"RotatedBoxEdgeReachesSphere", box(glm::vec3(1)), at(kOrigin, aroundY(45)), sphere(0.1f), at({1.45f, 0, 0}), true},
-        OverlapCase{"UnrotatedBoxMissesSphere", box(glm::vec3(1)), at(kOrigin), sphere(0.1f), at({1.45f, 0, 0}), false},
-        OverlapCase{"SphereTouchesCapsuleSide", sphere(0.5f), at({0.9f, 0.4f, 0}), capsule(0.5f, 2), at(kOrigin), true},
-        OverlapCase{"SphereNearCapsuleCapCornerApart", sphere(0.5f), at({0.9f, 1.4f, 0}), capsule(0.5f, 2), at(kOrigin), false},
-        OverlapCase{"SphereOnCapsuleCap", sphere(0.5f), at({0, 1.4f, 0}), capsule(0.5f, 2), at(kOrigin), true},
-        OverlapCase{"SphereInsideCapsuleCore", sphere(0.1f), at(kOrigin), capsule(0.5f, 2), at(kOrigin), true},
+        OverlapCase{"RotatedBoxEdgeReachesSphere", box(glm::vec3(1)), at(kOrigin, aroundY(45)), sphere(0.1f),
+                    at({1.45f, 0, 0}), true},
+        OverlapCase{"UnrotatedBoxMissesSphere", box(glm::vec3(1)), at(kOrigin), sphere(0.1f),
+                    at({1.45f, 0, 0}), false},
+        OverlapCase{"SphereTouchesCapsuleSide", sphere(0.5f), at({0.9f, 0.4f, 0}), capsule(0.5f, 2),
+                    at(kOrigin), true},
+        OverlapCase{"SphereNearCapsuleCapCornerApart", sphere(0.5f), at({0.9f, 1.4f, 0}), capsule(0.5f, 2),
+                    at(kOrigin), false},
+        OverlapCase{"SphereOnCapsuleCap", sphere(0.5f), at({0, 1.4f, 0}), capsule(0.5f, 2), at(kOrigin),
+                    true},
+        OverlapCase{"SphereInsideCapsuleCore", sphere(0.1f), at(kOrigin), capsule(0.5f, 2), at(kOrigin),
+                    true},
         OverlapCase{"CapsuleInsideBox", capsule(0.3f, 1), at(kOrigin), box(glm::vec3(2)), at(kOrigin), true},
-        OverlapCase{"LyingCapsuleAboveBoxApart", capsule(0.5f, 3), at({0, 1.6f, 0}, aroundZ(90)), box(glm::vec3(1)), at(kOrigin), false},
-        OverlapCase{"LyingCapsuleOnBox", capsule(0.5f, 3), at({0, 1.4f, 0}, aroundZ(90)), box(glm::vec3(1)), at(kOrigin), true},
+        OverlapCase{"LyingCapsuleAboveBoxApart", capsule(0.5f, 3), at({0, 1.6f, 0}, aroundZ(90)),
+                    box(glm::vec3(1)), at(kOrigin), false},
+        OverlapCase{"LyingCapsuleOnBox", capsule(0.5f, 3), at({0, 1.4f, 0}, aroundZ(90)), box(glm::vec3(1)),
+                    at(kOrigin), true},
         // The shape's center offset moves the sphere onto the box.
-        OverlapCase{"CenterOffsetReachesBox", sphere(0.5f, {3, 0, 0}), at(kOrigin), box(glm::vec3(0.5f)), at({3.8f, 0, 0}), true},
-        OverlapCase{"CenterOffsetIsRotated", sphere(0.5f, {3, 0, 0}), at(kOrigin, aroundY(90)), box(glm::vec3(0.5f)), at({3.8f, 0, 0}), false},
+        OverlapCase{"CenterOffsetReachesBox", sphere(0.5f, {3, 0, 0}), at(kOrigin), box(glm::vec3(0.5f)),
+                    at({3.8f, 0, 0}), true},
+        OverlapCase{"CenterOffsetIsRotated", sphere(0.5f, {3, 0, 0}), at(kOrigin, aroundY(90)),
+                    box(glm::vec3(0.5f)), at({3.8f, 0, 0}), false},
         // Scale grows the sphere to its largest component and stretches a box per axis.
-        OverlapCase{"ScaledSphereReaches", sphere(0.5f), at(kOrigin, aroundY(0), {1, 3, 1}), sphere(0.1f), at({1.3f, 0, 0}), true},
-        OverlapCase{"ScaledBoxReachesAlongStretchedAxis", box(glm::vec3(0.5f)), at(kOrigin, aroundY(0), {4, 1, 1}), sphere(0.1f), at({1.9f, 0, 0}), true},
-        OverlapCase{"ScaledBoxStaysThinAcross", box(glm::vec3(0.5f)), at(kOrigin, aroundY(0), {4, 1, 1}), sphere(0.1f), at({0, 0.7f, 0}), false},
-        OverlapCase{"ScaledCenterOffset", sphere(0.5f, {1, 0, 0}), at(kOrigin, aroundY(0), glm::vec3(3)), sphere(0.1f), at({4.5f, 0, 0}), true}),
+        OverlapCase{"ScaledSphereReaches", sphere(0.5f), at(kOrigin, aroundY(0), {1, 3, 1}), sphere(0.1f),
+                    at({1.3f, 0, 0}), true},
+        OverlapCase{"ScaledBoxReachesAlongStretchedAxis", box(glm::vec3(0.5f)),
+                    at(kOrigin, aroundY(0), {4, 1, 1}), sphere(0.1f), at({1.9f, 0, 0}), true},
+        OverlapCase{"ScaledBoxStaysThinAcross", box(glm::vec3(0.5f)), at(kOrigin, aroundY(0), {4, 1, 1}),
+                    sphere(0.1f), at({0, 0.7f, 0}), false},
+        OverlapCase{"ScaledCenterOffset", sphere(0.5f, {1, 0, 0}), at(kOrigin, aroundY(0), glm::vec3(3)),
+                    sphere(0.1f), at({4.5f, 0, 0}), true}),
     [](const ::testing::TestParamInfo<OverlapCase>& c) { return std::string(c.param.name); });
 
 TEST_F(BulletPhysicsTest, OverlapPairsAreSortedUniqueAndNeedATrigger) {
     const BodyId solidA = world->createBody(box(glm::vec3(1)), at(kOrigin), false);
-    const BodyId solidB = world->createBody(box(glm::vec3(1)), at({0.5f, 0, 0}), false);  // solids overlap each other
+    const BodyId solidB =
+        world->createBody(box(glm::vec3(1)), at({0.5f, 0, 0}), false);  // solids overlap each other
     const BodyId triggerA = world->createBody(sphere(1), at({0.5f, 0.5f, 0}), true);
     const BodyId triggerB = world->createBody(sphere(1), at({2.3f, 0.5f, 0}), true);
     world->createBody(sphere(1), at({50, 0, 0}), false);  // touches nothing
@@ -243,14 +264,15 @@ TEST_F(BulletPhysicsTest, RayFindsNothingForDegenerateInput) {
 
 TEST(BulletRayTest, RayFromInsideAShapePassesOutOfIt) {
     for (const ShapeDesc& shape : {sphere(1), box(glm::vec3(1)), capsule(0.5f, 3)}) {
-        for (const glm::vec3 origin : {glm::vec3(0.0f), glm::vec3(0, 0.2f, 0), glm::vec3(-0.3f, 0, 0), glm::vec3(0.3f, 0.2f, 0.1f)}) {
+        for (const glm::vec3 origin :
+             {glm::vec3(0.0f), glm::vec3(0, 0.2f, 0), glm::vec3(-0.3f, 0, 0), glm::vec3(0.3f, 0.2f, 0.1f)}) {
             auto world = makeBulletPhysics();
             world->createBody(shape, at(kOrigin), false);
             const BodyId behind = world->createBody(box({0.5f, 3, 3}), at({5, 0, 0}), false);
             const auto hit = world->raycast(origin, {1, 0, 0}, 100, false);
             ASSERT_TRUE(hit.has_value());
-            EXPECT_EQ(hit->body, behind) << "shape kind " << static_cast<int>(shape.kind) << ", origin x " << origin.x
-                                         << " y " << origin.y;
+            EXPECT_EQ(hit->body, behind) << "shape kind " << static_cast<int>(shape.kind) << ", origin x "
+                                         << origin.x << " y " << origin.y;
             EXPECT_NEAR(hit->distance, 4.5f - origin.x, 1e-3f);
         }
     }
@@ -299,7 +321,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CharacterShapeCases,
                                            MoverCase{"Sphere", sphere(0.75f), 0.75f},
                                            MoverCase{"Box", box({0.5f, 1, 0.5f}), 0.5f},
                                            MoverCase{"OffsetCapsule", capsule(0.5f, 2, {1, 0, 0}), 1.5f}),
-                         [](const ::testing::TestParamInfo<MoverCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<MoverCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 TEST_F(CharacterMoveTest, FreeMoveIsExactAndUpdatesThePose) {
     const BodyId mover = world->createBody(capsule(0.5f, 2), at({0, 0, -3}), false);
@@ -415,7 +439,8 @@ TEST_F(BulletPhysicsTest, UnknownBodiesAndNonFiniteShapesAreRejected) {
     EXPECT_THROW(world->setPose(b, at({nan, 0, 0})), std::invalid_argument);
     EXPECT_THROW(world->setPose(b, at(kOrigin, glm::quat(0, 0, 0, 0))), std::invalid_argument);
     EXPECT_THROW(world->moveCharacter(b, {0, nan, 0}), std::invalid_argument);
-    EXPECT_THROW(world->createBody(sphere(1), at(kOrigin, aroundY(0), {1, nan, 1}), false), std::invalid_argument);
+    EXPECT_THROW(world->createBody(sphere(1), at(kOrigin, aroundY(0), {1, nan, 1}), false),
+                 std::invalid_argument);
     // The body survived the rejected calls where it was.
     const auto hit = world->raycast({-5, 0, 0}, {1, 0, 0}, 10, false);
     ASSERT_TRUE(hit.has_value());

@@ -12,10 +12,9 @@
 //   So spheres and capsules under non-uniform scale grow to the largest relevant
 //   component instead of turning into ellipsoids. A capsule whose total height is
 //   below 2 * radius becomes a sphere of that radius. Negative sizes count as their
-//   magnitude and every size is at least 1e-4, so a zero-thickness box is a floor. Boxes keep Bullet's collision
-//   margin (0.04 units, or a tenth of the smallest half extent if that is less):
-//   faces are exact, edges and corners are rounded by the margin, for rays, overlaps
-//   and sweeps alike.
+//   magnitude and every size is at least 1e-4, so a zero-thickness box is a floor. Boxes keep Bullet's
+//   collision margin (0.04 units, or a tenth of the smallest half extent if that is less): faces are exact,
+//   edges and corners are rounded by the margin, for rays, overlaps and sweeps alike.
 //
 // Rays
 //   Rays use Bullet's GJK ray cast, which is exact on spheres and capsules (the default
@@ -46,11 +45,11 @@
 namespace eng {
 namespace {
 
-constexpr float kMinDimension = 1e-4f;    // scaled shape sizes are clamped to this
-constexpr float kTouchDistance = 1e-4f;   // contact points at most this far apart count as touching
-constexpr float kSkin = 0.01f;            // a character stops this far short of what it hits
-constexpr float kMinMove = 1e-6f;         // shorter moves are not swept
-constexpr float kMaxRayLength = 1.0e5f;   // longer (or infinite) rays are cut to this
+constexpr float kMinDimension = 1e-4f;   // scaled shape sizes are clamped to this
+constexpr float kTouchDistance = 1e-4f;  // contact points at most this far apart count as touching
+constexpr float kSkin = 0.01f;           // a character stops this far short of what it hits
+constexpr float kMinMove = 1e-6f;        // shorter moves are not swept
+constexpr float kMaxRayLength = 1.0e5f;  // longer (or infinite) rays are cut to this
 constexpr int kMaxSlideSteps = 4;
 
 btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
@@ -68,7 +67,8 @@ bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 // magnitude, clamped to a tiny minimum (a flat box is a usable floor), but a size
 // that is not a number is a bug upstream.
 void validate(const ShapeDesc& shape) {
-    if (!finite(shape.center)) throw std::invalid_argument("PhysicsBackend::createBody: shape center must be finite");
+    if (!finite(shape.center))
+        throw std::invalid_argument("PhysicsBackend::createBody: shape center must be finite");
     switch (shape.kind) {
         case ShapeKind::Sphere:
             if (!std::isfinite(shape.radius)) {
@@ -77,7 +77,8 @@ void validate(const ShapeDesc& shape) {
             return;
         case ShapeKind::Capsule:
             if (!std::isfinite(shape.radius) || !std::isfinite(shape.height)) {
-                throw std::invalid_argument("PhysicsBackend::createBody: capsule radius and height must be finite");
+                throw std::invalid_argument(
+                    "PhysicsBackend::createBody: capsule radius and height must be finite");
             }
             return;
         case ShapeKind::Box:
@@ -92,11 +93,13 @@ void validate(const ShapeDesc& shape) {
 
 // Non-finite poses would poison the broadphase tree for every body.
 void validate(const std::string& where, const Pose& pose) {
-    const bool rotationOk = std::isfinite(pose.rotation.w) && finite({pose.rotation.x, pose.rotation.y, pose.rotation.z}) &&
+    const bool rotationOk = std::isfinite(pose.rotation.w) &&
+                            finite({pose.rotation.x, pose.rotation.y, pose.rotation.z}) &&
                             glm::dot(pose.rotation, pose.rotation) > 1e-12f;
     if (!finite(pose.position) || !finite(pose.scale) || !rotationOk) {
-        throw std::invalid_argument("PhysicsBackend::" + where +
-                                    ": pose has a non-finite position or scale, or a zero or non-finite rotation");
+        throw std::invalid_argument(
+            "PhysicsBackend::" + where +
+            ": pose has a non-finite position or scale, or a zero or non-finite rotation");
     }
 }
 
@@ -137,7 +140,9 @@ struct Body {
     btCollisionObject object;
 };
 
-BodyId idOf(const btCollisionObject* object) { return static_cast<const Body*>(object->getUserPointer())->id; }
+BodyId idOf(const btCollisionObject* object) {
+    return static_cast<const Body*>(object->getUserPointer())->id;
+}
 bool isTrigger(const btCollisionObject* object) { return !object->hasContactResponse(); }
 const btCollisionObject* objectOf(const btBroadphaseProxy* proxy) {
     return static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -181,8 +186,8 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() > kTouchDistance) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == self_ ? b->getCollisionObject()
-                                                                          : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == self_ ? b->getCollisionObject() : a->getCollisionObject();
         const BodyId x = idOf(self_);
         const BodyId y = idOf(other);
         pairs_.emplace_back(std::min(x, y), std::max(x, y));
@@ -228,9 +233,10 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // The normal points from the hit surface towards the mover; one that points
         // along the motion means we are already leaving this surface.
         if (normal.dot(motion_) >= 0) return m_closestHitFraction;
@@ -244,9 +250,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 class BulletPhysics final : public PhysicsBackend {
 public:
     BulletPhysics()
-        : dispatcher_(&config_),
-          broadphase_(&pairCache_),
-          world_(&dispatcher_, &broadphase_, &config_) {}
+        : dispatcher_(&config_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &config_) {}
 
     ~BulletPhysics() override {
         for (auto& [id, body] : bodies_) {
@@ -331,7 +335,8 @@ public:
     std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
                                   BodyId ignore) override {
         const float length = glm::length(direction);
-        if (!(length > 0.0f) || !std::isfinite(length) || !finite(origin) || !(maxDistance > 0.0f)) return std::nullopt;
+        if (!(length > 0.0f) || !std::isfinite(length) || !finite(origin) || !(maxDistance > 0.0f))
+            return std::nullopt;
         const float range = std::min(maxDistance, kMaxRayLength);
         const glm::vec3 unit = direction / length;
         const btVector3 from = toBt(origin);
@@ -353,8 +358,8 @@ public:
     glm::vec3 moveCharacter(BodyId id, glm::vec3 displacement) override {
         Body& body = find("moveCharacter", id);
         if (!finite(displacement)) {
-            throw std::invalid_argument("PhysicsBackend::moveCharacter: displacement for body " + std::to_string(id) +
-                                        " is not finite");
+            throw std::invalid_argument("PhysicsBackend::moveCharacter: displacement for body " +
+                                        std::to_string(id) + " is not finite");
         }
         if (!body.enabled) {
             body.pose.position += displacement;  // blocks nothing, so nothing blocks it either

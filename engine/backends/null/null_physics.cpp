@@ -43,7 +43,8 @@ private:
     Pose& find(const char* where, BodyId id) {
         auto it = bodies_.find(id);
         if (it == bodies_.end()) {
-            throw std::invalid_argument(std::string("PhysicsBackend::") + where + ": body " + std::to_string(id) +
+            throw std::invalid_argument(std::string("PhysicsBackend::") + where + ": body " +
+                                        std::to_string(id) +
                                         " does not exist (never created or already destroyed)");
         }
         return it->second;
