@@ -327,6 +327,11 @@ void ScenarioRunner::execute(const std::vector<std::string>& w) {
         need(w, 2, 2, "load SCENE");
         std::string error;
         if (!world_.loadSceneNow(w[1], error)) bad("scene \"" + w[1] + "\" not loaded: " + error);
+    } else if (cmd == "screen") {
+        need(w, 3, 3, "screen WIDTH HEIGHT");
+        const int width = integer(w[1], "WIDTH"), height = integer(w[2], "HEIGHT");
+        if (width < 1 || height < 1) bad("screen expects a size of at least 1 x 1 pixels");
+        world_.device().setScreenSize(width, height);
     } else if (cmd == "run") {
         need(w, 2, 2, "run SECONDS");
         const float s = number(w[1], "SECONDS");

@@ -1,26 +1,12 @@
 #include "game/player/player_joy_stick.h"
 
-#include <glm/geometric.hpp>
-
-#include "engine/animation.h"
-#include "engine/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "game/player/joystick_knob.h"
+#include "game/player/joystick_shark.h"
 
 namespace game {
-
-namespace {
-
-const std::string& entryOr(const std::vector<std::string>& list, int32_t index, const std::string& fallback) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) return fallback;
-    return list[static_cast<size_t>(index)];
-}
-
-const std::string kNoClip;
-const std::string kIdleClip = "idle";
-
-}  // namespace
 
 // --- start and steering -------------------------------------------------------------
 
@@ -30,11 +16,9 @@ void PlayerJoyStick::start() {
     joystickOrigionalpos = gameObject().position();
     eng::GameObject* shark = player.get();
     controller = shark ? shark->getComponent<eng::CharacterController>() : nullptr;
-    AnimationClipsIdle = {"idle", "idle", "idle"};
-    AnimationClipsWalk = {"Swim", "Swim", "Swim"};
-    eng::GameObject* hud = world().find("HudCamera");
-    mAudioScript = hud ? hud->getComponent<AudioScript>() : nullptr;
-    controller = shark ? shark->getComponent<eng::CharacterController>() : nullptr;
+    AnimationClipsIdle = defaultIdleClips();
+    AnimationClipsWalk = defaultSwimClips();
+    mAudioScript = findSoundBoard(world());
 }
 
 void PlayerJoyStick::update() {
@@ -52,25 +36,16 @@ void PlayerJoyStick::update() {
             touchToWatch = grabbed;
         }
     } else if (touches.empty() && isJoyStickTouched) {
-        isJoyStickTouched = false;
-        releaseKnob();
         touchToWatch = -1;
-        runIdleAnim();
+        letGo();
     }
     if (!isJoyStickTouched) return;
 
     // Restarted on every tick while the joystick is held.
-    if (eng::GameObject* swim = world().find("SWIM")) {
-        if (auto* sound = swim->getComponent<eng::AudioSource>()) sound->play();
-    } else {
-        world().log().warnOnce("PlayerJoyStick|SWIM",
-                               "PlayerJoyStick: the scene has no active object \"SWIM\" "
-                               "with the swim sound");
-    }
+    playSwimSound(world(), "PlayerJoyStick");
     if (touches.empty()) return;
 
-    const int32_t quarterLine = world().device().screenWidth() / 4;
-    if (touches[0].position.x < static_cast<float>(quarterLine)) {
+    if (leftOfQuarterLine(touches[0].position.x, world().device().screenWidth())) {
         if (IsAttack) return;
         if (!watchedTouchValid()) {
             // The watched index is -1 or past the end of the touch list: the joystick
@@ -79,9 +54,7 @@ void PlayerJoyStick::update() {
             // lies on the knob now; with none there, let the joystick go like a release.
             touchToWatch = touchOnKnob();
             if (touchToWatch < 0) {
-                isJoyStickTouched = false;
-                releaseKnob();
-                runIdleAnim();
+                letGo();
                 return;
             }
         }
@@ -90,9 +63,7 @@ void PlayerJoyStick::update() {
         moveHorseWithRotation();
     } else {
         // touchToWatch keeps its value; a later tick grabs again.
-        isJoyStickTouched = false;
-        releaseKnob();
-        runIdleAnim();
+        letGo();
     }
 }
 
@@ -102,30 +73,17 @@ glm::vec3 PlayerJoyStick::moveJoyStick() {
     if (!watchedTouchValid()) return knob->position();
 
     const eng::Touch& touch = world().input().touches()[static_cast<size_t>(touchToWatch)];
-    const float fx = touch.position.x / static_cast<float>(world().device().screenWidth());
-    const float fy = touch.position.y / static_cast<float>(world().device().screenHeight());
-    glm::vec3 offset{fx - joystickOrigionalpos.x, fy - joystickOrigionalpos.y, 0.0f};
-    if (glm::length(offset) > maxJoyDelta) offset = glm::normalize(offset) * maxJoyDelta;
-    const glm::vec3 placed = offset + joystickOrigionalpos;
-
-    joyDelta = {-(placed.y - joystickOrigionalpos.y), 0.0f, placed.x - joystickOrigionalpos.x};
-    distanceSpeed = eng::distance(placed, joystickOrigionalpos);
-    // The knob's height from the previous tick, as an absolute height on screen.
-    isMovingBackWard = static_cast<double>(knob->position().y) < kBackwardHeight;
-
-    // Single-precision distance against double-precision bounds.
-    const double d = static_cast<double>(distanceSpeed);
-    if (d < kSlowBelow || isMovingBackWard) {
-        speed = kSlowSpeed;
-        runWalkAnim(2);
-    } else if (d >= kSlowBelow && d <= kFastAbove) {
-        speed = kFastSpeed;
-        runWalkAnim(0);
-    } else {
-        speed = kFastSpeed;
-        runWalkAnim(1);
-    }
-    return placed;
+    // The knob has not moved yet this tick: the backing-up test reads the previous
+    // tick's height, as an absolute height on screen.
+    const KnobPlacement placed =
+        placeKnob(touch.position, world().device().screenWidth(), world().device().screenHeight(),
+                  joystickOrigionalpos, maxJoyDelta, knob->position().y);
+    joyDelta = placed.joyDelta;
+    distanceSpeed = placed.distance;
+    isMovingBackWard = placed.movingBackward;
+    speed = placed.band == SpeedBand::Slow ? kSlowSpeed : kFastSpeed;
+    runWalkAnim(swimClipIndex(placed.band));
+    return placed.position;
 }
 
 void PlayerJoyStick::moveHorseWithRotation() {
@@ -140,14 +98,15 @@ void PlayerJoyStick::moveHorseWithRotation() {
 }
 
 void PlayerJoyStick::runIdleAnim() {
-    previous_State_ani = entryOr(AnimationClipsIdle, animIndex, kNoClip);
-    playClip(previous_State_ani);
-    animIndex = animIndex + 1 > 2 ? 1 : animIndex + 1;
+    previous_State_ani = clipAt(AnimationClipsIdle, animIndex);
+    playSharkClip(player.get(), previous_State_ani);
+    animIndex = nextIdleIndex(animIndex);
 }
 
 void PlayerJoyStick::runWalkAnim(int32_t animIndexX) {
-    previous_State_ani = entryOr(AnimationClipsIdle, animIndex, kNoClip);
-    playClip(entryOr(AnimationClipsWalk, animIndexX, kNoClip));
+    // Records the idle clip, not the swim clip, as the one to restore.
+    previous_State_ani = clipAt(AnimationClipsIdle, animIndex);
+    playSharkClip(player.get(), clipAt(AnimationClipsWalk, animIndexX));
 }
 
 // --- entry points ---------------------------------------------------------------------
@@ -185,23 +144,22 @@ void PlayerJoyStick::Pause() {
 eng::Sequence PlayerJoyStick::call_jump_animation() {
     if (once) co_return;
     isJumping = true;
-    playClip("jump");
+    playSharkClip(player.get(), "jump");
     Pause();
     co_await eng::Wait{kSplashDelay};
 
     if (eng::GameObject* o = water_splash.get()) o->setActive(true);
     startSequence(Splash_on_of());
-    eng::GameObject* body = controller.get() ? &controller.get()->gameObject() : player.get();
-    if (body) {
+    if (eng::GameObject* body = jumpingBody(controller.get(), player.get())) {
         body->setLocalPosition(body->position() + glm::vec3{0.0f, 1.0f, 0.0f});
         const glm::vec3 p = body->position();
         body->setPosition({p.x, kJumpHeight, p.z});
     }
-    co_await eng::Wait{clipLength("jump")};
+    co_await eng::Wait{sharkClipLength(player.get(), "jump")};
 
     if (eng::GameObject* o = AttackButton.get())
         if (auto* button = o->getComponent<eng::Button>()) button->interactable = true;
-    playPreviousClip();
+    playSharkClip(player.get(), restoreClip(previous_State_ani, AnimationClipsIdle));
     isJumping = false;
 }
 
@@ -214,19 +172,19 @@ eng::Sequence PlayerJoyStick::call_attack_animation() {
     isJoyStickTouched = false;
     isAttacking = true;
     if (eng::GameObject* o = waterfall.get()) o->setActive(false);
-    co_await eng::Wait{clipLength("attack")};
-    playPreviousClip();
+    co_await eng::Wait{sharkClipLength(player.get(), "attack")};
+    playSharkClip(player.get(), restoreClip(previous_State_ani, AnimationClipsIdle));
     isAttacking = false;
 }
 
 eng::Sequence PlayerJoyStick::Wait_For_jump() {
-    co_await eng::Wait{clipLength("jump")};
+    co_await eng::Wait{sharkClipLength(player.get(), "jump")};
     isJoyStickTouched = true;
     once = false;
 }
 
 eng::Sequence PlayerJoyStick::PauseForAMovement() {
-    co_await eng::Wait{clipLength("jump")};
+    co_await eng::Wait{sharkClipLength(player.get(), "jump")};
     IsAttack = false;
 }
 
@@ -240,36 +198,19 @@ eng::Sequence PlayerJoyStick::Enable_Shark4() {
 
 // --- helpers ----------------------------------------------------------------------------
 
-void PlayerJoyStick::playClip(const std::string& clip) {
-    eng::GameObject* shark = player.get();
-    if (!shark || clip.empty()) return;
-    if (auto* anim = shark->getComponent<eng::Animation>()) anim->play(clip);
-}
-
-void PlayerJoyStick::playPreviousClip() {
-    playClip(previous_State_ani.empty() ? entryOr(AnimationClipsIdle, 2, kIdleClip) : previous_State_ani);
-}
-
-float PlayerJoyStick::clipLength(const std::string& clip) const {
-    eng::GameObject* shark = player.get();
-    auto* anim = shark ? shark->getComponent<eng::Animation>() : nullptr;
-    return anim ? anim->clipLength(clip) : 0.0f;
-}
-
-void PlayerJoyStick::releaseKnob() {
-    if (eng::GameObject* knob = joyTrans.get()) knob->setPosition(joystickOrigionalpos);
-}
-
 int32_t PlayerJoyStick::touchOnKnob() const {
-    eng::GameObject* knob = joyTrans.get();
-    auto* image = knob ? knob->getComponent<eng::ScreenImage>() : nullptr;
-    if (!image) return -1;
     const int32_t w = world().device().screenWidth();
     const int32_t h = world().device().screenHeight();
     const std::vector<eng::Touch>& touches = world().input().touches();
     for (size_t i = 0; i < touches.size(); ++i)
-        if (image->hitTest(touches[i].position, w, h)) return static_cast<int32_t>(i);
+        if (onKnob(joyTrans.get(), touches[i].position, w, h)) return static_cast<int32_t>(i);
     return -1;
+}
+
+void PlayerJoyStick::letGo() {
+    isJoyStickTouched = false;
+    returnKnobToRest(joyTrans.get(), joystickOrigionalpos);
+    runIdleAnim();
 }
 
 bool PlayerJoyStick::watchedTouchValid() const {

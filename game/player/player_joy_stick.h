@@ -8,6 +8,11 @@
 // vertical axis (degrees per tick, not scaled by frame time) and moves it through its
 // character controller (world units per second of game time).
 //
+// The knob geometry, placement and speed bands are shared with PlayerJoyStickMouse
+// (game/player/joystick_knob.h), as are the clip lists and clip helpers
+// (game/player/joystick_shark.h); the speeds, turning, movement and clip rules here
+// are this joystick's own.
+//
 // It also owns the jump and attack entry points and their timed sequences, bound to
 // the on-screen jump and attack buttons by the scene.
 #pragma once
@@ -21,6 +26,7 @@
 #include "engine/behaviour.h"
 #include "engine/collider.h"
 #include "game/player/audio_script.h"
+#include "game/player/joystick_knob.h"
 
 namespace game {
 
@@ -57,10 +63,10 @@ public:
     eng::ObjectRef shark_backgrd;                       // normal look
 
     // Knob height (screen fraction) below which the shark counts as backing up.
-    static constexpr double kBackwardHeight = 0.11;
+    static constexpr double kBackwardHeight = kKnobBackwardHeight;
     // Distance bands of the knob from rest (screen fractions).
-    static constexpr double kSlowBelow = 0.04;
-    static constexpr double kFastAbove = 0.07;
+    static constexpr double kSlowBelow = kKnobSlowBelow;
+    static constexpr double kFastAbove = kKnobFastAbove;
     static constexpr float kSlowSpeed = 3.0f;
     static constexpr float kFastSpeed = 5.0f;
     static constexpr float kTurnFactor = 4.0f;  // degrees per tick per unit of joyDelta.z x speed
@@ -101,12 +107,10 @@ public:
     void update() override;
 
 private:
-    void playClip(const std::string& clip);
-    void playPreviousClip();
-    float clipLength(const std::string& clip) const;
-    void releaseKnob();
     int32_t touchOnKnob() const;
     bool watchedTouchValid() const;
+    // Free: knob back to rest, next idle clip.
+    void letGo();
 };
 
 }  // namespace game

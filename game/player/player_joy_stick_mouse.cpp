@@ -1,38 +1,21 @@
 #include "game/player/player_joy_stick_mouse.h"
 
-#include <glm/geometric.hpp>
-
-#include "engine/animation.h"
-#include "engine/audio_source.h"
 #include "engine/game_object.h"
-#include "engine/widgets.h"
 #include "engine/world.h"
+#include "game/player/joystick_knob.h"
+#include "game/player/joystick_shark.h"
 
 namespace game {
-
-namespace {
-
-const std::string kNoClip;
-const std::string kIdleClip = "idle";
-
-const std::string& entryOr(const std::vector<std::string>& list, int32_t index, const std::string& fallback) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) return fallback;
-    return list[static_cast<size_t>(index)];
-}
-
-}  // namespace
 
 void PlayerJoyStickMouse::start() {
     joyTrans = &gameObject();
     joystickOrigionalpos = gameObject().position();
     eng::GameObject* shark = player.get();
     controller = shark ? shark->getComponent<eng::CharacterController>() : nullptr;
-    AnimationClipsIdle = {"idle", "idle", "idle"};
-    AnimationClipsWalk = {"Swim", "Swim", "Swim"};
+    AnimationClipsIdle = defaultIdleClips();
+    AnimationClipsWalk = defaultSwimClips();
     jumpAnimation = "jump";
-    eng::GameObject* hud = world().find("HudCamera");
-    mAudioScript = hud ? hud->getComponent<AudioScript>() : nullptr;
-    controller = shark ? shark->getComponent<eng::CharacterController>() : nullptr;
+    mAudioScript = findSoundBoard(world());
 }
 
 void PlayerJoyStickMouse::update() {
@@ -58,31 +41,24 @@ void PlayerJoyStickMouse::update() {
                 fingerId = touch.fingerId;
             }
             if (touch.phase == eng::TouchPhase::Ended && touch.fingerId == fingerId) {
-                isJoyStickTouched = false;
-                releaseKnob();
                 fingerId = -1;
-                runIdleAnim();
+                letGo();
             }
         }
     } else if (in.mouseButtonDown() && onKnob(in.mousePosition())) {
         isJoyStickTouched = true;
     } else if (in.mouseButtonUp()) {
-        isJoyStickTouched = false;
-        releaseKnob();
-        runIdleAnim();
+        letGo();
     }
 
     if (!isJoyStickTouched) return;
     // The pointer decides, in touch mode too.
-    const int32_t quarterLine = world().device().screenWidth() / 4;
-    if (in.mousePosition().x < static_cast<float>(quarterLine)) {
+    if (leftOfQuarterLine(in.mousePosition().x, world().device().screenWidth())) {
         const glm::vec3 knob = moveJoyStick();
         if (eng::GameObject* k = joyTrans.get()) k->setPosition(knob);
         moveHorseWithRotation();
     } else {
-        isJoyStickTouched = false;
-        releaseKnob();
-        runIdleAnim();
+        letGo();
     }
 }
 
@@ -91,31 +67,17 @@ glm::vec3 PlayerJoyStickMouse::moveJoyStick() {
     if (!knob) knob = &gameObject();
     const glm::vec2 pixel =
         touchPlatform() ? glm::vec2{TouchPosition.x, TouchPosition.y} : world().input().mousePosition();
-    const float fx = pixel.x / static_cast<float>(world().device().screenWidth());
-    const float fy = pixel.y / static_cast<float>(world().device().screenHeight());
-    glm::vec3 offset{fx - joystickOrigionalpos.x, fy - joystickOrigionalpos.y, 0.0f};
-    if (glm::length(offset) > maxJoyDelta) offset = glm::normalize(offset) * maxJoyDelta;
-    const glm::vec3 placed = offset + joystickOrigionalpos;
-
-    joyDelta = {-(placed.y - joystickOrigionalpos.y), 0.0f, placed.x - joystickOrigionalpos.x};
-    distanceSpeed = eng::distance(placed, joystickOrigionalpos);
-    isMovingBackWard = static_cast<double>(knob->position().y) < kBackwardHeight;
-
-    const double d = static_cast<double>(distanceSpeed);
-    if (d < kSlowBelow || isMovingBackWard) {
-        speed = kSlowSpeed;
-        playSwimSound();
-        runWalkAnim(2);
-    } else if (d >= kSlowBelow && d <= kFastAbove) {
-        speed = kFastSpeed;
-        playSwimSound();
-        runWalkAnim(0);
-    } else {
-        speed = kFastSpeed;
-        playSwimSound();
-        runWalkAnim(1);
-    }
-    return placed;
+    const KnobPlacement placed =
+        placeKnob(pixel, world().device().screenWidth(), world().device().screenHeight(),
+                  joystickOrigionalpos, maxJoyDelta, knob->position().y);
+    joyDelta = placed.joyDelta;
+    distanceSpeed = placed.distance;
+    isMovingBackWard = placed.movingBackward;
+    speed = placed.band == SpeedBand::Slow ? kSlowSpeed : kFastSpeed;
+    // Played here and again by runWalkAnim when no jump or attack runs.
+    playSwimSound(world(), "PlayerJoyStickMouse");
+    runWalkAnim(swimClipIndex(placed.band));
+    return placed.position;
 }
 
 void PlayerJoyStickMouse::moveHorseWithRotation() {
@@ -129,28 +91,29 @@ void PlayerJoyStickMouse::moveHorseWithRotation() {
 }
 
 void PlayerJoyStickMouse::runIdleAnim() {
-    previous_State_ani = entryOr(AnimationClipsIdle, animIndex, kNoClip);
-    if (!isJumping && !isAttacking) playClip(previous_State_ani);
-    animIndex = animIndex + 1 > 2 ? 1 : animIndex + 1;
+    previous_State_ani = clipAt(AnimationClipsIdle, animIndex);
+    if (!isJumping && !isAttacking) playSharkClip(player.get(), previous_State_ani);
+    animIndex = nextIdleIndex(animIndex);
 }
 
 void PlayerJoyStickMouse::runWalkAnim(int32_t animIndexX) {
     // The swim list indexed by the idle rotation, so the restore clip is "Swim".
-    previous_State_ani = entryOr(AnimationClipsWalk, animIndex, kNoClip);
+    previous_State_ani = clipAt(AnimationClipsWalk, animIndex);
     if (isJumping || isAttacking) return;
-    playSwimSound();
-    playClip(entryOr(AnimationClipsWalk, animIndexX, kNoClip));
+    playSwimSound(world(), "PlayerJoyStickMouse");
+    playSharkClip(player.get(), clipAt(AnimationClipsWalk, animIndexX));
 }
 
 void PlayerJoyStickMouse::isJumping_call_anim() {
     once = true;
     isJoyStickTouched = false;
     isJumping = true;
-    playClip(jumpAnimation);
+    playSharkClip(player.get(), jumpAnimation);
     startSequence(Wait_For_jump());
-    if (eng::GameObject* b = body()) b->setLocalPosition(b->position() + glm::vec3{0.0f, kJumpLift, 0.0f});
+    if (eng::GameObject* b = jumpingBody(controller.get(), player.get()))
+        b->setLocalPosition(b->position() + glm::vec3{0.0f, kJumpLift, 0.0f});
     startSequence(Wait_For_jump());
-    playPreviousClip();
+    playSharkClip(player.get(), restoreClip(previous_State_ani, AnimationClipsIdle));
     isJumping = false;
 }
 
@@ -158,16 +121,22 @@ void PlayerJoyStickMouse::isAttacking_call_anim() { once_ani = true; }
 
 void PlayerJoyStickMouse::pointerup() { once = false; }
 
+void PlayerJoyStickMouse::letGo() {
+    isJoyStickTouched = false;
+    returnKnobToRest(joyTrans.get(), joystickOrigionalpos);
+    runIdleAnim();
+}
+
 eng::Sequence PlayerJoyStickMouse::call_attack_animation() {
     isJoyStickTouched = false;
     isAttacking = true;
-    co_await eng::Wait{clipLength("Attack")};
-    playPreviousClip();
+    co_await eng::Wait{sharkClipLength(player.get(), "Attack")};
+    playSharkClip(player.get(), restoreClip(previous_State_ani, AnimationClipsIdle));
     isAttacking = false;
 }
 
 eng::Sequence PlayerJoyStickMouse::Wait_For_jump() {
-    co_await eng::Wait{clipLength("jump")};
+    co_await eng::Wait{sharkClipLength(player.get(), "jump")};
     isJoyStickTouched = true;
     once = false;
 }
@@ -175,11 +144,12 @@ eng::Sequence PlayerJoyStickMouse::Wait_For_jump() {
 eng::Sequence PlayerJoyStickMouse::call_jump_animation() {
     isJoyStickTouched = false;
     isJumping = true;
-    playClip(jumpAnimation);
-    co_await eng::Wait{clipLength("jump")};
-    if (eng::GameObject* b = body()) b->setLocalPosition(b->position() + glm::vec3{0.0f, kJumpLift, 0.0f});
-    co_await eng::Wait{clipLength("jump")};
-    playPreviousClip();
+    playSharkClip(player.get(), jumpAnimation);
+    co_await eng::Wait{sharkClipLength(player.get(), "jump")};
+    if (eng::GameObject* b = jumpingBody(controller.get(), player.get()))
+        b->setLocalPosition(b->position() + glm::vec3{0.0f, kJumpLift, 0.0f});
+    co_await eng::Wait{sharkClipLength(player.get(), "jump")};
+    playSharkClip(player.get(), restoreClip(previous_State_ani, AnimationClipsIdle));
     isJumping = false;
 }
 
@@ -188,45 +158,9 @@ bool PlayerJoyStickMouse::touchPlatform() const {
     return p == eng::Platform::Android || p == eng::Platform::IPhone;
 }
 
-void PlayerJoyStickMouse::playClip(const std::string& clip) {
-    eng::GameObject* shark = player.get();
-    if (!shark || clip.empty()) return;
-    if (auto* anim = shark->getComponent<eng::Animation>()) anim->play(clip);
-}
-
-void PlayerJoyStickMouse::playPreviousClip() {
-    playClip(previous_State_ani.empty() ? entryOr(AnimationClipsIdle, 2, kIdleClip) : previous_State_ani);
-}
-
-float PlayerJoyStickMouse::clipLength(const std::string& clip) const {
-    eng::GameObject* shark = player.get();
-    auto* anim = shark ? shark->getComponent<eng::Animation>() : nullptr;
-    return anim ? anim->clipLength(clip) : 0.0f;
-}
-
-void PlayerJoyStickMouse::playSwimSound() {
-    if (eng::GameObject* swim = world().find("SWIM")) {
-        if (auto* sound = swim->getComponent<eng::AudioSource>()) sound->play();
-    } else {
-        world().log().warnOnce(
-            "PlayerJoyStickMouse|SWIM",
-            "PlayerJoyStickMouse: the scene has no active object \"SWIM\" with the swim sound");
-    }
-}
-
-void PlayerJoyStickMouse::releaseKnob() {
-    if (eng::GameObject* knob = joyTrans.get()) knob->setPosition(joystickOrigionalpos);
-}
-
 bool PlayerJoyStickMouse::onKnob(glm::vec2 pixel) const {
-    eng::GameObject* knob = joyTrans.get();
-    auto* image = knob ? knob->getComponent<eng::ScreenImage>() : nullptr;
-    return image && image->hitTest(pixel, world().device().screenWidth(), world().device().screenHeight());
-}
-
-eng::GameObject* PlayerJoyStickMouse::body() const {
-    if (eng::CharacterController* c = controller.get()) return &c->gameObject();
-    return player.get();
+    return game::onKnob(joyTrans.get(), pixel, world().device().screenWidth(),
+                        world().device().screenHeight());
 }
 
 TB_REGISTER_CLASS(PlayerJoyStickMouse, b) {

@@ -5,7 +5,9 @@
 // Units and screen space as in PlayerJoyStick: knob position in screen fractions,
 // pointer and touches in pixels, turning in degrees per tick (not scaled by frame
 // time), movement in world units per second of game time, along the shark's forward
-// axis only.
+// axis only. The knob geometry, placement and speed bands (game/player/joystick_knob.h)
+// and the clip lists and clip helpers (game/player/joystick_shark.h) are shared with
+// PlayerJoyStick.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "engine/behaviour.h"
 #include "engine/collider.h"
 #include "game/player/audio_script.h"
+#include "game/player/joystick_knob.h"
 
 namespace game {
 
@@ -46,9 +49,9 @@ public:
     bool once_ani = false;                              // attack request for the next tick
     std::string previous_State_ani;                     // clip restored after a jump or attack wait
 
-    static constexpr double kBackwardHeight = 0.11;  // screen fraction
-    static constexpr double kSlowBelow = 0.04;
-    static constexpr double kFastAbove = 0.07;
+    static constexpr double kBackwardHeight = kKnobBackwardHeight;  // screen fraction
+    static constexpr double kSlowBelow = kKnobSlowBelow;
+    static constexpr double kFastAbove = kKnobFastAbove;
     static constexpr float kSlowSpeed = 2.0f;
     static constexpr float kFastSpeed = 4.0f;
     static constexpr float kTurnFactor = 2.0f;     // degrees per tick per unit of joyDelta.z x speed
@@ -77,13 +80,9 @@ public:
 
 private:
     bool touchPlatform() const;
-    void playClip(const std::string& clip);
-    void playPreviousClip();
-    float clipLength(const std::string& clip) const;
-    void playSwimSound();
-    void releaseKnob();
     bool onKnob(glm::vec2 pixel) const;
-    eng::GameObject* body() const;
+    // Not held: knob back to rest, next idle clip.
+    void letGo();
 };
 
 }  // namespace game
