@@ -35,6 +35,7 @@ void Collider::onAttached() {
     world().physics().setEnabled(body_, false);
     world().registerCollider(*this);
     registered_ = true;
+    pushedValid_ = false;
 }
 
 void Collider::rebuild() {
@@ -47,7 +48,9 @@ void Collider::rebuild() {
 }
 
 void Collider::onLiveChanged(bool live) {
-    if (registered_) world().physics().setEnabled(body_, live);
+    if (!registered_) return;
+    world().physics().setEnabled(body_, live);
+    pushedEnabled_ = live;
 }
 
 void Collider::onDetached() {
@@ -73,6 +76,7 @@ void CharacterController::move(glm::vec3 displacement) {
     // the last physics step included), like a ray cast.
     world().syncPhysics();
     o.setPosition(world().physics().moveCharacter(body(), displacement));
+    notePushedPosition(o.position());
 }
 
 }  // namespace eng

@@ -32,6 +32,8 @@ public:
     bool shapeChanged() const;
 
 protected:
+    // After moving the body in the backend directly (a character move).
+    void notePushedPosition(glm::vec3 position) { pushedPose_.position = position; }
     void onAttached() override;
     void onLiveChanged(bool live) override;
     void onDetached() override;
@@ -42,6 +44,11 @@ private:
     bool registered_ = false;
     ShapeDesc builtShape_;  // what body_ was made from
     bool builtTrigger_ = false;
+    // What the backend was last told, so that colliders that did not move cost no
+    // backend update; invalid whenever the collider talked to the backend itself.
+    Pose pushedPose_;
+    bool pushedEnabled_ = false;
+    bool pushedValid_ = false;
 };
 
 // A capsule that moves its object by a displacement with collision and sliding.

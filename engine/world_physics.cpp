@@ -29,8 +29,18 @@ void World::syncPhysics() {
     for (Collider* c : stale) c->rebuild();
     for (Collider* c : colliders_) {
         GameObject& o = c->gameObject();
-        physics_->setPose(c->body_, Pose{o.position(), o.rotation(), o.lossyScale()});
-        physics_->setEnabled(c->body_, c->live_);
+        const Pose pose{o.position(), o.rotation(), o.lossyScale()};
+        const Pose& last = c->pushedPose_;
+        if (!c->pushedValid_ || pose.position != last.position || pose.rotation != last.rotation ||
+            pose.scale != last.scale) {
+            physics_->setPose(c->body_, pose);
+            c->pushedPose_ = pose;
+        }
+        if (!c->pushedValid_ || c->pushedEnabled_ != c->live_) {
+            physics_->setEnabled(c->body_, c->live_);
+            c->pushedEnabled_ = c->live_;
+        }
+        c->pushedValid_ = true;
     }
 }
 
