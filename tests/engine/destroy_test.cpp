@@ -14,11 +14,8 @@ namespace {
 using eng::GameObject;
 using eng::World;
 using Lines = std::vector<std::string>;
+using tbtest::addRecorder;
 using tbtest::TestRecorder;
-
-TestRecorder* addRecorder(World& world, const std::string& name, GameObject* parent = nullptr) {
-    return world.createObject(name, parent)->addComponent<TestRecorder>();
-}
 
 size_t countOf(World& world, const std::string& line) {
     const auto& lines = world.log().lines();

@@ -121,4 +121,8 @@ void ScratchContent::write(const std::string& relativePath, const std::string& t
     std::ofstream(file, std::ios::binary) << text;
 }
 
+TestRecorder* addRecorder(eng::World& world, const std::string& name, eng::GameObject* parent) {
+    return world.createObject(name, parent)->addComponent<TestRecorder>();
+}
+
 }  // namespace tbtest

@@ -62,6 +62,8 @@ void quiet(eng::World& world);
 
 // Log lines that start with `prefix` (e.g. an object's name and a blank).
 std::vector<std::string> linesStarting(eng::World& world, const std::string& prefix);
+// A new root (or child of `parent`) object carrying a TestRecorder.
+TestRecorder* addRecorder(eng::World& world, const std::string& name, eng::GameObject* parent = nullptr);
 // Every log line from index `from` on.
 std::vector<std::string> linesFrom(eng::World& world, size_t from);
 

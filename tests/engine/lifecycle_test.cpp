@@ -12,11 +12,8 @@ namespace {
 using eng::GameObject;
 using eng::World;
 using Lines = std::vector<std::string>;
+using tbtest::addRecorder;
 using tbtest::TestRecorder;
-
-TestRecorder* addRecorder(World& world, const std::string& name, GameObject* parent = nullptr) {
-    return world.createObject(name, parent)->addComponent<TestRecorder>();
-}
 
 TEST(Lifecycle, CreatedObjectWakesAtOnceStartsOnTheNextFrameAndIsFreedAtFrameEnd) {
     World world(tbtest::services());
