@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/headless_options.h"
-#include "engine/scene_library.h"
-#include "engine/world.h"
+#include "engine/scene/scene_library.h"
+#include "engine/core/world.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/input.h"
+#include "engine/device/input.h"
 
 namespace app {
 

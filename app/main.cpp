@@ -5,8 +5,11 @@
 #include "app/game_session.h"
 #include "app/headless_options.h"
 #include "app/scenario_runner.h"
+#include "engine/scene/registry.h"
+#include "game/game_classes.h"
 
 int main(int argc, char** argv) {
+    game::registerClasses(eng::Registry::global());
     app::Options options;
     std::string error;
     if (!app::parseOptions(argc, argv, options, error)) {

@@ -8,11 +8,11 @@
 
 #include "app/script_words.h"
 #include "app/state_dump.h"
-#include "engine/animation.h"
-#include "engine/audio_source.h"
-#include "engine/registry.h"
-#include "engine/scene_library.h"
-#include "engine/widgets.h"
+#include "engine/animation/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene_library.h"
+#include "engine/widgets/widgets.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/state_dump.h"
 
-#include "engine/number_text.h"
-#include "engine/registry.h"
+#include "engine/core/number_text.h"
+#include "engine/scene/registry.h"
 
 namespace app {
 

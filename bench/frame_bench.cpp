@@ -3,10 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/backends/bullet/bullet_physics.h"
-#include "engine/behaviour.h"
-#include "engine/collider.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/core/behaviour.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/registry.h"
+#include "engine/core/world.h"
+#include "bench/bench_classes.h"
 
 namespace {
 
@@ -34,11 +35,17 @@ public:
     void onTriggerStay(eng::Collider&) override { ++contacts; }
 };
 
+void describeClass(eng::ClassBuilder<BenchTicker>& b) { TB_FIELDS(b, travelled); }
+void describeClass(eng::ClassBuilder<BenchWaiter>& b) { TB_FIELDS(b, steps); }
+void describeClass(eng::ClassBuilder<BenchTouch>& b) { TB_FIELDS(b, contacts); }
+
 }  // namespace
 
-TB_REGISTER_CLASS(BenchTicker, b) { b.field("travelled", &BenchTicker::travelled); }
-TB_REGISTER_CLASS(BenchWaiter, b) { b.field("steps", &BenchWaiter::steps); }
-TB_REGISTER_CLASS(BenchTouch, b) { b.field("contacts", &BenchTouch::contacts); }
+void registerFrameBenchClasses(eng::Registry& registry) {
+    TB_REGISTER(registry, BenchTicker);
+    TB_REGISTER(registry, BenchWaiter);
+    TB_REGISTER(registry, BenchTouch);
+}
 
 static void BM_Frame_10kTickingBehaviours(benchmark::State& state) {
     eng::World world;

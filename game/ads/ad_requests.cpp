@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace game {
 

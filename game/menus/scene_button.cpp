@@ -1,6 +1,8 @@
 #include "game/menus/scene_button.h"
 
-#include "engine/world.h"
+#include "engine/scene/registry.h"
+
+#include "engine/core/world.h"
 
 namespace game {
 
@@ -14,8 +16,9 @@ void SceneButton::load() {
     world().loadScene(sceneName);
 }
 
-TB_REGISTER_CLASS(SceneButton, b) {
-    b.field("sceneName", &SceneButton::sceneName).op("load", &SceneButton::load);
+void describeClass(eng::ClassBuilder<SceneButton>& b) {
+    TB_FIELDS(b, sceneName);
+    TB_OPS(b, load);
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/behaviour.h"
+#include "engine/core/behaviour.h"
 
 namespace game {
 
@@ -15,5 +15,8 @@ public:
     // Asks for sceneName at the end of this frame.
     void load();
 };
+
+// Registers SceneButton's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<SceneButton>& b);
 
 }  // namespace game

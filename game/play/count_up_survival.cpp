@@ -1,7 +1,9 @@
 #include "game/play/count_up_survival.h"
 
-#include "engine/number_text.h"
-#include "engine/world.h"
+#include "engine/scene/registry.h"
+
+#include "engine/core/number_text.h"
+#include "engine/core/world.h"
 #include "game/core/stored_keys.h"
 
 namespace game {
@@ -45,14 +47,9 @@ void CountUpSurvival::submitOnceStopped() {
     }
 }
 
-TB_REGISTER_CLASS(CountUpSurvival, b) {
-    b.field("stopTimerOnLevelComplete", &CountUpSurvival::stopTimerOnLevelComplete)
-        .field("once", &CountUpSurvival::once)
-        .field("previousScore", &CountUpSurvival::previousScore)
-        .field("finalScore", &CountUpSurvival::finalScore)
-        .field("countUp", &CountUpSurvival::countUp)
-        .op("StopTimer", &CountUpSurvival::StopTimer)
-        .op("SubmitScore", &CountUpSurvival::SubmitScore);
+void describeClass(eng::ClassBuilder<CountUpSurvival>& b) {
+    TB_FIELDS(b, stopTimerOnLevelComplete, once, previousScore, finalScore, countUp);
+    TB_OPS(b, StopTimer, SubmitScore);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 // stored twice.
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/core/behaviour.h"
 
 namespace game {
 
@@ -37,5 +37,8 @@ private:
     double counted_ = 0.0;
     float shown_ = 0.0f;
 };
+
+// Registers CountUpSurvival's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<CountUpSurvival>& b);
 
 }  // namespace game

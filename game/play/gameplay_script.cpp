@@ -1,11 +1,13 @@
 #include "game/play/gameplay_script.h"
 
+#include "engine/scene/registry.h"
+
 #include <string>
 
-#include "engine/audio_source.h"
-#include "engine/number_text.h"
-#include "engine/widgets.h"
-#include "engine/world.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/number_text.h"
+#include "engine/widgets/widgets.h"
+#include "engine/core/world.h"
 #include "game/ads/ad_requests.h"
 #include "game/core/scene_names.h"
 #include "game/core/stored_keys.h"
@@ -70,7 +72,7 @@ void GamePlay_Script::update() {
 
 eng::Sequence GamePlay_Script::loadingScreen() {
     hide_all_game_play_buttons();
-    setActiveIfSet(loading_screen, "loading_screen", true);
+    setActiveIfSet(loading_screen, true);
     for (int32_t pass = 0; pass < random_loading_number; ++pass) {
         for (int32_t i = 0; i < length_loading_game_object; ++i) {
             // Earlier pictures stay on, so the picture builds up.
@@ -81,12 +83,12 @@ eng::Sequence GamePlay_Script::loadingScreen() {
         if (eng::GameObject* screen = loading_screen.get())
             for (int i = 0; i < screen->childCount(); ++i) screen->child(i)->setActive(false);
     }
-    setActiveIfSet(loading_screen, "loading_screen", false);
+    setActiveIfSet(loading_screen, false);
     display_objective_dailoug();
 }
 
 void GamePlay_Script::display_objective_dailoug() {
-    setActiveIfSet(objective_dailoug, "objective_dailoug", true);
+    setActiveIfSet(objective_dailoug, true);
     objective_text();
 }
 
@@ -105,7 +107,7 @@ void GamePlay_Script::objective_text() {
 }
 
 void GamePlay_Script::Ok_dailoug_pressed() {
-    setActiveIfSet(objective_dailoug, "objective_dailoug", false);
+    setActiveIfSet(objective_dailoug, false);
     setRadarEnabled(true);
     startSequence(disable_game_play_buttons_on_start(kButtonsDelaySeconds));
 }
@@ -117,19 +119,19 @@ eng::Sequence GamePlay_Script::disable_game_play_buttons_on_start(float disable_
 
 void GamePlay_Script::pause_game_play() {
     playSound("Button");
-    setActiveIfSet(GP_sound, "GP_sound", false);
+    setActiveIfSet(GP_sound, false);
     hide_all_game_play_buttons();
     requestSceneAds(world(), kPauseAds);
     world().time().setTimeScale(kPausedTimeScale);
-    setActiveIfSet(pause_dailoug, "pause_dailoug", true);
+    setActiveIfSet(pause_dailoug, true);
 }
 
 void GamePlay_Script::resume_game_play() {
     playSound("Button");
-    setActiveIfSet(GP_sound, "GP_sound", true);
+    setActiveIfSet(GP_sound, true);
     show_all_game_play_buttons();
     world().time().setTimeScale(1.0f);
-    setActiveIfSet(pause_dailoug, "pause_dailoug", false);
+    setActiveIfSet(pause_dailoug, false);
 }
 
 void GamePlay_Script::level_complete_dailoug() {
@@ -137,12 +139,12 @@ void GamePlay_Script::level_complete_dailoug() {
     level_complete_or_fail_event = true;
     eng::World& w = world();
     w.store().setInt(keys::kUnlockLevel, w.store().getInt(keys::kUnlockLevel, 1) + 1);
-    setActiveIfSet(GP_sound, "GP_sound", false);
+    setActiveIfSet(GP_sound, false);
     w.device().vibrate();
     playSound("Level_complete");
     hide_all_game_play_buttons();
     w.time().setTimeScale(kPausedTimeScale);
-    setActiveIfSet(level_complete, "level_complete", true);
+    setActiveIfSet(level_complete, true);
     w.sendMessage("Count Up", "StopTimer");
     previousLevelCount = w.store().getInt(keys::kLevelsCount, 0);
     finalLevelCount = previousLevelCount + 1;
@@ -155,12 +157,12 @@ void GamePlay_Script::level_fail_dailoug() {
     if (level_complete_or_fail_event) return;
     level_complete_or_fail_event = true;
     eng::World& w = world();
-    setActiveIfSet(GP_sound, "GP_sound", false);
+    setActiveIfSet(GP_sound, false);
     playSound("Level_fail");
     hide_all_game_play_buttons();
     w.device().vibrate();
     w.time().setTimeScale(kPausedTimeScale);
-    setActiveIfSet(level_fail, "level_fail", true);
+    setActiveIfSet(level_fail, true);
     requestSceneAds(w, kGamePlayAds);
     w.sendMessage("Count Up", "StopTimer");
     previousFailCount = w.store().getInt(keys::kFailCount, 0);
@@ -208,16 +210,16 @@ void GamePlay_Script::change_camera_prespective() {
 }
 
 void GamePlay_Script::hide_all_game_play_buttons() {
-    setActiveIfSet(gp_1, "gp_1", false);
-    setActiveIfSet(gp_2, "gp_2", false);
-    setActiveIfSet(gp_3, "gp_3", false);
+    setActiveIfSet(gp_1, false);
+    setActiveIfSet(gp_2, false);
+    setActiveIfSet(gp_3, false);
     setRadarEnabled(false);
 }
 
 void GamePlay_Script::show_all_game_play_buttons() {
-    setActiveIfSet(gp_1, "gp_1", true);
-    setActiveIfSet(gp_2, "gp_2", true);
-    setActiveIfSet(gp_3, "gp_3", true);
+    setActiveIfSet(gp_1, true);
+    setActiveIfSet(gp_2, true);
+    setActiveIfSet(gp_3, true);
     setRadarEnabled(true);
 }
 
@@ -249,12 +251,13 @@ void GamePlay_Script::setRadarEnabled(bool on) {
     if (eng::RadarDisplay* radar = Radar.get()) radar->setEnabled(on);
 }
 
-void GamePlay_Script::setActiveIfSet(const eng::ObjectRef& ref, const char* fieldName, bool active) {
+void GamePlay_Script::setActiveIfSet(const eng::ObjectRef& ref, bool active) {
     if (eng::GameObject* o = ref.get()) {
         o->setActive(active);
         return;
     }
-    world().log().warnOnce(std::string("GamePlay_Script|field|") + fieldName,
+    const std::string fieldName = fieldNameOf(&ref);
+    world().log().warnOnce("GamePlay_Script|field|" + fieldName,
                            std::string("GamePlay_Script on \"") + gameObject().name() + "\": " + fieldName +
                                " refers to no object; it is not switched");
 }
@@ -263,47 +266,9 @@ void GamePlay_Script::stopSurvivalClockInSurvival() {
     if (world().loadedSceneName() == scenes::kSurvival) world().sendMessage("Count Up Survival", "StopTimer");
 }
 
-TB_REGISTER_CLASS(GamePlay_Script, b) {
-    b.field("objective_dailoug", &GamePlay_Script::objective_dailoug)
-        .field("gp_1", &GamePlay_Script::gp_1)
-        .field("gp_2", &GamePlay_Script::gp_2)
-        .field("gp_3", &GamePlay_Script::gp_3)
-        .field("main_camera", &GamePlay_Script::main_camera)
-        .field("second_camera", &GamePlay_Script::second_camera)
-        .field("third_camera", &GamePlay_Script::third_camera)
-        .field("loading_screen", &GamePlay_Script::loading_screen)
-        .field("pause_dailoug", &GamePlay_Script::pause_dailoug)
-        .field("level_fail", &GamePlay_Script::level_fail)
-        .field("level_complete", &GamePlay_Script::level_complete)
-        .field("GP_sound", &GamePlay_Script::GP_sound)
-        .field("level_complete_or_fail_event", &GamePlay_Script::level_complete_or_fail_event)
-        .field("displayAdsOnce", &GamePlay_Script::displayAdsOnce)
-        .field("random_loading_number", &GamePlay_Script::random_loading_number)
-        .field("length_loading_game_object", &GamePlay_Script::length_loading_game_object)
-        .field("test_fail", &GamePlay_Script::test_fail)
-        .field("test_complete", &GamePlay_Script::test_complete)
-        .field("Radar", &GamePlay_Script::Radar)
-        .field("previousLevelCount", &GamePlay_Script::previousLevelCount)
-        .field("finalLevelCount", &GamePlay_Script::finalLevelCount)
-        .field("previousFailCount", &GamePlay_Script::previousFailCount)
-        .field("finalFailCount", &GamePlay_Script::finalFailCount)
-        .op("display_objective_dailoug", &GamePlay_Script::display_objective_dailoug)
-        .op("objective_text", &GamePlay_Script::objective_text)
-        .op("Ok_dailoug_pressed", &GamePlay_Script::Ok_dailoug_pressed)
-        .op("pause_game_play", &GamePlay_Script::pause_game_play)
-        .op("resume_game_play", &GamePlay_Script::resume_game_play)
-        .op("restart_game_play", &GamePlay_Script::restart_game_play)
-        .op("home", &GamePlay_Script::home)
-        .op("next_button_pressed", &GamePlay_Script::next_button_pressed)
-        .op("BackToMainMenu", &GamePlay_Script::BackToMainMenu)
-        .op("change_camera_prespective", &GamePlay_Script::change_camera_prespective)
-        .op("level_complete_dailoug", &GamePlay_Script::level_complete_dailoug)
-        .op("level_fail_dailoug", &GamePlay_Script::level_fail_dailoug)
-        .op("hide_all_game_play_buttons", &GamePlay_Script::hide_all_game_play_buttons)
-        .op("show_all_game_play_buttons", &GamePlay_Script::show_all_game_play_buttons)
-        .op("showAds", &GamePlay_Script::showAds)
-        .op("loadingScreen", &GamePlay_Script::loadingScreen)
-        .op("disable_game_play_buttons_on_start", &GamePlay_Script::disable_game_play_buttons_on_start);
+void describeClass(eng::ClassBuilder<GamePlay_Script>& b) {
+    TB_FIELDS(b, objective_dailoug, gp_1, gp_2, gp_3, main_camera, second_camera, third_camera, loading_screen, pause_dailoug, level_fail, level_complete, GP_sound, level_complete_or_fail_event, displayAdsOnce, random_loading_number, length_loading_game_object, test_fail, test_complete, Radar, previousLevelCount, finalLevelCount, previousFailCount, finalFailCount);
+    TB_OPS(b, display_objective_dailoug, objective_text, Ok_dailoug_pressed, pause_game_play, resume_game_play, restart_game_play, home, next_button_pressed, BackToMainMenu, change_camera_prespective, level_complete_dailoug, level_fail_dailoug, hide_all_game_play_buttons, show_all_game_play_buttons, showAds, loadingScreen, disable_game_play_buttons_on_start);
 }
 
 }  // namespace game

@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-#include "engine/behaviour.h"
-#include "engine/object_ref.h"
-#include "engine/scene_components.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/object_ref.h"
+#include "engine/render/scene_components.h"
 
 namespace game {
 
@@ -74,8 +74,11 @@ public:
 private:
     void playSound(const char* objectName);
     void setRadarEnabled(bool on);
-    void setActiveIfSet(const eng::ObjectRef& ref, const char* fieldName, bool active);
+    void setActiveIfSet(const eng::ObjectRef& ref, bool active);  // warns once, by the field's name, when empty
     void stopSurvivalClockInSurvival();
 };
+
+// Registers GamePlay_Script's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<GamePlay_Script>& b);
 
 }  // namespace game

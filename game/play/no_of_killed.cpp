@@ -1,9 +1,11 @@
 #include "game/play/no_of_killed.h"
 
+#include "engine/scene/registry.h"
+
 #include <array>
 
-#include "engine/number_text.h"
-#include "engine/world.h"
+#include "engine/core/number_text.h"
+#include "engine/core/world.h"
 #include "game/core/scene_names.h"
 #include "game/core/stored_keys.h"
 #include "game/play/gameplay_script.h"
@@ -84,12 +86,9 @@ void NoOfKilled::requestCompletionAfterWait() {
     startSequence(waitforlvlcomplete());
 }
 
-TB_REGISTER_CLASS(NoOfKilled, b) {
-    b.field("attackcounter", &NoOfKilled::attackcounter)
-        .field("MaxNo_Killed", &NoOfKilled::MaxNo_Killed)
-        .field("NoOf_Killed", &NoOfKilled::NoOf_Killed)
-        .field("gobj", &NoOfKilled::gobj)
-        .op("waitforlvlcomplete", &NoOfKilled::waitforlvlcomplete);
+void describeClass(eng::ClassBuilder<NoOfKilled>& b) {
+    TB_FIELDS(b, attackcounter, MaxNo_Killed, NoOf_Killed, gobj);
+    TB_OPS(b, waitforlvlcomplete);
 }
 
 }  // namespace game

@@ -13,9 +13,9 @@
 
 #include <vector>
 
-#include "engine/behaviour.h"
-#include "engine/object_ref.h"
-#include "engine/widgets.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/object_ref.h"
+#include "engine/widgets/widgets.h"
 
 namespace game {
 
@@ -44,5 +44,8 @@ private:
     // One pending wait does what a new wait on every tick would: the first to end wins.
     bool waitStarted_ = false;
 };
+
+// Registers NoOfKilled's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<NoOfKilled>& b);
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "game/player/audio_script.h"
 
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/registry.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "game/core/static_variables.h"
 
 namespace game {
@@ -122,43 +124,9 @@ void AudioScript::stopWalkingSound() {
     stopSource(runSource);
 }
 
-TB_REGISTER_CLASS(AudioScript, b) {
-    b.field("HowlingClip", &AudioScript::HowlingClip)
-        .field("DeerDeathClip", &AudioScript::DeerDeathClip)
-        .field("bgMusic", &AudioScript::bgMusic)
-        .field("tigerAttackClip", &AudioScript::tigerAttackClip)
-        .field("CrocodileAttackClip", &AudioScript::CrocodileAttackClip)
-        .field("LevelCompleteClip", &AudioScript::LevelCompleteClip)
-        .field("LevelFailClip", &AudioScript::LevelFailClip)
-        .field("eatingClip", &AudioScript::eatingClip)
-        .field("buttonClick", &AudioScript::buttonClick)
-        .field("tigerDeathClip", &AudioScript::tigerDeathClip)
-        .field("smallAttackClip", &AudioScript::smallAttackClip)
-        .field("runClip", &AudioScript::runClip)
-        .field("waterSplashClip", &AudioScript::waterSplashClip)
-        .field("HorseDeathClip", &AudioScript::HorseDeathClip)
-        .field("ZebraDeathClip", &AudioScript::ZebraDeathClip)
-        .field("ElephantClip", &AudioScript::ElephantClip)
-        .field("HowlingSource", &AudioScript::HowlingSource)
-        .field("DeerDeathSource", &AudioScript::DeerDeathSource)
-        .field("HorseDeathSource", &AudioScript::HorseDeathSource)
-        .field("ZebraDeathSource", &AudioScript::ZebraDeathSource)
-        .field("bgMusicAudioSource", &AudioScript::bgMusicAudioSource)
-        .field("tigerAttackSource", &AudioScript::tigerAttackSource)
-        .field("CrocodileAttackSource", &AudioScript::CrocodileAttackSource)
-        .field("LevelCompleteSource", &AudioScript::LevelCompleteSource)
-        .field("LevelFailSource", &AudioScript::LevelFailSource)
-        .field("eatingSource", &AudioScript::eatingSource)
-        .field("buttonClickSource", &AudioScript::buttonClickSource)
-        .field("tigerDeathSource", &AudioScript::tigerDeathSource)
-        .field("smallAttackSource", &AudioScript::smallAttackSource)
-        .field("runSource", &AudioScript::runSource)
-        .field("crashSource", &AudioScript::crashSource)
-        .field("waterSplashSource", &AudioScript::waterSplashSource)
-        .field("ElephantSource", &AudioScript::ElephantSource)
-        .op("playMusic", &AudioScript::playMusic)
-        .op("playButtonClickSound", &AudioScript::playButtonClickSound)
-        .op("stopWalkingSound", &AudioScript::stopWalkingSound);
+void describeClass(eng::ClassBuilder<AudioScript>& b) {
+    TB_FIELDS(b, HowlingClip, DeerDeathClip, bgMusic, tigerAttackClip, CrocodileAttackClip, LevelCompleteClip, LevelFailClip, eatingClip, buttonClick, tigerDeathClip, smallAttackClip, runClip, waterSplashClip, HorseDeathClip, ZebraDeathClip, ElephantClip, HowlingSource, DeerDeathSource, HorseDeathSource, ZebraDeathSource, bgMusicAudioSource, tigerAttackSource, CrocodileAttackSource, LevelCompleteSource, LevelFailSource, eatingSource, buttonClickSource, tigerDeathSource, smallAttackSource, runSource, crashSource, waterSplashSource, ElephantSource);
+    TB_OPS(b, playMusic, playButtonClickSound, stopWalkingSound);
 }
 
 }  // namespace game

@@ -4,9 +4,9 @@
 // so a scene that holds it begins unpaused.
 #pragma once
 
-#include "engine/audio_source.h"
-#include "engine/behaviour.h"
-#include "engine/value_types.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/value_types.h"
 
 namespace game {
 
@@ -71,5 +71,8 @@ public:
     void awake() override;
     void start() override;
 };
+
+// Registers AudioScript's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<AudioScript>& b);
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/widgets.h"
+#include "engine/widgets/widgets.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 
 namespace game {
 

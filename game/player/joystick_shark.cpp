@@ -1,7 +1,7 @@
 #include "game/player/joystick_shark.h"
 
-#include "engine/animation.h"
-#include "engine/audio_source.h"
+#include "engine/animation/animation.h"
+#include "engine/audio/audio_source.h"
 
 namespace game {
 

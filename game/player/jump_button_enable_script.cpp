@@ -1,7 +1,9 @@
 #include "game/player/jump_button_enable_script.h"
 
-#include "engine/collider.h"
-#include "engine/game_object.h"
+#include "engine/scene/registry.h"
+
+#include "engine/physics/collider.h"
+#include "engine/core/game_object.h"
 
 namespace game {
 
@@ -23,9 +25,8 @@ void JumpButtonEnableScript::onTriggerExit(eng::Collider& other) {
     if (isPlayerShark(other)) isShark = false;
 }
 
-TB_REGISTER_CLASS(JumpButtonEnableScript, b) {
-    b.field("jumpButton", &JumpButtonEnableScript::jumpButton)
-        .field("isShark", &JumpButtonEnableScript::isShark);
+void describeClass(eng::ClassBuilder<JumpButtonEnableScript>& b) {
+    TB_FIELDS(b, jumpButton, isShark);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // shark (an object whose hierarchy root is tagged "Shark") is inside it.
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/core/behaviour.h"
 
 namespace game {
 
@@ -20,5 +20,8 @@ public:
 
     static constexpr const char* kSharkTag = "Shark";
 };
+
+// Registers JumpButtonEnableScript's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<JumpButtonEnableScript>& b);
 
 }  // namespace game

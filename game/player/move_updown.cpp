@@ -1,8 +1,10 @@
 #include "game/player/move_updown.h"
 
-#include "engine/animation.h"
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/registry.h"
+
+#include "engine/animation/animation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 namespace game {
 
@@ -54,17 +56,9 @@ void MoveUpdown::update() {
     if (eng::GameObject* effect = bubbles.get()) effect->setActive(shark->position().y < kBubblesBelow);
 }
 
-TB_REGISTER_CLASS(MoveUpdown, b) {
-    b.field("player", &MoveUpdown::player)
-        .field("isup", &MoveUpdown::isup)
-        .field("isDown", &MoveUpdown::isDown)
-        .field("bubbles", &MoveUpdown::bubbles)
-        .field("joystick", &MoveUpdown::joystick)
-        .field("joystik", &MoveUpdown::joystik)
-        .op("IsMoveup", &MoveUpdown::IsMoveup)
-        .op("IsMoveupstop", &MoveUpdown::IsMoveupstop)
-        .op("IsMoveDown", &MoveUpdown::IsMoveDown)
-        .op("IsMoveDownStop", &MoveUpdown::IsMoveDownStop);
+void describeClass(eng::ClassBuilder<MoveUpdown>& b) {
+    TB_FIELDS(b, player, isup, isDown, bubbles, joystick, joystik);
+    TB_OPS(b, IsMoveup, IsMoveupstop, IsMoveDown, IsMoveDownStop);
 }
 
 }  // namespace game

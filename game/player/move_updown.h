@@ -6,7 +6,7 @@
 // plain position changes (they ignore collisions).
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/core/behaviour.h"
 #include "game/player/player_joy_stick.h"
 
 namespace game {
@@ -43,5 +43,8 @@ private:
     void playClip(const char* clip);
     void resumeSteering();
 };
+
+// Registers MoveUpdown's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<MoveUpdown>& b);
 
 }  // namespace game

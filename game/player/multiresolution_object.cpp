@@ -1,7 +1,9 @@
 #include "game/player/multiresolution_object.h"
 
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/registry.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "game/player/utils.h"
 
 namespace game {
@@ -22,6 +24,8 @@ void MultiresolutionObject::start() {
                          Utils::getY(r.height, h)};
 }
 
-TB_REGISTER_CLASS(MultiresolutionObject, b) { b.field("texture", &MultiresolutionObject::texture); }
+void describeClass(eng::ClassBuilder<MultiresolutionObject>& b) {
+    TB_FIELDS(b, texture);
+}
 
 }  // namespace game

@@ -2,8 +2,8 @@
 // to the real screen size once, at start.
 #pragma once
 
-#include "engine/behaviour.h"
-#include "engine/widgets.h"
+#include "engine/core/behaviour.h"
+#include "engine/widgets/widgets.h"
 
 namespace game {
 
@@ -16,5 +16,8 @@ public:
     // Rescales x and width with Utils::getX, y and height with Utils::getY.
     void start() override;
 };
+
+// Registers MultiresolutionObject's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<MultiresolutionObject>& b);
 
 }  // namespace game

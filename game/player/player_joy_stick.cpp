@@ -1,8 +1,10 @@
 #include "game/player/player_joy_stick.h"
 
-#include "engine/game_object.h"
-#include "engine/widgets.h"
-#include "engine/world.h"
+#include "engine/scene/registry.h"
+
+#include "engine/core/game_object.h"
+#include "engine/widgets/widgets.h"
+#include "engine/core/world.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/joystick_shark.h"
 
@@ -217,51 +219,9 @@ bool PlayerJoyStick::watchedTouchValid() const {
     return touchToWatch >= 0 && touchToWatch < world().input().touchCount();
 }
 
-TB_REGISTER_CLASS(PlayerJoyStick, b) {
-    b.field("player", &PlayerJoyStick::player)
-        .field("controller", &PlayerJoyStick::controller)
-        .field("speed", &PlayerJoyStick::speed)
-        .field("isMovingBackWard", &PlayerJoyStick::isMovingBackWard)
-        .field("jumpAnimation", &PlayerJoyStick::jumpAnimation)
-        .field("playerSpeed", &PlayerJoyStick::playerSpeed)
-        .field("maxJoyDelta", &PlayerJoyStick::maxJoyDelta)
-        .field("joystickOrigionalpos", &PlayerJoyStick::joystickOrigionalpos)
-        .field("joyDelta", &PlayerJoyStick::joyDelta)
-        .field("waterfall", &PlayerJoyStick::waterfall)
-        .field("joyTrans", &PlayerJoyStick::joyTrans)
-        .field("isJoyStickTouched", &PlayerJoyStick::isJoyStickTouched)
-        .field("touchToWatch", &PlayerJoyStick::touchToWatch)
-        .field("distanceSpeed", &PlayerJoyStick::distanceSpeed)
-        .field("AnimationClipsIdle", &PlayerJoyStick::AnimationClipsIdle)
-        .field("AnimationClipsWalk", &PlayerJoyStick::AnimationClipsWalk)
-        .field("animIndex", &PlayerJoyStick::animIndex)
-        .field("mAudioScript", &PlayerJoyStick::mAudioScript)
-        .field("isJumping", &PlayerJoyStick::isJumping)
-        .field("once", &PlayerJoyStick::once)
-        .field("previous_State_ani", &PlayerJoyStick::previous_State_ani)
-        .field("isAttacking", &PlayerJoyStick::isAttacking)
-        .field("once_ani", &PlayerJoyStick::once_ani)
-        .field("IsAttack", &PlayerJoyStick::IsAttack)
-        .field("AttackButton", &PlayerJoyStick::AttackButton)
-        .field("water_splash", &PlayerJoyStick::water_splash)
-        .field("AttackShark", &PlayerJoyStick::AttackShark)
-        .field("AttackShark_back", &PlayerJoyStick::AttackShark_back)
-        .field("shark_backgrd", &PlayerJoyStick::shark_backgrd)
-        .op("moveJoyStick", &PlayerJoyStick::moveJoyStick)
-        .op("moveHorseWithRotation", &PlayerJoyStick::moveHorseWithRotation)
-        .op("runIdleAnim", &PlayerJoyStick::runIdleAnim)
-        .op("runWalkAnim", &PlayerJoyStick::runWalkAnim)
-        .op("isAttacking_call_anim", &PlayerJoyStick::isAttacking_call_anim)
-        .op("PauseForAttack", &PlayerJoyStick::PauseForAttack)
-        .op("isJumping_call_anim", &PlayerJoyStick::isJumping_call_anim)
-        .op("pointerup", &PlayerJoyStick::pointerup)
-        .op("Pause", &PlayerJoyStick::Pause)
-        .op("call_jump_animation", &PlayerJoyStick::call_jump_animation)
-        .op("Splash_on_of", &PlayerJoyStick::Splash_on_of)
-        .op("call_attack_animation", &PlayerJoyStick::call_attack_animation)
-        .op("Wait_For_jump", &PlayerJoyStick::Wait_For_jump)
-        .op("PauseForAMovement", &PlayerJoyStick::PauseForAMovement)
-        .op("Enable_Shark4", &PlayerJoyStick::Enable_Shark4);
+void describeClass(eng::ClassBuilder<PlayerJoyStick>& b) {
+    TB_FIELDS(b, player, controller, speed, isMovingBackWard, jumpAnimation, playerSpeed, maxJoyDelta, joystickOrigionalpos, joyDelta, waterfall, joyTrans, isJoyStickTouched, touchToWatch, distanceSpeed, AnimationClipsIdle, AnimationClipsWalk, animIndex, mAudioScript, isJumping, once, previous_State_ani, isAttacking, once_ani, IsAttack, AttackButton, water_splash, AttackShark, AttackShark_back, shark_backgrd);
+    TB_OPS(b, moveJoyStick, moveHorseWithRotation, runIdleAnim, runWalkAnim, isAttacking_call_anim, PauseForAttack, isJumping_call_anim, pointerup, Pause, call_jump_animation, Splash_on_of, call_attack_animation, Wait_For_jump, PauseForAMovement, Enable_Shark4);
 }
 
 }  // namespace game

@@ -23,8 +23,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/behaviour.h"
-#include "engine/collider.h"
+#include "engine/core/behaviour.h"
+#include "engine/physics/collider.h"
 #include "game/player/audio_script.h"
 #include "game/player/joystick_knob.h"
 
@@ -112,5 +112,8 @@ private:
     // Free: knob back to rest, next idle clip.
     void letGo();
 };
+
+// Registers PlayerJoyStick's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<PlayerJoyStick>& b);
 
 }  // namespace game

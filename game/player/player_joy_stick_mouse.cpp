@@ -1,7 +1,9 @@
 #include "game/player/player_joy_stick_mouse.h"
 
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/registry.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/joystick_shark.h"
 
@@ -163,40 +165,9 @@ bool PlayerJoyStickMouse::onKnob(glm::vec2 pixel) const {
                         world().device().screenHeight());
 }
 
-TB_REGISTER_CLASS(PlayerJoyStickMouse, b) {
-    b.field("player", &PlayerJoyStickMouse::player)
-        .field("isMovingBackWard", &PlayerJoyStickMouse::isMovingBackWard)
-        .field("speed", &PlayerJoyStickMouse::speed)
-        .field("playerSpeed", &PlayerJoyStickMouse::playerSpeed)
-        .field("maxJoyDelta", &PlayerJoyStickMouse::maxJoyDelta)
-        .field("joystickOrigionalpos", &PlayerJoyStickMouse::joystickOrigionalpos)
-        .field("joyDelta", &PlayerJoyStickMouse::joyDelta)
-        .field("joyTrans", &PlayerJoyStickMouse::joyTrans)
-        .field("isJoyStickTouched", &PlayerJoyStickMouse::isJoyStickTouched)
-        .field("distanceSpeed", &PlayerJoyStickMouse::distanceSpeed)
-        .field("AnimationClipsIdle", &PlayerJoyStickMouse::AnimationClipsIdle)
-        .field("AnimationClipsWalk", &PlayerJoyStickMouse::AnimationClipsWalk)
-        .field("jumpAnimation", &PlayerJoyStickMouse::jumpAnimation)
-        .field("animIndex", &PlayerJoyStickMouse::animIndex)
-        .field("TouchPosition", &PlayerJoyStickMouse::TouchPosition)
-        .field("controller", &PlayerJoyStickMouse::controller)
-        .field("fingerId", &PlayerJoyStickMouse::fingerId)
-        .field("mAudioScript", &PlayerJoyStickMouse::mAudioScript)
-        .field("isJumping", &PlayerJoyStickMouse::isJumping)
-        .field("once", &PlayerJoyStickMouse::once)
-        .field("isAttacking", &PlayerJoyStickMouse::isAttacking)
-        .field("once_ani", &PlayerJoyStickMouse::once_ani)
-        .field("previous_State_ani", &PlayerJoyStickMouse::previous_State_ani)
-        .op("moveJoyStick", &PlayerJoyStickMouse::moveJoyStick)
-        .op("moveHorseWithRotation", &PlayerJoyStickMouse::moveHorseWithRotation)
-        .op("runIdleAnim", &PlayerJoyStickMouse::runIdleAnim)
-        .op("runWalkAnim", &PlayerJoyStickMouse::runWalkAnim)
-        .op("isJumping_call_anim", &PlayerJoyStickMouse::isJumping_call_anim)
-        .op("isAttacking_call_anim", &PlayerJoyStickMouse::isAttacking_call_anim)
-        .op("pointerup", &PlayerJoyStickMouse::pointerup)
-        .op("call_attack_animation", &PlayerJoyStickMouse::call_attack_animation)
-        .op("Wait_For_jump", &PlayerJoyStickMouse::Wait_For_jump)
-        .op("call_jump_animation", &PlayerJoyStickMouse::call_jump_animation);
+void describeClass(eng::ClassBuilder<PlayerJoyStickMouse>& b) {
+    TB_FIELDS(b, player, isMovingBackWard, speed, playerSpeed, maxJoyDelta, joystickOrigionalpos, joyDelta, joyTrans, isJoyStickTouched, distanceSpeed, AnimationClipsIdle, AnimationClipsWalk, jumpAnimation, animIndex, TouchPosition, controller, fingerId, mAudioScript, isJumping, once, isAttacking, once_ani, previous_State_ani);
+    TB_OPS(b, moveJoyStick, moveHorseWithRotation, runIdleAnim, runWalkAnim, isJumping_call_anim, isAttacking_call_anim, pointerup, call_attack_animation, Wait_For_jump, call_jump_animation);
 }
 
 }  // namespace game

@@ -16,8 +16,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/behaviour.h"
-#include "engine/collider.h"
+#include "engine/core/behaviour.h"
+#include "engine/physics/collider.h"
 #include "game/player/audio_script.h"
 #include "game/player/joystick_knob.h"
 
@@ -84,5 +84,8 @@ private:
     // Not held: knob back to rest, next idle clip.
     void letGo();
 };
+
+// Registers PlayerJoyStickMouse's fields and operations by their own names.
+void describeClass(eng::ClassBuilder<PlayerJoyStickMouse>& b);
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/scenario_runner.h"
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // positions, and the scene-file form of clips.
 #include <gtest/gtest.h>
 
-#include "engine/animation.h"
-#include "engine/game_object.h"
+#include "engine/animation/animation.h"
+#include "engine/core/game_object.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

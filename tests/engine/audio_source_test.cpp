@@ -2,8 +2,8 @@
 // real time so a paused game's sounds still end.
 #include <gtest/gtest.h>
 
-#include "engine/audio_source.h"
-#include "engine/game_object.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

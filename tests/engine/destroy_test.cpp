@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
-#include "engine/widgets.h"
+#include "engine/core/game_object.h"
+#include "engine/widgets/widgets.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -83,7 +83,7 @@ TEST(Destroy, ChildDestroyedBeforeItsParentInTheSameFrameIsFreedOnce) {
 }
 
 // A behaviour destroyed during the tick phase by one that ticks before it still gets
-// its update in that frame: destroys wait for the frame's end (engine/frame.h).
+// its update in that frame: destroys wait for the frame's end (engine/core/frame.h).
 TEST(Destroy, DestroyedDuringTheTickPhaseStillTicksThatFrame) {
     World world(tbtest::services());
     TestRecorder* first = addRecorder(world, "First");

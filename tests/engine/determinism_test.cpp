@@ -4,8 +4,8 @@
 
 #include "app/state_dump.h"
 #include "engine/backends/bullet/bullet_physics.h"
-#include "engine/game_object.h"
-#include "engine/registry.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/registry.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -23,7 +23,16 @@ public:
     }
 };
 
-TB_REGISTER_CLASS(TestDice, b) { b.field("every", &TestDice::every); }
+void describeClass(eng::ClassBuilder<TestDice>& b) { TB_FIELDS(b, every); }
+
+// TestDice belongs to this file alone, so it is registered on first use here.
+void registerTestDice() {
+    static const bool registered = [] {
+        TB_REGISTER(eng::Registry::global(), TestDice);
+        return true;
+    }();
+    (void)registered;
+}
 
 struct Outcome {
     std::vector<uint64_t> hashes;
@@ -31,6 +40,7 @@ struct Outcome {
 };
 
 Outcome runScene(const eng::SceneLibrary& lib, uint64_t seed) {
+    registerTestDice();
     auto s = tbtest::services(seed);
     s.scenes = &lib;
     s.physics = eng::makeBulletPhysics();

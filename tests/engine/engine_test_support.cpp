@@ -6,9 +6,9 @@
 #include <chrono>
 #include <fstream>
 
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/registry.h"
+#include "engine/physics/collider.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/registry.h"
 
 namespace tbtest {
 
@@ -63,20 +63,19 @@ void TestRecorder::onTriggerExit(eng::Collider& other) {
     if (onExit) onExit(*this, other);
 }
 
-TB_REGISTER_CLASS(TestRecorder, b) {
-    b.field("counter", &TestRecorder::counter)
-        .field("speed", &TestRecorder::speed)
-        .field("label", &TestRecorder::label)
-        .field("target", &TestRecorder::target)
-        .field("targets", &TestRecorder::targets)
-        .field("logTriggerStay", &TestRecorder::logTriggerStay)
-        .op("Ping", &TestRecorder::Ping)
-        .op("Add", &TestRecorder::Add)
-        .op("Say", &TestRecorder::Say)
-        .op("Blink", &TestRecorder::Blink);
+void describeClass(eng::ClassBuilder<TestRecorder>& b) {
+    TB_FIELDS(b, counter, speed, label, target, targets, logTriggerStay);
+    TB_OPS(b, Ping, Add, Say, Blink);
 }
 
-TB_REGISTER_CLASS(TestPinger, b) { b.op("Ping", &TestPinger::Ping); }
+void describeClass(eng::ClassBuilder<TestPinger>& b) {
+    TB_OPS(b, Ping);
+}
+
+void registerTestClasses(eng::Registry& registry) {
+    TB_REGISTER(registry, TestRecorder);
+    TB_REGISTER(registry, TestPinger);
+}
 
 eng::WorldServices services(uint64_t seed) {
     eng::WorldServices s;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/behaviour.h"
-#include "engine/scene_library.h"
-#include "engine/world.h"
+#include "engine/core/behaviour.h"
+#include "engine/scene/scene_library.h"
+#include "engine/core/world.h"
 
 namespace tbtest {
 
@@ -82,5 +82,8 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// Adds TestRecorder and TestPinger; called once by the test binary's main.
+void registerTestClasses(eng::Registry& registry);
 
 }  // namespace tbtest

@@ -1,7 +1,7 @@
 // World::find: the first active object with exactly that name, in creation order.
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

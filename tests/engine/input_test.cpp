@@ -1,7 +1,7 @@
 // Input state across frames: touch phases, mouse and key "this frame" flags.
 #include <gtest/gtest.h>
 
-#include "engine/input.h"
+#include "engine/device/input.h"
 
 namespace {
 

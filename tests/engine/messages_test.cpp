@@ -2,7 +2,7 @@
 // delayed calls (invoke).
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/number_text.h"
+#include "engine/core/number_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/backends/bullet/bullet_physics.h"
-#include "engine/physics_backend.h"
+#include "engine/physics/physics_backend.h"
 
 namespace eng {
 namespace {

@@ -2,9 +2,9 @@
 // with converted arguments, and operations that start sequences.
 #include <gtest/gtest.h>
 
-#include "engine/field_traits.h"
-#include "engine/game_object.h"
-#include "engine/registry.h"
+#include "engine/scene/field_traits.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/registry.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

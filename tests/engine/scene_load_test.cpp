@@ -2,8 +2,8 @@
 // scene, prefabs with overrides and the reference forms of scene files.
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
-#include "engine/widgets.h"
+#include "engine/core/game_object.h"
+#include "engine/widgets/widgets.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // side by side, and they end for good when their object is deactivated or destroyed.
 #include <gtest/gtest.h>
 
-#include "engine/game_object.h"
+#include "engine/core/game_object.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "engine/backends/sqlite/sqlite_store.h"
-#include "engine/settings_store.h"
+#include "engine/store/settings_store.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-// Transform conventions of engine/transform_math.h and the object transform built on
+// Transform conventions of engine/core/transform_math.h and the object transform built on
 // them: Euler angles, own-axis turns, parent/child poses and lookAt.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/game_object.h"
-#include "engine/transform_math.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform_math.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio_source.h"
-#include "engine/world.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
 #include "game/core/static_variables.h"
 #include "game/player/audio_script.h"
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation.h"
-#include "engine/scene_library.h"
-#include "engine/world.h"
+#include "engine/animation/animation.h"
+#include "engine/scene/scene_library.h"
+#include "engine/core/world.h"
 #include "game/player/player_joy_stick_mouse.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "game/play/gameplay_script.h"
 
 namespace {

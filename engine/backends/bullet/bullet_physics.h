@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/physics_backend.h"
+#include "engine/physics/physics_backend.h"
 
 namespace eng {
 

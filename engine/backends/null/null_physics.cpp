@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/physics_backend.h"
+#include "engine/physics/physics_backend.h"
 
 namespace eng {
 namespace {

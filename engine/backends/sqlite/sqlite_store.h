@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/settings_store.h"
+#include "engine/store/settings_store.h"
 
 namespace eng {
 

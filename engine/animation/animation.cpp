@@ -1,0 +1,270 @@
+#include "engine/animation/animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform_math.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+const AnimationClip* Animation::findClip(const std::string& name) const {
+    for (const auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+AnimationClip* Animation::findClip(const std::string& name) {
+    for (auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+bool Animation::play(const std::string& name) {
+    const AnimationClip* clip = findClip(name);
+    if (!clip) {
+        world().log().warnOnce("clip|" + gameObject().name() + "|" + name,
+                               "\"" + gameObject().name() + "\" has no animation clip \"" + name + "\"");
+        return false;
+    }
+    if (playing_ && current_ == name) return true;
+    current_ = name;
+    time_ = 0.0;
+    playing_ = true;
+    ++plays_;
+    apply(*clip);
+    return true;
+}
+
+bool Animation::crossFade(const std::string& name, float) { return play(name); }
+
+void Animation::stop() { playing_ = false; }
+
+float Animation::clipLength(const std::string& name) const {
+    const AnimationClip* clip = findClip(name);
+    if (!clip) {
+        world().log().warnOnce("clip|" + gameObject().name() + "|" + name,
+                               "\"" + gameObject().name() + "\" has no animation clip \"" + name + "\"");
+        return 0.0f;
+    }
+    return clip->length;
+}
+
+void Animation::setSpeed(const std::string& name, float speed) {
+    if (AnimationClip* clip = findClip(name)) {
+        clip->speed = speed;
+    } else {
+        world().log().warn("\"" + gameObject().name() + "\" has no animation clip \"" + name +
+                           "\" to set the speed of");
+    }
+}
+
+float Animation::speedOf(const std::string& name) const {
+    const AnimationClip* clip = findClip(name);
+    return clip ? clip->speed : 0.0f;
+}
+
+void Animation::onLiveChanged(bool live) {
+    if (live && !startedDefault_ && !defaultClip.empty()) {
+        startedDefault_ = true;
+        play(defaultClip);
+    }
+}
+
+namespace {
+glm::vec3 sample(const std::vector<Vec3Key>& keys, float t) {
+    if (t <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].time) {
+            const float span = keys[i].time - keys[i - 1].time;
+            const float f = span > 0.0f ? (t - keys[i - 1].time) / span : 1.0f;
+            return keys[i - 1].value + (keys[i].value - keys[i - 1].value) * f;
+        }
+    }
+    return keys.back().value;
+}
+}  // namespace
+
+void Animation::apply(const AnimationClip& clip) {
+    float t = static_cast<float>(time_);
+    if (clip.wrap == WrapMode::Loop) {
+        t = std::fmod(t, clip.length);
+    } else if (clip.wrap == WrapMode::PingPong) {
+        const float period = std::fmod(t, 2.0f * clip.length);
+        t = period <= clip.length ? period : 2.0f * clip.length - period;
+    } else {
+        t = std::min(t, clip.length);
+    }
+    if (!clip.position.empty()) gameObject().setLocalPosition(sample(clip.position, t));
+    if (!clip.rotation.empty()) gameObject().setLocalRotation(eulerToQuat(sample(clip.rotation, t)));
+}
+
+void Animation::engineTick(float gameDt, float) {
+    if (!playing_) return;
+    const AnimationClip* clip = findClip(current_);
+    if (!clip) {
+        playing_ = false;
+        return;
+    }
+    time_ += static_cast<double>(gameDt) * clip->speed;
+    if (clip->wrap == WrapMode::Once && time_ >= clip->length) {
+        time_ = clip->length;
+        playing_ = false;
+    }
+    apply(*clip);
+}
+
+// --- Animator ----------------------------------------------------------------
+
+bool Animator::has(const std::string& name) const {
+    return std::find(parameters.begin(), parameters.end(), name) != parameters.end();
+}
+
+void Animator::setBool(const std::string& name, bool value) {
+    if (!has(name)) {
+        world().log().warnOnce(
+            "animator|" + gameObject().name() + "|" + name,
+            "animator on \"" + gameObject().name() + "\" has no parameter \"" + name + "\"");
+        return;
+    }
+    for (auto& [n, v] : values_) {
+        if (n == name) {
+            v = value;
+            return;
+        }
+    }
+    values_.emplace_back(name, value);
+}
+
+bool Animator::getBool(const std::string& name) const {
+    for (const auto& [n, v] : values_)
+        if (n == name) return v;
+    return false;
+}
+
+const AnimatorState* Animator::currentState() const {
+    for (const auto& s : states)
+        if (!s.when.empty() && getBool(s.when)) return &s;
+    for (const auto& s : states)
+        if (s.when.empty()) return &s;
+    return nullptr;
+}
+
+float Animator::currentStateLength() const {
+    const AnimatorState* s = currentState();
+    return s ? s->length : 0.0f;
+}
+
+// --- scene file form -----------------------------------------------------------
+
+namespace {
+std::vector<Vec3Key> keysFrom(const Json& j, const std::string& at) {
+    std::vector<Vec3Key> keys;
+    if (!j.is_array()) throw FieldError(at + ": expected an array of [time, x, y, z]");
+    for (const auto& k : j) {
+        if (!k.is_array() || k.size() != 4)
+            throw FieldError(at + ": expected [time, x, y, z], got " + k.dump());
+        for (const auto& n : k)
+            if (!n.is_number())
+                throw FieldError(at + ": expected numbers in [time, x, y, z], got " + k.dump());
+        Vec3Key key{k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}};
+        if (!keys.empty() && key.time < keys.back().time) throw FieldError(at + ": key times must ascend");
+        keys.push_back(key);
+    }
+    return keys;
+}
+Json keysTo(const std::vector<Vec3Key>& keys) {
+    Json out = Json::array();
+    for (const auto& k : keys) out.push_back({k.time, k.value.x, k.value.y, k.value.z});
+    return out;
+}
+}  // namespace
+
+std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(const Json& j, RefResolver&,
+                                                                             Component&) {
+    // {"idle": {"length": 1.0, "speed": 1, "wrap": "loop", "position": [[t,x,y,z]...], "rotation": [...]},
+    // ...} or {"jump": 1.2} for a clip with a length only.
+    if (!j.is_object()) throwExpected("an object of clips by name", j);
+    std::vector<AnimationClip> out;
+    for (const auto& [name, def] : j.items()) {
+        AnimationClip c;
+        c.name = name;
+        if (def.is_number()) {
+            c.length = def.get<float>();
+        } else if (def.is_object()) {
+            for (const auto& [key, value] : def.items()) {
+                if (key == "length" && value.is_number())
+                    c.length = value.get<float>();
+                else if (key == "speed" && value.is_number())
+                    c.speed = value.get<float>();
+                else if (key == "wrap" && value == "once")
+                    c.wrap = WrapMode::Once;
+                else if (key == "wrap" && value == "loop")
+                    c.wrap = WrapMode::Loop;
+                else if (key == "wrap" && value == "pingpong")
+                    c.wrap = WrapMode::PingPong;
+                else if (key == "position")
+                    c.position = keysFrom(value, name + ".position");
+                else if (key == "rotation")
+                    c.rotation = keysFrom(value, name + ".rotation");
+                else
+                    throw FieldError(
+                        name + "." + key + ": unknown or malformed clip setting " + value.dump() +
+                        " (expected length, speed, wrap once|loop|pingpong, position, rotation)");
+            }
+        } else {
+            throw FieldError(name + ": expected a length in seconds or a clip object, got " +
+                             jsonTypeName(def));
+        }
+        if (!(c.length > 0.0f)) throw FieldError(name + ".length: expected a length above 0 seconds");
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+Json FieldTraits<std::vector<AnimationClip>>::toJson(const std::vector<AnimationClip>& v) {
+    Json out = Json::object();
+    for (const auto& c : v) {
+        Json e = {{"length", c.length},
+                  {"speed", c.speed},
+                  {"wrap", c.wrap == WrapMode::Once   ? "once"
+                           : c.wrap == WrapMode::Loop ? "loop"
+                                                      : "pingpong"}};
+        if (!c.position.empty()) e["position"] = keysTo(c.position);
+        if (!c.rotation.empty()) e["rotation"] = keysTo(c.rotation);
+        out[c.name] = e;
+    }
+    return out;
+}
+
+std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromJson(const Json& j, RefResolver&,
+                                                                             Component&) {
+    if (!j.is_array()) throwExpected("an array of {\"name\", \"length\", \"when\"}", j);
+    std::vector<AnimatorState> out;
+    for (const auto& e : j) {
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
+            throw FieldError("expected {\"name\": TEXT, \"length\": SECONDS, \"when\": PARAMETER}, got " +
+                             e.dump());
+        AnimatorState s;
+        s.name = e["name"].get<std::string>();
+        if (e.contains("length")) {
+            if (!e["length"].is_number()) throw FieldError(s.name + ".length: expected seconds");
+            s.length = e["length"].get<float>();
+        }
+        if (e.contains("when")) {
+            if (!e["when"].is_string()) throw FieldError(s.name + ".when: expected a parameter name");
+            s.when = e["when"].get<std::string>();
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+Json FieldTraits<std::vector<AnimatorState>>::toJson(const std::vector<AnimatorState>& v) {
+    Json out = Json::array();
+    for (const auto& s : v) out.push_back({{"name", s.name}, {"length", s.length}, {"when", s.when}});
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,18 @@
+#include "engine/core/behaviour.h"
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+void Behaviour::startSequence(Sequence sequence) { world().startSequence(*this, std::move(sequence)); }
+void Behaviour::stopAllSequences() { world().stopSequences(*this); }
+void Behaviour::invoke(const std::string& operation, float delaySeconds) {
+    world().invoke(*this, operation, delaySeconds);
+}
+
+void startSequenceOn(Component& component, Sequence sequence) {
+    if (!component.isBehaviour()) throw FieldError("only behaviours run sequences");
+    static_cast<Behaviour&>(component).startSequence(std::move(sequence));
+}
+
+}  // namespace eng

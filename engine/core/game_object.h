@@ -1,0 +1,147 @@
+// Scene objects: name, tag, active flag, place in the hierarchy, transform and
+// components. Created and destroyed only through World.
+//
+// Transform: a local position, rotation and scale relative to the parent (world
+// values for a root). Units and axes are those of engine/core/transform_math.h.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/object_ref.h"
+
+namespace eng {
+
+enum class Space { Self, World };
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    World& world() const { return *world_; }
+    ObjectId id() const { return id_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    // "Scene/Child/Grandchild" from the root down.
+    std::string path() const;
+
+    // Own flag, and own flag together with every ancestor's.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Deactivating ends the timed sequences of every behaviour in the subtree.
+    void setActive(bool active);
+
+    // Destroy requested; the object stays usable until the end of the frame.
+    bool isDestroyed() const { return pendingDestroy_; }
+    // Kept when another scene is loaded (roots only; a child survives with its root).
+    bool survivesSceneLoad() const { return survives_; }
+    void setSurvivesSceneLoad(bool survives);
+
+    // --- hierarchy ---
+    GameObject* parent() const { return parent_; }
+    GameObject& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // nullptr when out of range.
+    GameObject* child(int index) const;
+    // Direct child by exact name, or nullptr.
+    GameObject* findChild(const std::string& name) const;
+    // Descendant by a slash path of names ("Panel/Text"), or nullptr.
+    GameObject* findPath(const std::string& path) const;
+    // Re-parents keeping the world pose when keepWorld; nullptr makes it a root.
+    void setParent(GameObject* parent, bool keepWorld = true);
+
+    // --- transform: local ---
+    glm::vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    glm::quat localRotation() const { return localRotation_; }
+    void setLocalRotation(glm::quat q);
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(glm::vec3 degrees);
+    glm::vec3 localScale() const { return localScale_; }
+    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+
+    // --- transform: world ---
+    glm::vec3 position() const;
+    void setPosition(glm::vec3 worldPosition);
+    glm::quat rotation() const;
+    void setRotation(glm::quat worldRotation);
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(glm::vec3 degrees);
+    glm::vec3 lossyScale() const;
+    glm::mat4 localToWorld() const;
+
+    // Own axes in world space (unit length).
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    // Rotates by Euler angles in degrees about the own axes (Self) or the world axes.
+    void rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
+    // Moves by `offset`, taken in the own frame (Self) or in world space.
+    void translate(glm::vec3 offset, Space space = Space::Self);
+    // Turns so that forward points at `target` with up as close to `worldUp` as possible.
+    void lookAt(glm::vec3 target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
+
+    // --- components ---
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // First component of type T (or derived), or nullptr.
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // First component whose registered class is `className`, or nullptr.
+    Component* getComponent(const std::string& className) const;
+    // Adds a component of a registered class; onAttached / awake run at once.
+    template <class T>
+    T* addComponent();
+    Component* addComponent(const std::string& className);
+
+private:
+    friend class World;
+    GameObject(World& world, ObjectId id, std::string name);
+    void refreshActive(bool parentActive);
+
+    World* world_;
+    ObjectId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool pendingDestroy_ = false;
+    bool survives_ = false;
+    bool deferWake_ = false;  // being built by the scene loader: no callbacks yet
+    bool freeing_ = false;    // being freed at the end of the frame
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+float distance(glm::vec3 a, glm::vec3 b);
+
+}  // namespace eng
+
+#include "engine/scene/registry.h"
+
+namespace eng {
+template <class T>
+T* GameObject::addComponent() {
+    return static_cast<T*>(addComponent(Registry::global().classOf<T>().name));
+}
+}  // namespace eng

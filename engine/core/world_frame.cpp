@@ -1,0 +1,156 @@
+// The phases of one frame; their order and the reasons are in engine/core/frame.h.
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/behaviour.h"
+#include "engine/physics/collider.h"
+#include "engine/core/frame.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+void World::runFrame() {
+    // 1. time
+    ++time_.frame_;
+    time_.frameDelta_ = static_cast<double>(static_cast<float>(Time::kTickSeconds * time_.timeScale_));
+    time_.gameTime_ += time_.frameDelta_;
+    time_.realTime_ += Time::kTickSeconds;
+    // 2. start
+    startPending();
+    // 3. physics
+    physicsSteps();
+    // 4. frame ticks
+    tickBehaviours();
+    // 5. sequences and delayed calls
+    runDueSequences();
+    runDueCalls();
+    // 6. engine components
+    tickEngineComponents();
+    // 7. deferred destroys
+    freeDestroyed();
+    // 8. scene switch
+    switchScene();
+    // 9. input
+    input_.endFrame();
+}
+
+void World::startPending() {
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStart_);
+    // Queued in the order they became live; started in creation order.
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+    for (Behaviour* b : batch) {
+        b->startQueued_ = false;
+        if (b->started_ || b->gameObject().freeing_) continue;
+        if (!b->live_) continue;  // queued again when it becomes live
+        b->started_ = true;
+        b->start();
+    }
+}
+
+void World::tickBehaviours() {
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->live_) b->update();
+    }
+}
+
+void World::tickEngineComponents() {
+    const float gameDt = time_.deltaTime();
+    const float realDt = time_.unscaledDeltaTime();
+    const size_t count = engineTicked_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = engineTicked_[i];
+        if (c && c->live_) c->engineTick(gameDt, realDt);
+    }
+}
+
+void World::freeObject(GameObject& obj) {
+    // children first is not needed for callbacks; run them top-down like activation
+    obj.freeing_ = true;
+    cancelSequencesOf(obj);
+    std::vector<Component*> comps;
+    for (auto& c : obj.components_) comps.push_back(c.get());
+    for (Component* c : comps) refreshLive(*c);  // onDisable for live ones
+    for (Component* c : comps) {
+        if (c->isBehaviour()) {
+            auto& b = static_cast<Behaviour&>(*c);
+            if (b.awoken_) b.onDestroy();
+        } else if (c->attached_) {
+            c->onDetached();
+        }
+    }
+    std::vector<GameObject*> kids = obj.children_;
+    for (GameObject* ch : kids) freeObject(*ch);
+}
+
+void World::freeDestroyed() {
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(destroyQueue_);
+        // An object whose ancestor is destroyed too goes with that ancestor's subtree
+        // (freeing it on its own as well would free it twice).
+        auto ancestorDestroyed = [](const GameObject* o) {
+            for (const GameObject* p = o->parent_; p; p = p->parent_)
+                if (p->pendingDestroy_) return true;
+            return false;
+        };
+        batch.erase(std::remove_if(batch.begin(), batch.end(), ancestorDestroyed), batch.end());
+        std::vector<GameObject*> doomed;
+        for (GameObject* root : batch) {
+            if (root->freeing_) continue;
+            freeObject(*root);
+            std::function<void(GameObject&)> collect = [&](GameObject& o) {
+                doomed.push_back(&o);
+                for (GameObject* ch : o.children_) collect(*ch);
+            };
+            collect(*root);
+        }
+        // Drop every list entry that points into the doomed objects before freeing.
+        std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
+        auto dying = [&](const Component* c) { return c && gone.count(&c->gameObject()); };
+        for (auto& b : behaviours_)
+            if (dying(b)) b = nullptr;
+        for (auto& c : engineTicked_)
+            if (dying(c)) c = nullptr;
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dying),
+                            pendingStart_.end());
+        calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                    [&](const DelayedCall& d) { return dying(d.owner); }),
+                     calls_.end());
+        for (auto& o : creationOrder_)
+            if (o && gone.count(o)) o = nullptr;
+        for (GameObject* root : batch) {
+            if (GameObject* p = root->parent_) {
+                auto& sib = p->children_;
+                sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
+                root->parent_ = nullptr;
+            }
+        }
+        for (GameObject* o : doomed) {
+            const uint32_t index = o->id_.index;  // read before the object is freed
+            Slot& slot = slots_[index];
+            o->children_.clear();
+            slot.object.reset();
+            ++slot.generation;
+            freeSlots_.push_back(index);
+        }
+        listsDirty_ = true;
+    }
+    compactLists();
+}
+
+void World::compactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto isNull = [](const auto* p) { return p == nullptr; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isNull), behaviours_.end());
+    engineTicked_.erase(std::remove_if(engineTicked_.begin(), engineTicked_.end(), isNull),
+                        engineTicked_.end());
+    creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(), isNull),
+                         creationOrder_.end());
+}
+
+}  // namespace eng

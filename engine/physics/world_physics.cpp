@@ -1,0 +1,126 @@
+// Physics steps, trigger reports and ray casts.
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/physics/collider.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+namespace {
+enum ContactKind { kEnter, kStay, kExit };
+}
+
+void World::registerCollider(Collider& c) {
+    colliders_.push_back(&c);
+    bodies_[c.body_] = &c;
+}
+
+void World::unregisterCollider(Collider& c) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    bodies_.erase(c.body_);
+}
+
+void World::syncPhysics() {
+    // Shape edits first; a rebuild re-registers the collider, so not while iterating.
+    std::vector<Collider*> stale;
+    for (Collider* c : colliders_)
+        if (c->shapeChanged()) stale.push_back(c);
+    for (Collider* c : stale) c->rebuild();
+    for (Collider* c : colliders_) {
+        GameObject& o = c->gameObject();
+        const Pose pose{o.position(), o.rotation(), o.lossyScale()};
+        const Pose& last = c->pushedPose_;
+        if (!c->pushedValid_ || pose.position != last.position || pose.rotation != last.rotation ||
+            pose.scale != last.scale) {
+            physics_->setPose(c->body_, pose);
+            c->pushedPose_ = pose;
+        }
+        if (!c->pushedValid_ || c->pushedEnabled_ != c->live_) {
+            physics_->setEnabled(c->body_, c->live_);
+            c->pushedEnabled_ = c->live_;
+        }
+        c->pushedValid_ = true;
+    }
+}
+
+void World::physicsSteps() {
+    time_.physicsAccumulator_ += time_.frameDelta_;
+    while (time_.physicsAccumulator_ + 1e-9 >= Time::kPhysicsStep) {
+        time_.physicsAccumulator_ -= Time::kPhysicsStep;
+        physicsStep();
+    }
+}
+
+void World::deliverContact(Collider& self, Collider& other, int kind) {
+    std::vector<Behaviour*> receivers;
+    for (auto& c : self.gameObject().components_)
+        if (c->isBehaviour() && c->live_) receivers.push_back(static_cast<Behaviour*>(c.get()));
+    for (Behaviour* b : receivers) {
+        if (!b->live_) continue;
+        switch (kind) {
+            case kEnter:
+                b->onTriggerEnter(other);
+                break;
+            case kStay:
+                b->onTriggerStay(other);
+                break;
+            default:
+                b->onTriggerExit(other);
+                break;
+        }
+    }
+}
+
+void World::physicsStep() {
+    syncPhysics();
+    std::vector<std::pair<BodyId, BodyId>> now = physics_->triggerOverlaps();
+    std::vector<std::pair<BodyId, BodyId>> before;
+    before.swap(contacts_);
+    contacts_ = now;
+    // Merge the two sorted lists: new pairs enter, kept pairs stay, lost pairs exit.
+    struct Report {
+        BodyId a, b;
+        int kind;
+    };
+    std::vector<Report> reports;
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < before.size()) {
+        if (j == before.size() || (i < now.size() && now[i] < before[j])) {
+            reports.push_back({now[i].first, now[i].second, kEnter});
+            ++i;
+        } else if (i == now.size() || before[j] < now[i]) {
+            reports.push_back({before[j].first, before[j].second, kExit});
+            ++j;
+        } else {
+            reports.push_back({now[i].first, now[i].second, kStay});
+            ++i;
+            ++j;
+        }
+    }
+    for (const Report& r : reports) {
+        auto ia = bodies_.find(r.a);
+        auto ib = bodies_.find(r.b);
+        if (ia == bodies_.end() || ib == bodies_.end()) continue;
+        Collider* a = ia->second;
+        Collider* b = ib->second;
+        // A collider that was switched off or is being freed leaves without a report.
+        if (r.kind == kExit && (!a->live_ || !b->live_)) continue;
+        deliverContact(*a, *b, r.kind);
+        // The first callback may have freed nothing (frees wait for frame end), but
+        // it may have switched colliders off; the other side still hears of it.
+        deliverContact(*b, *a, r.kind);
+    }
+}
+
+std::optional<RaycastHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                         bool hitTriggers) {
+    syncPhysics();
+    auto hit = physics_->raycast(origin, direction, maxDistance, hitTriggers);
+    if (!hit) return std::nullopt;
+    auto it = bodies_.find(hit->body);
+    if (it == bodies_.end()) return std::nullopt;
+    return RaycastHit{it->second, hit->point, hit->distance};
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/scene/builtin_components.h"
+
+#include "engine/animation/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/registry.h"
+#include "engine/render/scene_components.h"
+#include "engine/widgets/widgets.h"
+
+namespace eng {
+
+template <>
+struct FieldTraits<ShapeKind> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static ShapeKind fromJson(const Json& j, RefResolver&, Component&) {
+        if (j == "sphere") return ShapeKind::Sphere;
+        if (j == "box") return ShapeKind::Box;
+        if (j == "capsule") return ShapeKind::Capsule;
+        throwExpected("\"sphere\", \"box\" or \"capsule\"", j);
+    }
+    static Json toJson(ShapeKind k) {
+        return k == ShapeKind::Sphere ? "sphere" : k == ShapeKind::Box ? "box" : "capsule";
+    }
+};
+
+namespace {
+
+template <class T>
+void describeColliderFields(ClassBuilder<T>& b) {
+    TB_FIELDS(b, shape, center, radius, size, height, isTrigger);
+}
+
+}  // namespace
+
+void describeClass(ClassBuilder<Text>& b) { TB_FIELDS(b, text); }
+void describeClass(ClassBuilder<Image>& b) { TB_FIELDS(b, sprite, color); }
+void describeClass(ClassBuilder<Button>& b) { TB_FIELDS(b, interactable, onClick, onPress, onRelease); }
+void describeClass(ClassBuilder<Slider>& b) { TB_FIELDS(b, value, minValue, maxValue); }
+void describeClass(ClassBuilder<ScreenImage>& b) { TB_FIELDS(b, texture, pixelInset, color); }
+void describeClass(ClassBuilder<AudioSource>& b) {
+    TB_FIELDS(b, clip, loop, playOnAwake, volume);
+    TB_OPS(b, play, stop);
+}
+void describeClass(ClassBuilder<Animation>& b) {
+    TB_FIELDS(b, clips, defaultClip);
+    b.op("play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::play));
+    b.op("stop", static_cast<void (Animation::*)()>(&Animation::stop));
+}
+void describeClass(ClassBuilder<Animator>& b) { TB_FIELDS(b, parameters, states); }
+void describeClass(ClassBuilder<Collider>& b) { describeColliderFields(b); }
+void describeClass(ClassBuilder<CharacterController>& b) { describeColliderFields(b); }
+void describeClass(ClassBuilder<Renderer>& b) { TB_FIELDS(b, shape, color); }
+void describeClass(ClassBuilder<Camera>& b) { TB_FIELDS(b, fieldOfView, nearPlane, farPlane, depth); }
+void describeClass(ClassBuilder<RadarDisplay>& b) { TB_FIELDS(b, range); }
+void describeClass(ClassBuilder<PathFollower>& b) { TB_FIELDS(b, points, speed, loop, faceAlong); }
+
+void registerBuiltinComponents(Registry& r) {
+    TB_REGISTER(r, Text);
+    TB_REGISTER(r, Image);
+    TB_REGISTER(r, Button);
+    TB_REGISTER(r, Slider);
+    TB_REGISTER(r, ScreenImage);
+    TB_REGISTER(r, AudioSource);
+    TB_REGISTER(r, Animation);
+    TB_REGISTER(r, Animator);
+    TB_REGISTER(r, Collider);
+    TB_REGISTER(r, CharacterController);
+    TB_REGISTER(r, Renderer);
+    TB_REGISTER(r, Camera);
+    TB_REGISTER(r, RadarDisplay);
+    TB_REGISTER(r, PathFollower);
+}
+
+}  // namespace eng

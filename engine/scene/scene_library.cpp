@@ -1,0 +1,444 @@
+#include "engine/scene/scene_library.h"
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/scene/registry.h"
+#include "engine/core/transform_math.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kPrefabMark = "\x01prefab-root";
+
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string lineColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+Json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(shown + ": cannot read the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // e.what() reads "[json.exception.parse_error.101] parse error at line L, column C: ..."
+        std::string what = e.what();
+        const auto colon = what.find(": ");
+        const std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        const size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        throw LoadError(shown + ":" + lineColumn(text, at) + ": not valid JSON: " + detail);
+    }
+}
+
+bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+// obj[key] when it is a text, else "" (wrong types are reported where the key is read).
+std::string textAt(const Json& obj, const char* key) {
+    if (!obj.is_object() || !obj.contains(key) || !obj[key].is_string()) return std::string();
+    return obj[key].get<std::string>();
+}
+
+const std::set<std::string> kObjectKeys = {"name",     "tag",       "active",           "position",
+                                           "rotation", "scale",     "components",       "children",
+                                           "prefab",   "overrides", "survivesSceneLoad"};
+
+class Expander {
+public:
+    Expander(const std::filesystem::path& root, std::string file) : root_(root), file_(std::move(file)) {}
+
+    // Returns the object with every prefab use replaced by the prefab's content.
+    Json expand(const Json& obj, const std::string& at) {
+        if (!obj.is_object()) throw LoadError(file_ + ": " + at + ": expected an object, got " + obj.dump());
+        for (const auto& [key, value] : obj.items()) {
+            if (!isComment(key) && !kObjectKeys.count(key))
+                throw LoadError(
+                    file_ + ": " + at + "." + key +
+                    ": unknown object key (expected one of name, tag, active, "
+                    "position, rotation, scale, components, children, prefab, overrides, survivesSceneLoad)");
+        }
+        Json out;
+        if (obj.contains("prefab")) {
+            if (!obj["prefab"].is_string() || !isValidContentName(obj["prefab"].get<std::string>()))
+                throw LoadError(file_ + ": " + at +
+                                ".prefab: expected a prefab name (letters, digits, blank, _ or -)");
+            out = loadPrefab(obj["prefab"].get<std::string>(), at);
+            out[kPrefabMark] = true;
+            for (const auto& [key, value] : obj.items()) {
+                if (key == "prefab" || key == "overrides" || key == "children" || isComment(key)) continue;
+                if (key == "components") {
+                    if (!value.is_array())
+                        throw LoadError(file_ + ": " + at + ".components: expected an array");
+                    for (const auto& c : value) out["components"].push_back(c);
+                    continue;
+                }
+                out[key] = value;
+            }
+            if (obj.contains("overrides")) applyOverrides(out, obj["overrides"], at + ".overrides");
+        } else {
+            out = obj;
+            out.erase("children");
+        }
+        // Children: the prefab's own (already expanded) plus the ones given here.
+        Json kids = out.contains("children") ? out["children"] : Json::array();
+        if (obj.contains("children")) {
+            if (!obj["children"].is_array())
+                throw LoadError(file_ + ": " + at + ".children: expected an array");
+            for (size_t i = 0; i < obj["children"].size(); ++i)
+                kids.push_back(expand(obj["children"][i], at + ".children[" + std::to_string(i) + "]"));
+        }
+        out["children"] = kids;
+        return out;
+    }
+
+private:
+    Json loadPrefab(const std::string& name, const std::string& at) {
+        if (stack_.count(name))
+            throw LoadError(file_ + ": " + at + ".prefab: prefab \"" + name + "\" uses itself");
+        const std::string shown = "prefabs/" + name + ".json";
+        const auto path = root_ / "prefabs" / (name + ".json");
+        if (!std::filesystem::exists(path))
+            throw LoadError(file_ + ": " + at + ".prefab: no prefab file " + shown);
+        Json doc = readJsonFile(path, shown);
+        stack_.insert(name);
+        const std::string saved = file_;
+        file_ = shown;
+        Json expanded = expand(doc, "(root)");
+        file_ = saved;
+        stack_.erase(name);
+        return expanded;
+    }
+
+    static Json* findByPath(Json& obj, const std::string& path) {
+        Json* at = &obj;
+        size_t start = 0;
+        while (start < path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            Json* next = nullptr;
+            if (at->contains("children"))
+                for (auto& ch : (*at)["children"])
+                    if (textAt(ch, "name") == part) {
+                        next = &ch;
+                        break;
+                    }
+            if (!next) return nullptr;
+            at = next;
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return at;
+    }
+
+    void applyOverrides(Json& root, const Json& overrides, const std::string& at) {
+        if (!overrides.is_object()) throw LoadError(file_ + ": " + at + ": expected an object of paths");
+        for (const auto& [path, changes] : overrides.items()) {
+            const std::string here = at + "[\"" + path + "\"]";
+            Json* target = findByPath(root, path);
+            if (!target) throw LoadError(file_ + ": " + here + ": the prefab has no object at this path");
+            if (!changes.is_object())
+                throw LoadError(file_ + ": " + here + ": expected an object of changes");
+            for (const auto& [key, value] : changes.items()) {
+                if (isComment(key)) continue;
+                const size_t dot = key.find('.');
+                if (dot == std::string::npos) {
+                    if (key == "children" || key == "components" || key == "prefab" ||
+                        !kObjectKeys.count(key))
+                        throw LoadError(
+                            file_ + ": " + here + "." + key +
+                            ": cannot override this (expected name, tag, active, position, rotation, "
+                            "scale or Class.field)");
+                    (*target)[key] = value;
+                    continue;
+                }
+                const std::string cls = key.substr(0, dot);
+                const std::string field = key.substr(dot + 1);
+                Json* comp = nullptr;
+                if (target->contains("components"))
+                    for (auto& c : (*target)["components"])
+                        if (textAt(c, "type") == cls) {
+                            comp = &c;
+                            break;
+                        }
+                if (!comp)
+                    throw LoadError(file_ + ": " + here + "." + key + ": that object has no " + cls +
+                                    " component");
+                (*comp)[field] = value;
+            }
+        }
+    }
+
+    std::filesystem::path root_;
+    std::string file_;
+    std::set<std::string> stack_;
+};
+
+struct PendingComponent {
+    Component* component;
+    Json fields;
+    std::string at;
+};
+
+class Resolver : public RefResolver {
+public:
+    Resolver(const std::vector<GameObject*>& created, const std::map<const GameObject*, GameObject*>& scope,
+             const SceneLibrary& lib)
+        : created_(created), scope_(scope), lib_(lib) {}
+
+    GameObject* resolve(const std::string& ref, GameObject& from, std::string& error) override {
+        GameObject* base = nullptr;
+        std::string rest;
+        auto split = [&](size_t skip) { rest = ref.size() > skip ? ref.substr(skip) : std::string(); };
+        if (ref == "." || ref.rfind("./", 0) == 0) {
+            base = &from;
+            split(2);
+        } else if (ref == ".." || ref.rfind("../", 0) == 0) {
+            base = from.parent();
+            split(3);
+            if (!base) {
+                error = "\"" + ref + "\": \"" + from.name() + "\" has no parent";
+                return nullptr;
+            }
+        } else if (ref == "^" || ref.rfind("^/", 0) == 0) {
+            auto it = scope_.find(&from);
+            base = it == scope_.end() ? nullptr : it->second;
+            split(2);
+            if (!base) {
+                // not inside a prefab: the first path segment names a scene object
+                if (rest.empty()) {
+                    error = "\"" + ref + "\": \"" + from.name() + "\" is not inside a prefab";
+                    return nullptr;
+                }
+                return resolve(rest, from, error);
+            }
+        } else {
+            const size_t slash = ref.find('/');
+            const std::string first = ref.substr(0, slash);
+            for (GameObject* o : created_)
+                if (o->name() == first) {
+                    base = o;
+                    break;
+                }
+            if (!base) {
+                error = "no object named \"" + first + "\" in this scene";
+                return nullptr;
+            }
+            rest = slash == std::string::npos ? std::string() : ref.substr(slash + 1);
+        }
+        if (rest.empty()) return base;
+        GameObject* found = base->findPath(rest);
+        if (!found) error = "\"" + base->name() + "\" has no descendant at \"" + rest + "\"";
+        return found;
+    }
+
+    bool clipLength(const std::string& clip, float& seconds) override {
+        return lib_.clipLength(clip, seconds);
+    }
+
+private:
+    const std::vector<GameObject*>& created_;
+    const std::map<const GameObject*, GameObject*>& scope_;
+    const SceneLibrary& lib_;
+};
+
+glm::vec3 readVec3(const Json& j, const std::string& at, const std::string& file) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+        throw LoadError(file + ": " + at + ": expected [x, y, z], got " + j.dump());
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+}  // namespace
+
+bool isValidContentName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == ' ' || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return name.front() != ' ' && name.back() != ' ';
+}
+
+SceneLibrary::SceneLibrary(std::filesystem::path root) : root_(std::move(root)) {
+    const auto file = root_ / "sounds.json";
+    if (!std::filesystem::exists(file)) return;
+    try {
+        Json doc = readJsonFile(file, "sounds.json");
+        if (!doc.is_object()) throw LoadError("sounds.json: expected an object of {\"clip name\": seconds}");
+        for (const auto& [name, len] : doc.items()) {
+            if (isComment(name)) continue;
+            if (!len.is_number() || len.get<float>() < 0.0f)
+                throw LoadError("sounds.json: \"" + name + "\": expected a length in seconds, got " +
+                                len.dump());
+            sounds_[name] = len.get<float>();
+        }
+    } catch (const LoadError& e) {
+        sounds_.clear();
+        soundsError_ = e.what();
+    }
+}
+
+bool SceneLibrary::hasScene(const std::string& name) const {
+    return isValidContentName(name) && std::filesystem::is_regular_file(root_ / (name + ".json"));
+}
+
+std::vector<std::string> SceneLibrary::sceneNames() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root_, ec)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        const std::string stem = e.path().stem().string();
+        if (stem != "sounds" && isValidContentName(stem)) out.push_back(stem);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool SceneLibrary::clipLength(const std::string& clip, float& seconds) const {
+    auto it = sounds_.find(clip);
+    if (it == sounds_.end()) return false;
+    seconds = it->second;
+    return true;
+}
+
+bool SceneLibrary::build(World& world, const std::string& name, std::vector<GameObject*>& created,
+                         std::string& error) const {
+    const std::string file = name + ".json";
+    created.clear();
+    std::vector<GameObject*> roots;
+    try {
+        if (!isValidContentName(name))
+            throw LoadError("\"" + name + "\" is not a scene name (letters, digits, blank, _ or -)");
+        if (!hasScene(name))
+            throw LoadError("no scene named \"" + name + "\" (no file " + file + " in " + root_.string() +
+                            ")");
+        Json doc = readJsonFile(root_ / file, file);
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw LoadError(file + ": expected {\"objects\": [...]} at the top");
+        Expander expander(root_, file);
+        std::vector<PendingComponent> pending;
+        std::map<const GameObject*, GameObject*> scope;
+        const Registry& registry = Registry::global();
+
+        std::function<void(const Json&, GameObject*, GameObject*, const std::string&)> make =
+            [&](const Json& o, GameObject* parent, GameObject* prefabRoot, const std::string& at) {
+                if (o.contains("name") && !o["name"].is_string())
+                    throw LoadError(file + ": " + at + ".name: expected a text");
+                const std::string objName = o.value("name", std::string("GameObject"));
+                GameObject* obj = world.createObjectDeferred(objName, parent);
+                created.push_back(obj);
+                if (!parent) roots.push_back(obj);
+                const std::string here = at + " \"" + objName + "\"";
+                if (o.contains(kPrefabMark)) prefabRoot = obj;
+                if (prefabRoot) scope[obj] = prefabRoot;
+                if (o.contains("tag")) {
+                    if (!o["tag"].is_string()) throw LoadError(file + ": " + here + ".tag: expected a text");
+                    obj->setTag(o["tag"].get<std::string>());
+                }
+                if (o.contains("active")) {
+                    if (!o["active"].is_boolean())
+                        throw LoadError(file + ": " + here + ".active: expected true or false");
+                    obj->setActive(o["active"].get<bool>());
+                }
+                if (o.contains("survivesSceneLoad")) {
+                    if (!o["survivesSceneLoad"].is_boolean())
+                        throw LoadError(file + ": " + here + ".survivesSceneLoad: expected true or false");
+                    if (!parent) obj->setSurvivesSceneLoad(o["survivesSceneLoad"].get<bool>());
+                }
+                if (o.contains("position"))
+                    obj->setLocalPosition(readVec3(o["position"], here + ".position", file));
+                if (o.contains("rotation"))
+                    obj->setLocalEulerAngles(readVec3(o["rotation"], here + ".rotation", file));
+                if (o.contains("scale")) obj->setLocalScale(readVec3(o["scale"], here + ".scale", file));
+                if (o.contains("components")) {
+                    const Json& comps = o["components"];
+                    if (!comps.is_array())
+                        throw LoadError(file + ": " + here + ".components: expected an array");
+                    for (size_t i = 0; i < comps.size(); ++i) {
+                        const std::string cat = here + ".components[" + std::to_string(i) + "]";
+                        const Json& c = comps[i];
+                        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                            throw LoadError(file + ": " + cat + ": expected {\"type\": \"Class\", ...}");
+                        const std::string type = c["type"].get<std::string>();
+                        if (!registry.find(type))
+                            throw LoadError(file + ": " + cat + ": unknown class \"" + type + "\"");
+                        Component* comp = obj->addComponent(type);
+                        if (c.contains("enabled")) {
+                            if (!c["enabled"].is_boolean())
+                                throw LoadError(file + ": " + cat + ".enabled: expected true or false");
+                            comp->setEnabled(c["enabled"].get<bool>());
+                        }
+                        pending.push_back({comp, c, cat + " " + type});
+                    }
+                }
+                const Json& kids = o["children"];
+                for (size_t i = 0; i < kids.size(); ++i)
+                    make(kids[i], obj, prefabRoot, here + ".children[" + std::to_string(i) + "]");
+            };
+
+        const Json& objects = doc["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const std::string at = "objects[" + std::to_string(i) + "]";
+            make(expander.expand(objects[i], at), nullptr, nullptr, at);
+        }
+
+        Resolver resolver(created, scope, *this);
+        for (const PendingComponent& p : pending) {
+            const ClassInfo& info = p.component->classInfo();
+            for (const auto& [key, value] : p.fields.items()) {
+                if (key == "type" || key == "enabled" || isComment(key)) continue;
+                const FieldInfo* f = info.field(key);
+                if (!f)
+                    throw LoadError(file + ": " + p.at + "." + key + ": " + info.name + " has no field '" +
+                                    key + "'");
+                try {
+                    f->set(*p.component, value, resolver);
+                } catch (const FieldError& e) {
+                    throw LoadError(file + ": " + p.at + "." + key + ": " + e.what());
+                }
+            }
+        }
+    } catch (const LoadError& e) {
+        error = e.what();
+        for (GameObject* r : roots) world.destroy(r);
+        created.clear();
+        return false;
+    } catch (const Json::exception& e) {
+        error = file + ": " + e.what();
+        for (GameObject* r : roots) world.destroy(r);
+        created.clear();
+        return false;
+    }
+    return true;
+}
+
+bool SceneLibrary::validate(const std::string& name, std::string& error) const {
+    WorldServices services;
+    services.scenes = this;
+    World scratch(std::move(services));
+    std::vector<GameObject*> created;
+    return build(scratch, name, created, error);
+}
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+#include "game/core/core_classes.h"
+
+#include "engine/scene/registry.h"
+
+namespace game::core {
+
+void registerClasses([[maybe_unused]] eng::Registry& registry) {
+}
+
+}  // namespace game::core

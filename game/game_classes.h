@@ -1,0 +1,11 @@
+// Every behaviour class of the game, added to a registry in one place. The binary,
+// the tests and the benchmarks call this once, before any scene is loaded.
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+namespace game {
+void registerClasses(eng::Registry& registry);
+}  // namespace game
