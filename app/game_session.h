@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/headless_options.h"
-#include "engine/scene/scene_library.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_library.h"
 
 namespace app {
 

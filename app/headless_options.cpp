@@ -1,18 +1,8 @@
 #include "app/headless_options.h"
 
-#include <charconv>
-#include <cstring>
+#include "app/parse_number.h"
 
 namespace app {
-
-namespace {
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
-}
-}  // namespace
 
 const char* usageText() {
     return "usage: tidebite --headless [--scene NAME] [--data-dir DIR] [--fresh-data] [--seed N]\n"

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/driver_commands.h"
 #include "app/game_session.h"
 #include "app/headless_options.h"
 #include "app/scenario_runner.h"
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
         return app::kBadInput;
     }
     if (options.help) {
-        std::cout << app::usageText();
+        std::cout << app::usageText() << "\nScenario commands (OBJECT is a name or a slash path of names;\n"
+                  << "FIELD is Class.field or Class.field[i]):\n"
+                  << app::commandHelp();
         return app::kOk;
     }
     if (!options.headless) {

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/store/settings_store.h"
 #include "engine/core/world.h"
+#include "engine/store/settings_store.h"
 
 namespace app {
 

@@ -6,9 +6,10 @@
 #include <sstream>
 
 #include "engine/core/game_object.h"
-#include "engine/scene/registry.h"
 #include "engine/core/transform_math.h"
 #include "engine/core/world.h"
+#include "engine/scene/object_path.h"
+#include "engine/scene/registry.h"
 
 namespace eng {
 
@@ -207,49 +208,9 @@ public:
         : created_(created), scope_(scope), lib_(lib) {}
 
     GameObject* resolve(const std::string& ref, GameObject& from, std::string& error) override {
-        GameObject* base = nullptr;
-        std::string rest;
-        auto split = [&](size_t skip) { rest = ref.size() > skip ? ref.substr(skip) : std::string(); };
-        if (ref == "." || ref.rfind("./", 0) == 0) {
-            base = &from;
-            split(2);
-        } else if (ref == ".." || ref.rfind("../", 0) == 0) {
-            base = from.parent();
-            split(3);
-            if (!base) {
-                error = "\"" + ref + "\": \"" + from.name() + "\" has no parent";
-                return nullptr;
-            }
-        } else if (ref == "^" || ref.rfind("^/", 0) == 0) {
-            auto it = scope_.find(&from);
-            base = it == scope_.end() ? nullptr : it->second;
-            split(2);
-            if (!base) {
-                // not inside a prefab: the first path segment names a scene object
-                if (rest.empty()) {
-                    error = "\"" + ref + "\": \"" + from.name() + "\" is not inside a prefab";
-                    return nullptr;
-                }
-                return resolve(rest, from, error);
-            }
-        } else {
-            const size_t slash = ref.find('/');
-            const std::string first = ref.substr(0, slash);
-            for (GameObject* o : created_)
-                if (o->name() == first) {
-                    base = o;
-                    break;
-                }
-            if (!base) {
-                error = "no object named \"" + first + "\" in this scene";
-                return nullptr;
-            }
-            rest = slash == std::string::npos ? std::string() : ref.substr(slash + 1);
-        }
-        if (rest.empty()) return base;
-        GameObject* found = base->findPath(rest);
-        if (!found) error = "\"" + base->name() + "\" has no descendant at \"" + rest + "\"";
-        return found;
+        auto it = scope_.find(&from);
+        const PathStart start{created_, &from, it == scope_.end() ? nullptr : it->second};
+        return resolveObjectPath(ref, start, error);
     }
 
     bool clipLength(const std::string& clip, float& seconds) override {

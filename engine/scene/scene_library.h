@@ -18,12 +18,8 @@
 //               first component of that class on that object.
 // Keys starting with "//" are comments. Positions and rotations are local to the parent.
 //
-// Object references in fields (and binding targets) are texts:
-//   "Name/Child"  the first object of the scene named "Name", then children by name
-//   "./A/B", "."  from the component's own object; "../A", ".." from its parent
-//   "^/A/B", "^"  from the root of the prefab the component came from; outside a
-//                 prefab "^/A/B" is "A/B" and "^" alone is an error
-//   null or ""    no object
+// Object references in fields (and binding targets) are paths as written down in
+// engine/scene/object_path.h ("Name/Child", "./A", "../A", "^/A"); null or "" is no object.
 // References see only the objects of the scene being loaded.
 #pragma once
 

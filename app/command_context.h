@@ -1,0 +1,71 @@
+// What a scenario command can use: the world, standard output, object and field
+// lookup by the names scripts use, argument parsing, and the two ways a command
+// stops a script (a failed expectation, a line it cannot run).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+
+namespace app {
+
+enum ExitCode { kOk = 0, kExpectationFailed = 1, kBadInput = 2 };
+
+// Thrown by CommandContext::bad and ::fail; the runner reports it with the line.
+struct CommandStop {
+    ExitCode code;
+    std::string message;
+};
+
+class CommandContext {
+public:
+    CommandContext(eng::World& world, std::ostream& out) : world_(world), out_(out) {}
+
+    eng::World& world() const { return world_; }
+    std::ostream& out() const { return out_; }
+    // Index of the first log line an `expect log` may still match.
+    size_t logCursor = 0;
+
+    // The line cannot run: exit status 2 with `message`.
+    [[noreturn]] void bad(const std::string& message) const;
+    // An expectation did not hold: exit status 1, "expected EXPECTED, got GOT".
+    [[noreturn]] void fail(const std::string& expected, const std::string& got) const;
+
+    // `frames` frame ticks; bad() when a scene switch failed.
+    void tick(int frames) const;
+
+    // Arguments; bad() names `what` when the text does not fit.
+    float number(const std::string& text, const char* what) const;
+    int integer(const std::string& text, const char* what) const;
+    bool yesNo(const std::string& text) const;
+
+    // An object by path (engine/scene/object_path.h); a first name matches active
+    // objects before inactive ones, each in creation order. fail() when none.
+    eng::GameObject& object(const std::string& path) const;
+    // The first component of a registered class on `obj`; bad() for an unknown
+    // class, fail() when `obj` has none.
+    eng::Component& component(eng::GameObject& obj, const std::string& className) const;
+
+    // A field named "Class.field" or "Class.field[i]" on an object.
+    struct FieldAt {
+        eng::Component* component;
+        const eng::FieldInfo* field;
+        int index;  // -1: the whole field
+    };
+    FieldAt fieldOf(eng::GameObject& obj, const std::string& spec) const;
+    eng::Json readField(const FieldAt& f) const;
+    // Sets the field from script text (see textToJson); bad() when the field refuses it.
+    void writeField(const FieldAt& f, const std::string& text) const;
+    // The `className` component on the object the reference field `fieldSpec` names.
+    eng::Component& referencedComponent(eng::GameObject& obj, const std::string& fieldSpec,
+                                        const std::string& className) const;
+
+private:
+    eng::World& world_;
+    std::ostream& out_;
+};
+
+}  // namespace app

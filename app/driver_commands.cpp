@@ -1,0 +1,372 @@
+#include "app/driver_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "app/field_text.h"
+#include "app/parse_number.h"
+#include "app/state_dump.h"
+#include "engine/animation/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/widgets/widgets.h"
+
+namespace app {
+
+namespace {
+
+using Ctx = CommandContext;
+
+void touch(Ctx& c, const Args& a, bool (eng::Input::*move)(int, glm::vec2)) {
+    const int finger = c.integer(a[0], "FINGER");
+    if (!(c.world().input().*move)(finger, {c.number(a[1], "X"), c.number(a[2], "Y")}))
+        c.bad("finger " + a[0] + " is not down");
+}
+
+eng::Key key(Ctx& c, const std::string& name) {
+    eng::Key k;
+    if (!eng::parseKey(name, k)) c.bad("unknown key '" + name + "' (back, space or d)");
+    return k;
+}
+
+// The on-screen control on an active object.
+eng::Button& control(Ctx& c, const std::string& path) {
+    eng::GameObject& obj = c.object(path);
+    auto* button = obj.getComponent<eng::Button>();
+    if (!button) c.fail("an on-screen control on \"" + path + "\"", "none");
+    if (!obj.activeInHierarchy()) c.fail("\"" + path + "\" on screen", "an inactive control");
+    return *button;
+}
+
+void press(Ctx& c, const Args& a) {
+    eng::Button& button = control(c, a[0]);
+    if (!button.interactable && button.onPress.empty() && button.onRelease.empty())
+        c.fail("\"" + a[0] + "\" to be interactable", "not interactable");
+    button.press();
+    button.release();
+}
+
+void call(Ctx& c, const Args& a) {
+    eng::GameObject& obj = c.object(a[0]);
+    const size_t dot = a[1].find('.');
+    if (dot == std::string::npos) c.bad("expected Class.operation, got '" + a[1] + "'");
+    eng::Component& comp = c.component(obj, a[1].substr(0, dot));
+    const eng::OpInfo* op = comp.classInfo().op(a[1].substr(dot + 1));
+    if (!op) c.bad(comp.className() + " has no public operation '" + a[1].substr(dot + 1) + "'");
+    if (a.size() - 2 != op->params.size())
+        c.bad(a[1] + " takes " + std::to_string(op->params.size()) + " argument(s), got " +
+              std::to_string(a.size() - 2));
+    std::vector<eng::Json> args;
+    for (size_t i = 2; i < a.size(); ++i) args.push_back(textToJson(op->params[i - 2], a[i]));
+    std::string error;
+    if (!c.world().callOperation(comp, op->name, args, error)) c.bad(error);
+}
+
+void storeSet(Ctx& c, const Args& a) {
+    if (a[1] == "int")
+        c.world().store().setInt(a[0], c.integer(a[2], "VALUE"));
+    else if (a[1] == "float")
+        c.world().store().setFloat(a[0], c.number(a[2], "VALUE"));
+    else
+        c.bad("usage: store set KEY int|float VALUE");
+}
+
+void expectActive(Ctx& c, const Args& a) {
+    const bool want = c.yesNo(a[1]);
+    const bool got = c.object(a[0]).activeSelf();
+    if (want != got) c.fail("\"" + a[0] + "\" active " + a[1], got ? "yes" : "no");
+}
+
+void expectField(Ctx& c, const Args& a) {
+    const Ctx::FieldAt f = c.fieldOf(c.object(a[0]), a[1]);
+    const eng::Json got = c.readField(f);
+    const eng::FieldKind kind = f.index >= 0 ? elementKind(f.field->kind) : f.field->kind;
+    const eng::Json want = textToJson(kind, a[2]);
+    bool same;
+    if (got.is_number() && want.is_number()) {
+        same = nearlyEqual(got.get<double>(), want.get<double>());
+    } else if (got.is_array() && want.is_array() && got.size() == want.size()) {
+        same = true;
+        for (size_t i = 0; i < got.size(); ++i)
+            same = same && (got[i].is_number() && want[i].is_number()
+                                ? nearlyEqual(got[i].get<double>(), want[i].get<double>())
+                                : got[i] == want[i]);
+    } else if (got.is_null()) {
+        same = a[2] == "none" || a[2].empty();
+    } else {
+        same = valueText(got) == valueText(want);
+    }
+    if (!same) c.fail(a[1] + " = " + a[2], valueText(got));
+}
+
+// The widget component on the object, or on the one the FIELD of an optional middle word refers to.
+eng::Component& widget(Ctx& c, const Args& a, const char* className) {
+    eng::GameObject& obj = c.object(a[0]);
+    return a.size() == 3 ? c.referencedComponent(obj, a[1], className) : c.component(obj, className);
+}
+
+void expectText(Ctx& c, const Args& a) {
+    const std::string& got = static_cast<eng::Text&>(widget(c, a, "Text")).text;
+    if (got != a.back()) c.fail("text \"" + a.back() + "\"", "\"" + got + "\"");
+}
+
+void expectSlider(Ctx& c, const Args& a) {
+    const float got = static_cast<eng::Slider&>(widget(c, a, "Slider")).value;
+    if (!nearlyEqual(got, c.number(a.back(), "VALUE"))) c.fail("slider " + a.back(), numberText(got));
+}
+
+void expectKey(Ctx& c, const Args& a) {
+    const std::string got = storedValueText(c.world().store(), a[0]);
+    bool same = got == a[1];
+    if (!same && a[1] != "absent" && got != "absent") {
+        double stored = 0, want = 0;
+        if (!parseNumber(got, stored) || !parseNumber(a[1], want))
+            c.bad("expect key takes a number or absent, got '" + a[1] + "'");
+        same = nearlyEqual(stored, want);
+    }
+    if (!same) c.fail("key " + a[0] + " = " + a[1], got);
+}
+
+// The first log line equal to `line` since the last matched `expect log`; lines().size() when none.
+size_t findLogLine(Ctx& c, const std::string& line) {
+    const auto& lines = c.world().log().lines();
+    for (size_t i = c.logCursor; i < lines.size(); ++i)
+        if (lines[i] == line) return i;
+    return lines.size();
+}
+
+void expectLog(Ctx& c, const Args& a) {
+    const auto& lines = c.world().log().lines();
+    const size_t found = findLogLine(c, a[0]);
+    if (found == lines.size()) {
+        std::string recent = lines.size() > c.logCursor ? "\"" + lines.back() + "\" last" : "no new line";
+        c.fail("a log line \"" + a[0] + "\"",
+               recent + " (" + std::to_string(lines.size() - c.logCursor) + " new lines)");
+    }
+    c.logCursor = found + 1;
+}
+
+void expectNoLog(Ctx& c, const Args& a) {
+    if (findLogLine(c, a[0]) != c.world().log().lines().size()) c.fail("no log line \"" + a[0] + "\"", "one");
+}
+
+void expectPlaying(Ctx& c, const Args& a) {
+    auto* src = c.object(a[0]).getComponent<eng::AudioSource>();
+    if (!src) c.fail("an audio source on \"" + a[0] + "\"", "none");
+    if (src->isPlaying() != c.yesNo(a[1]))
+        c.fail("\"" + a[0] + "\" playing " + a[1], src->isPlaying() ? "yes" : "no");
+}
+
+void expectClip(Ctx& c, const Args& a) {
+    auto* anim = c.object(a[0]).getComponent<eng::Animation>();
+    if (!anim) c.fail("an animation player on \"" + a[0] + "\"", "none");
+    if (anim->currentClip() != a[1]) c.fail("clip \"" + a[1] + "\"", "\"" + anim->currentClip() + "\"");
+}
+
+void expectPosition(Ctx& c, const Args& a) {
+    const glm::vec3 want{c.number(a[1], "X"), c.number(a[2], "Y"), c.number(a[3], "Z")};
+    const float tol = c.number(a[4], "TOL");
+    const glm::vec3 got = c.object(a[0]).position();
+    if (glm::length(got - want) > tol)
+        c.fail("\"" + a[0] + "\" at " + vecText(want) + " within " + a[4], vecText(got));
+}
+
+const std::vector<DriverCommand> kCommands = {
+    {"load", "SCENE", "replace the scene now, as --scene does",
+     [](Ctx& c, const Args& a) {
+         std::string error;
+         if (!c.world().loadSceneNow(a[0], error)) c.bad("scene \"" + a[0] + "\" not loaded: " + error);
+     }},
+    {"screen", "WIDTH HEIGHT", "change the screen size in pixels, as --screen does",
+     [](Ctx& c, const Args& a) {
+         const int width = c.integer(a[0], "WIDTH"), height = c.integer(a[1], "HEIGHT");
+         if (width < 1 || height < 1) c.bad("screen expects a size of at least 1 x 1 pixels");
+         c.world().device().setScreenSize(width, height);
+     }},
+    {"tick", "[N]", "N frame ticks (default 1)",
+     [](Ctx& c, const Args& a) {
+         const int n = a.empty() ? 1 : c.integer(a[0], "N");
+         if (n < 0) c.bad("tick expects N >= 0");
+         c.tick(n);
+     }},
+    {"run", "SECONDS", "frame ticks for SECONDS of real time (60 a second)",
+     [](Ctx& c, const Args& a) {
+         const float s = c.number(a[0], "SECONDS");
+         if (s < 0) c.bad("run expects SECONDS >= 0");
+         c.tick(static_cast<int>(std::lround(static_cast<double>(s) * 60.0)));
+     }},
+    {"touch down", "FINGER X Y", "a finger touches pixel X, Y (from the bottom-left corner)",
+     [](Ctx& c, const Args& a) {
+         c.world().input().touchDown(c.integer(a[0], "FINGER"), {c.number(a[1], "X"), c.number(a[2], "Y")});
+     }},
+    {"touch move", "FINGER X Y", "a finger that is down moves to X, Y",
+     [](Ctx& c, const Args& a) { touch(c, a, &eng::Input::touchMove); }},
+    {"touch up", "FINGER X Y", "a finger that is down lifts at X, Y",
+     [](Ctx& c, const Args& a) { touch(c, a, &eng::Input::touchUp); }},
+    {"mouse move", "X Y", "the pointer moves to pixel X, Y",
+     [](Ctx& c, const Args& a) {
+         c.world().input().mouseMove({c.number(a[0], "X"), c.number(a[1], "Y")});
+     }},
+    {"mouse down", "", "the pointer's button goes down",
+     [](Ctx& c, const Args&) { c.world().input().mousePress(); }},
+    {"mouse up", "", "the pointer's button comes up",
+     [](Ctx& c, const Args&) { c.world().input().mouseRelease(); }},
+    {"key down", "back|space|d", "a key goes down",
+     [](Ctx& c, const Args& a) { c.world().input().keyPress(key(c, a[0])); }},
+    {"key up", "back|space|d", "a key comes up",
+     [](Ctx& c, const Args& a) { c.world().input().keyRelease(key(c, a[0])); }},
+    {"press", "OBJECT", "click an on-screen control (down and up)", press},
+    {"hold", "OBJECT", "press an on-screen control and keep it down",
+     [](Ctx& c, const Args& a) { control(c, a[0]).press(); }},
+    {"release", "OBJECT", "let go of an on-screen control",
+     [](Ctx& c, const Args& a) { control(c, a[0]).release(); }},
+    {"call", "OBJECT Class.operation [ARG...]", "call a public operation", call},
+    {"set", "OBJECT FIELD VALUE", "set a field (vectors as x,y,z)",
+     [](Ctx& c, const Args& a) { c.writeField(c.fieldOf(c.object(a[0]), a[1]), a[2]); }},
+    {"place", "OBJECT X Y Z", "move an object to a world position",
+     [](Ctx& c, const Args& a) {
+         c.object(a[0]).setPosition({c.number(a[1], "X"), c.number(a[2], "Y"), c.number(a[3], "Z")});
+     }},
+    {"activate", "OBJECT", "switch an object on",
+     [](Ctx& c, const Args& a) { c.object(a[0]).setActive(true); }},
+    {"deactivate", "OBJECT", "switch an object off",
+     [](Ctx& c, const Args& a) { c.object(a[0]).setActive(false); }},
+    {"store set", "KEY int|float VALUE", "write a stored setting", storeSet},
+    {"store delete", "KEY", "remove a stored setting",
+     [](Ctx& c, const Args& a) { c.world().store().deleteKey(a[0]); }},
+    {"expect scene", "NAME", "the loaded scene",
+     [](Ctx& c, const Args& a) {
+         if (c.world().loadedSceneName() != a[0])
+             c.fail("scene \"" + a[0] + "\"", "\"" + c.world().loadedSceneName() + "\"");
+     }},
+    {"expect active", "OBJECT yes|no", "the object's own active flag", expectActive},
+    {"expect field", "OBJECT FIELD VALUE",
+     "numbers to a relative 1e-5, bools yes/no, texts exact, references by name", expectField},
+    {"expect text", "OBJECT [FIELD] \"TEXT\"", "the Text on OBJECT, or on the object FIELD refers to",
+     expectText},
+    {"expect slider", "OBJECT [FIELD] VALUE", "the Slider on OBJECT, or on the object FIELD refers to",
+     expectSlider},
+    {"expect key", "KEY VALUE|absent", "a stored setting (numbers to a relative 1e-5)", expectKey},
+    {"expect log", "\"LINE\"", "a log line written since the last matched expect log", expectLog},
+    {"expect nolog", "\"LINE\"", "no such log line since the last matched expect log", expectNoLog},
+    {"expect timescale", "VALUE", "the global time scale",
+     [](Ctx& c, const Args& a) {
+         const float got = c.world().time().timeScale();
+         if (!nearlyEqual(got, c.number(a[0], "VALUE"))) c.fail("time scale " + a[0], numberText(got));
+     }},
+    {"expect playing", "OBJECT yes|no", "whether the object's audio source plays", expectPlaying},
+    {"expect clip", "OBJECT CLIP", "the clip the object's animation player plays", expectClip},
+    {"expect vibrations", "N", "the number of vibrations so far",
+     [](Ctx& c, const Args& a) {
+         const int want = c.integer(a[0], "N");
+         if (c.world().device().vibrationCount() != want)
+             c.fail(a[0] + " vibrations", std::to_string(c.world().device().vibrationCount()));
+     }},
+    {"expect url", "\"ADDRESS\"", "the last address opened",
+     [](Ctx& c, const Args& a) {
+         const std::string& got = c.world().device().lastUrl();
+         if (got != a[0]) c.fail("address \"" + a[0] + "\"", got.empty() ? "none opened" : "\"" + got + "\"");
+     }},
+    {"expect position", "OBJECT X Y Z TOL", "the world position, within TOL", expectPosition},
+    {"print key", "KEY", "a stored setting, or absent, on standard output",
+     [](Ctx& c, const Args& a) { c.out() << storedValueText(c.world().store(), a[0]) << "\n"; }},
+    {"print field", "OBJECT FIELD", "a field's value on standard output",
+     [](Ctx& c, const Args& a) {
+         c.out() << valueText(c.readField(c.fieldOf(c.object(a[0]), a[1]))) << "\n";
+     }},
+    {"print position", "OBJECT", "the world position as X Y Z on standard output",
+     [](Ctx& c, const Args& a) { c.out() << vecText(c.object(a[0]).position()) << "\n"; }},
+    {"print rotation", "OBJECT", "the world rotation as Euler degrees X Y Z on standard output",
+     [](Ctx& c, const Args& a) { c.out() << vecText(c.object(a[0]).eulerAngles()) << "\n"; }},
+    {"dump", "[OBJECT]", "the state of the world, or of one object's subtree, as JSON",
+     [](Ctx& c, const Args& a) {
+         c.out() << (a.empty() ? dumpWorld(c.world()) : dumpObject(c.object(a[0]))).dump(2) << "\n";
+     }},
+};
+
+std::vector<std::string> splitBlanks(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// How many words of `words` the command's name takes; 0 when it does not match.
+size_t nameMatch(const DriverCommand& command, const std::vector<std::string>& words) {
+    const std::vector<std::string> name = splitBlanks(command.name);
+    if (name.size() > words.size() || !std::equal(name.begin(), name.end(), words.begin())) return 0;
+    return name.size();
+}
+
+std::string escapeBars(const std::string& text) {
+    std::string out;
+    for (char ch : text) out += ch == '|' ? std::string("\\|") : std::string(1, ch);
+    return out;
+}
+
+}  // namespace
+
+const std::vector<DriverCommand>& driverCommands() { return kCommands; }
+
+ArgCount argCount(const DriverCommand& command) {
+    ArgCount n{0, 0};
+    for (const std::string& w : splitBlanks(command.args)) {
+        if (w.ends_with("...]"))
+            n.max = kAnyCount;
+        else if (w.front() == '[')
+            n.max += n.max == kAnyCount ? 0 : 1;
+        else {
+            ++n.min;
+            n.max += n.max == kAnyCount ? 0 : 1;
+        }
+    }
+    return n;
+}
+
+std::string usageOf(const DriverCommand& command) {
+    return *command.args ? std::string(command.name) + " " + command.args : std::string(command.name);
+}
+
+void runCommand(CommandContext& context, const std::vector<std::string>& words) {
+    const DriverCommand* found = nullptr;
+    size_t nameWords = 0;
+    for (const DriverCommand& command : kCommands)
+        if (const size_t n = nameMatch(command, words); n > nameWords) {
+            found = &command;
+            nameWords = n;
+        }
+    if (!found) {
+        // A known first word with an unknown second one: list the forms it has.
+        std::string forms;
+        for (const DriverCommand& command : kCommands)
+            if (splitBlanks(command.name).front() == words[0])
+                forms += (forms.empty() ? "" : " | ") + usageOf(command);
+        if (forms.empty()) context.bad("unknown command '" + words[0] + "'");
+        context.bad("usage: " + forms);
+    }
+    const Args args(words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end());
+    const ArgCount count = argCount(*found);
+    if (args.size() < count.min || args.size() > count.max) context.bad("usage: " + usageOf(*found));
+    found->run(context, args);
+}
+
+std::string commandHelp() {
+    size_t width = 0;
+    for (const DriverCommand& command : kCommands) width = std::max(width, usageOf(command).size());
+    std::string out;
+    for (const DriverCommand& command : kCommands) {
+        const std::string usage = usageOf(command);
+        out += "  " + usage + std::string(width - usage.size() + 2, ' ') + command.meaning + "\n";
+    }
+    return out;
+}
+
+std::string commandMarkdown() {
+    std::string out = "| command | meaning |\n| --- | --- |\n";
+    for (const DriverCommand& command : kCommands)
+        out += "| `" + escapeBars(usageOf(command)) + "` | " + escapeBars(command.meaning) + " |\n";
+    return out;
+}
+
+}  // namespace app
