@@ -2,12 +2,12 @@
 // physics step with many colliders and triggers.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_classes.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/registry.h"
-#include "engine/core/world.h"
-#include "bench/bench_classes.h"
 
 namespace {
 

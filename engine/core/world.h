@@ -13,13 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/device/device.h"
 #include "engine/core/game_log.h"
 #include "engine/core/game_object.h"
-#include "engine/device/input.h"
-#include "engine/physics/physics_backend.h"
 #include "engine/core/random.h"
 #include "engine/core/sequence.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
+#include "engine/physics/physics_backend.h"
 #include "engine/store/settings_store.h"
 
 namespace eng {

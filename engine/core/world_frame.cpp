@@ -3,9 +3,9 @@
 #include <unordered_set>
 
 #include "engine/core/behaviour.h"
-#include "engine/physics/collider.h"
 #include "engine/core/frame.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/game_object.h"
-#include "engine/scene/registry.h"
 #include "engine/core/world.h"
+#include "engine/scene/registry.h"
 
 namespace eng {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "engine/core/behaviour.h"
-#include "engine/physics/collider.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/registry.h"
 #include "engine/render/scene_components.h"
+#include "engine/scene/registry.h"
 #include "engine/widgets/widgets.h"
 
 namespace eng {

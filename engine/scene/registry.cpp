@@ -1,8 +1,8 @@
 #include "engine/scene/registry.h"
 
-#include "engine/scene/builtin_components.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/scene/builtin_components.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 // Scene switching: the new scene is built first (without callbacks), so a bad file
 // leaves the old scene running; then every object not marked to survive is freed
 // and the new objects wake.
-#include "engine/scene/scene_library.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_library.h"
 
 namespace eng {
 

@@ -4,7 +4,6 @@
 
 namespace game::core {
 
-void registerClasses([[maybe_unused]] eng::Registry& registry) {
-}
+void registerClasses([[maybe_unused]] eng::Registry& registry) {}
 
 }  // namespace game::core

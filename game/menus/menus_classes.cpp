@@ -5,8 +5,6 @@
 
 namespace game::menus {
 
-void registerClasses([[maybe_unused]] eng::Registry& registry) {
-    TB_REGISTER(registry, SceneButton);
-}
+void registerClasses([[maybe_unused]] eng::Registry& registry) { TB_REGISTER(registry, SceneButton); }
 
 }  // namespace game::menus

@@ -6,8 +6,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/number_text.h"
-#include "engine/widgets/widgets.h"
 #include "engine/core/world.h"
+#include "engine/widgets/widgets.h"
 #include "game/ads/ad_requests.h"
 #include "game/core/scene_names.h"
 #include "game/core/stored_keys.h"
@@ -267,8 +267,15 @@ void GamePlay_Script::stopSurvivalClockInSurvival() {
 }
 
 void describeClass(eng::ClassBuilder<GamePlay_Script>& b) {
-    TB_FIELDS(b, objective_dailoug, gp_1, gp_2, gp_3, main_camera, second_camera, third_camera, loading_screen, pause_dailoug, level_fail, level_complete, GP_sound, level_complete_or_fail_event, displayAdsOnce, random_loading_number, length_loading_game_object, test_fail, test_complete, Radar, previousLevelCount, finalLevelCount, previousFailCount, finalFailCount);
-    TB_OPS(b, display_objective_dailoug, objective_text, Ok_dailoug_pressed, pause_game_play, resume_game_play, restart_game_play, home, next_button_pressed, BackToMainMenu, change_camera_prespective, level_complete_dailoug, level_fail_dailoug, hide_all_game_play_buttons, show_all_game_play_buttons, showAds, loadingScreen, disable_game_play_buttons_on_start);
+    TB_FIELDS(b, objective_dailoug, gp_1, gp_2, gp_3, main_camera, second_camera, third_camera,
+              loading_screen, pause_dailoug, level_fail, level_complete, GP_sound,
+              level_complete_or_fail_event, displayAdsOnce, random_loading_number, length_loading_game_object,
+              test_fail, test_complete, Radar, previousLevelCount, finalLevelCount, previousFailCount,
+              finalFailCount);
+    TB_OPS(b, display_objective_dailoug, objective_text, Ok_dailoug_pressed, pause_game_play,
+           resume_game_play, restart_game_play, home, next_button_pressed, BackToMainMenu,
+           change_camera_prespective, level_complete_dailoug, level_fail_dailoug, hide_all_game_play_buttons,
+           show_all_game_play_buttons, showAds, loadingScreen, disable_game_play_buttons_on_start);
 }
 
 }  // namespace game

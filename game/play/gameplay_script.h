@@ -74,7 +74,8 @@ public:
 private:
     void playSound(const char* objectName);
     void setRadarEnabled(bool on);
-    void setActiveIfSet(const eng::ObjectRef& ref, bool active);  // warns once, by the field's name, when empty
+    void setActiveIfSet(const eng::ObjectRef& ref,
+                        bool active);  // warns once, by the field's name, when empty
     void stopSurvivalClockInSurvival();
 };
 

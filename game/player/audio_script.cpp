@@ -125,7 +125,12 @@ void AudioScript::stopWalkingSound() {
 }
 
 void describeClass(eng::ClassBuilder<AudioScript>& b) {
-    TB_FIELDS(b, HowlingClip, DeerDeathClip, bgMusic, tigerAttackClip, CrocodileAttackClip, LevelCompleteClip, LevelFailClip, eatingClip, buttonClick, tigerDeathClip, smallAttackClip, runClip, waterSplashClip, HorseDeathClip, ZebraDeathClip, ElephantClip, HowlingSource, DeerDeathSource, HorseDeathSource, ZebraDeathSource, bgMusicAudioSource, tigerAttackSource, CrocodileAttackSource, LevelCompleteSource, LevelFailSource, eatingSource, buttonClickSource, tigerDeathSource, smallAttackSource, runSource, crashSource, waterSplashSource, ElephantSource);
+    TB_FIELDS(b, HowlingClip, DeerDeathClip, bgMusic, tigerAttackClip, CrocodileAttackClip, LevelCompleteClip,
+              LevelFailClip, eatingClip, buttonClick, tigerDeathClip, smallAttackClip, runClip,
+              waterSplashClip, HorseDeathClip, ZebraDeathClip, ElephantClip, HowlingSource, DeerDeathSource,
+              HorseDeathSource, ZebraDeathSource, bgMusicAudioSource, tigerAttackSource,
+              CrocodileAttackSource, LevelCompleteSource, LevelFailSource, eatingSource, buttonClickSource,
+              tigerDeathSource, smallAttackSource, runSource, crashSource, waterSplashSource, ElephantSource);
     TB_OPS(b, playMusic, playButtonClickSound, stopWalkingSound);
 }
 

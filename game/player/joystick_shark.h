@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/collider.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "game/player/audio_script.h"
 
 namespace game {

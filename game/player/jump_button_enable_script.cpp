@@ -2,8 +2,8 @@
 
 #include "engine/scene/registry.h"
 
-#include "engine/physics/collider.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 
 namespace game {
 
@@ -25,8 +25,6 @@ void JumpButtonEnableScript::onTriggerExit(eng::Collider& other) {
     if (isPlayerShark(other)) isShark = false;
 }
 
-void describeClass(eng::ClassBuilder<JumpButtonEnableScript>& b) {
-    TB_FIELDS(b, jumpButton, isShark);
-}
+void describeClass(eng::ClassBuilder<JumpButtonEnableScript>& b) { TB_FIELDS(b, jumpButton, isShark); }
 
 }  // namespace game

@@ -24,8 +24,6 @@ void MultiresolutionObject::start() {
                          Utils::getY(r.height, h)};
 }
 
-void describeClass(eng::ClassBuilder<MultiresolutionObject>& b) {
-    TB_FIELDS(b, texture);
-}
+void describeClass(eng::ClassBuilder<MultiresolutionObject>& b) { TB_FIELDS(b, texture); }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include "engine/scene/registry.h"
 
 #include "engine/core/game_object.h"
-#include "engine/widgets/widgets.h"
 #include "engine/core/world.h"
+#include "engine/widgets/widgets.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/joystick_shark.h"
 
@@ -220,8 +220,14 @@ bool PlayerJoyStick::watchedTouchValid() const {
 }
 
 void describeClass(eng::ClassBuilder<PlayerJoyStick>& b) {
-    TB_FIELDS(b, player, controller, speed, isMovingBackWard, jumpAnimation, playerSpeed, maxJoyDelta, joystickOrigionalpos, joyDelta, waterfall, joyTrans, isJoyStickTouched, touchToWatch, distanceSpeed, AnimationClipsIdle, AnimationClipsWalk, animIndex, mAudioScript, isJumping, once, previous_State_ani, isAttacking, once_ani, IsAttack, AttackButton, water_splash, AttackShark, AttackShark_back, shark_backgrd);
-    TB_OPS(b, moveJoyStick, moveHorseWithRotation, runIdleAnim, runWalkAnim, isAttacking_call_anim, PauseForAttack, isJumping_call_anim, pointerup, Pause, call_jump_animation, Splash_on_of, call_attack_animation, Wait_For_jump, PauseForAMovement, Enable_Shark4);
+    TB_FIELDS(b, player, controller, speed, isMovingBackWard, jumpAnimation, playerSpeed, maxJoyDelta,
+              joystickOrigionalpos, joyDelta, waterfall, joyTrans, isJoyStickTouched, touchToWatch,
+              distanceSpeed, AnimationClipsIdle, AnimationClipsWalk, animIndex, mAudioScript, isJumping, once,
+              previous_State_ani, isAttacking, once_ani, IsAttack, AttackButton, water_splash, AttackShark,
+              AttackShark_back, shark_backgrd);
+    TB_OPS(b, moveJoyStick, moveHorseWithRotation, runIdleAnim, runWalkAnim, isAttacking_call_anim,
+           PauseForAttack, isJumping_call_anim, pointerup, Pause, call_jump_animation, Splash_on_of,
+           call_attack_animation, Wait_For_jump, PauseForAMovement, Enable_Shark4);
 }
 
 }  // namespace game

@@ -166,8 +166,12 @@ bool PlayerJoyStickMouse::onKnob(glm::vec2 pixel) const {
 }
 
 void describeClass(eng::ClassBuilder<PlayerJoyStickMouse>& b) {
-    TB_FIELDS(b, player, isMovingBackWard, speed, playerSpeed, maxJoyDelta, joystickOrigionalpos, joyDelta, joyTrans, isJoyStickTouched, distanceSpeed, AnimationClipsIdle, AnimationClipsWalk, jumpAnimation, animIndex, TouchPosition, controller, fingerId, mAudioScript, isJumping, once, isAttacking, once_ani, previous_State_ani);
-    TB_OPS(b, moveJoyStick, moveHorseWithRotation, runIdleAnim, runWalkAnim, isJumping_call_anim, isAttacking_call_anim, pointerup, call_attack_animation, Wait_For_jump, call_jump_animation);
+    TB_FIELDS(b, player, isMovingBackWard, speed, playerSpeed, maxJoyDelta, joystickOrigionalpos, joyDelta,
+              joyTrans, isJoyStickTouched, distanceSpeed, AnimationClipsIdle, AnimationClipsWalk,
+              jumpAnimation, animIndex, TouchPosition, controller, fingerId, mAudioScript, isJumping, once,
+              isAttacking, once_ani, previous_State_ani);
+    TB_OPS(b, moveJoyStick, moveHorseWithRotation, runIdleAnim, runWalkAnim, isJumping_call_anim,
+           isAttacking_call_anim, pointerup, call_attack_animation, Wait_For_jump, call_jump_animation);
 }
 
 }  // namespace game

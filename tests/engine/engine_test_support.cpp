@@ -6,8 +6,8 @@
 #include <chrono>
 #include <fstream>
 
-#include "engine/physics/collider.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/registry.h"
 
 namespace tbtest {
@@ -68,9 +68,7 @@ void describeClass(eng::ClassBuilder<TestRecorder>& b) {
     TB_OPS(b, Ping, Add, Say, Blink);
 }
 
-void describeClass(eng::ClassBuilder<TestPinger>& b) {
-    TB_OPS(b, Ping);
-}
+void describeClass(eng::ClassBuilder<TestPinger>& b) { TB_OPS(b, Ping); }
 
 void registerTestClasses(eng::Registry& registry) {
     TB_REGISTER(registry, TestRecorder);

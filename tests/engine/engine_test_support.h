@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/scene/scene_library.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_library.h"
 
 namespace tbtest {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/backends/bullet/bullet_physics.h"
-#include "engine/physics/collider.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // with converted arguments, and operations that start sequences.
 #include <gtest/gtest.h>
 
-#include "engine/scene/field_traits.h"
 #include "engine/core/game_object.h"
+#include "engine/scene/field_traits.h"
 #include "engine/scene/registry.h"
 #include "tests/engine/engine_test_support.h"
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
 #include "engine/render/scene_components.h"
 #include "engine/widgets/widgets.h"
-#include "engine/core/world.h"
 #include "game/ads/ad_requests.h"
 #include "game/play/gameplay_script.h"
 

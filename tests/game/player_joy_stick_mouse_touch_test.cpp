@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animation.h"
-#include "engine/scene/scene_library.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_library.h"
 #include "game/player/player_joy_stick_mouse.h"
 
 namespace {

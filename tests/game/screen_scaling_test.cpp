@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/widgets/widgets.h"
 #include "engine/core/world.h"
+#include "engine/widgets/widgets.h"
 #include "game/player/multiresolution_object.h"
 #include "game/player/utils.h"
 
