@@ -1,6 +1,7 @@
-// Settings kept in an SQLite file. Everything is read into a map when the file is
-// opened, so reads never touch the disk; every write goes to the map and is then
-// committed to the file (autocommit, WAL + synchronous=FULL) before the call returns.
+// Settings kept in an SQLite file. Everything is read into the shared cache
+// (engine/store/cached_store.h) when the file is opened, so reads never touch the
+// disk; every write goes to the cache and is then committed to the file (autocommit,
+// WAL + synchronous=FULL) before the call returns.
 //
 // Keys come from outside the program (tools, hand-edited files), so they only ever
 // reach SQLite as bound parameters of prepared statements.
@@ -12,8 +13,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <system_error>
+#include <vector>
+
+#include "engine/store/cached_store.h"
 
 namespace eng {
 namespace {
@@ -67,72 +70,18 @@ int forEachRow(sqlite3* db, const char* sql, RowFn&& row) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-class SqliteStore final : public SettingsStore {
+// The file behind a CachedStore: one upsert or delete a change, each its own
+// transaction (autocommit), so it is durable when the call returns.
+class SqliteFile final : public StoreFile {
 public:
-    SqliteStore(DbPtr db, StmtPtr upsert, StmtPtr del, std::map<std::string, Entry, std::less<>> values,
-                fs::path file, Warn warn)
+    SqliteFile(DbPtr db, StmtPtr upsert, StmtPtr del, fs::path file, Warn warn)
         : db_(std::move(db)),
           upsert_(std::move(upsert)),
           delete_(std::move(del)),
-          values_(std::move(values)),
           file_(std::move(file)),
           warn_(std::move(warn)) {}
 
-    bool hasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
-
-    int32_t getInt(std::string_view key, int32_t def) const override {
-        auto it = values_.find(key);
-        return it != values_.end() && !it->second.isFloat ? it->second.intValue : def;
-    }
-
-    float getFloat(std::string_view key, float def) const override {
-        auto it = values_.find(key);
-        return it != values_.end() && it->second.isFloat ? it->second.floatValue : def;
-    }
-
-    void setInt(std::string_view key, int32_t value) override {
-        Entry& e = slot(key);
-        e.isFloat = false;
-        e.intValue = value;
-        e.floatValue = 0.0f;
-        write(e);
-    }
-
-    void setFloat(std::string_view key, float value) override {
-        Entry& e = slot(key);
-        e.isFloat = true;
-        e.intValue = 0;
-        e.floatValue = value;
-        write(e);
-    }
-
-    void deleteKey(std::string_view key) override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return;
-        values_.erase(it);
-        sqlite3_stmt* s = delete_.get();
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        finish(s, key, "delete");
-    }
-
-    std::vector<Entry> entries() const override {
-        std::vector<Entry> out;
-        out.reserve(values_.size());
-        for (const auto& [key, e] : values_) out.push_back(e);
-        return out;
-    }
-
-private:
-    Entry& slot(std::string_view key) {
-        auto it = values_.find(key);
-        if (it == values_.end()) {
-            it = values_.emplace(std::string(key), Entry{}).first;
-            it->second.key = it->first;
-        }
-        return it->second;
-    }
-
-    void write(const Entry& e) {
+    void save(const SettingsStore::Entry& e) override {
         sqlite3_stmt* s = upsert_.get();
         sqlite3_bind_text(s, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(s, 2, e.isFloat ? 1 : 0);
@@ -151,8 +100,15 @@ private:
         finish(s, e.key, "save");
     }
 
-    // Steps a bound write statement, then readies it for the next use. The map keeps
-    // the new value even if the file refused it, so the running game stays consistent.
+    void remove(std::string_view key) override {
+        sqlite3_stmt* s = delete_.get();
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        finish(s, key, "delete");
+    }
+
+private:
+    // Steps a bound write statement, then readies it for the next use; a refused
+    // write is one warning.
     void finish(sqlite3_stmt* s, std::string_view key, const char* what) {
         int rc = sqlite3_step(s);
         if (rc != SQLITE_DONE && warn_)
@@ -166,7 +122,6 @@ private:
     DbPtr db_;
     StmtPtr upsert_;
     StmtPtr delete_;
-    std::map<std::string, Entry, std::less<>> values_;
     fs::path file_;
     Warn warn_;
 };
@@ -235,7 +190,7 @@ Attempt tryOpen(const fs::path& file, const Warn& warn) {
     rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db.get(), rc);
 
-    std::map<std::string, SettingsStore::Entry, std::less<>> values;
+    std::vector<SettingsStore::Entry> entries;
     rc = forEachRow(db.get(), kSelectAll, [&](sqlite3_stmt* s) {
         SettingsStore::Entry e;
         e.key = text(s, 0);
@@ -246,8 +201,7 @@ Attempt tryOpen(const fs::path& file, const Warn& warn) {
                                : static_cast<float>(sqlite3_column_double(s, 3));
         else
             e.intValue = sqlite3_column_int(s, 2);
-        std::string key = e.key;
-        values.emplace(std::move(key), std::move(e));
+        entries.push_back(std::move(e));
     });
     if (rc != SQLITE_OK) return fail(db.get(), rc);
 
@@ -263,8 +217,9 @@ Attempt tryOpen(const fs::path& file, const Warn& warn) {
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {Outcome::Opened,
             {},
-            std::make_unique<SqliteStore>(std::move(db), std::move(upsertStmt), std::move(deleteStmt),
-                                          std::move(values), file, warn)};
+            std::make_unique<CachedStore>(entries,
+                                          std::make_unique<SqliteFile>(std::move(db), std::move(upsertStmt),
+                                                                       std::move(deleteStmt), file, warn))};
 }
 
 fs::path withSuffix(const fs::path& p, const std::string& suffix) {
