@@ -18,6 +18,7 @@ void CommandContext::fail(const std::string& expected, const std::string& got) c
 void CommandContext::tick(int frames) const {
     for (int i = 0; i < frames; ++i) {
         world_.runFrame();
+        if (afterTick) afterTick();
         if (!world_.sceneError().empty()) {
             const std::string e = world_.sceneError();
             bad("scene switch failed: " + e);

@@ -3,6 +3,7 @@
 // stops a script (a failed expectation, a line it cannot run).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,7 +13,18 @@
 
 namespace app {
 
-enum ExitCode { kOk = 0, kExpectationFailed = 1, kBadInput = 2 };
+// kNoDisplay: the window, its GL context or a shader could not be made (windowed runs).
+enum ExitCode { kOk = 0, kExpectationFailed = 1, kBadInput = 2, kNoDisplay = 3 };
+
+// The window's side of a scripted run: the drawn frame, for the commands that look
+// at pictures. Each returns an empty text when all is well, else what it found.
+class FrameView {
+public:
+    virtual ~FrameView() = default;
+    virtual std::string screenshot(const std::string& path) = 0;  // a PNG of the current frame
+    virtual std::string notBlank() = 0;                           // the frame shows something
+    virtual std::string atCentre(eng::GameObject& object) = 0;    // object drawn at the centre
+};
 
 // Thrown by CommandContext::bad and ::fail; the runner reports it with the line.
 struct CommandStop {
@@ -28,6 +40,10 @@ public:
     std::ostream& out() const { return out_; }
     // Index of the first log line an `expect log` may still match.
     size_t logCursor = 0;
+    // Windowed runs: the drawn frame (null headless) and what runs after every tick
+    // (the window draws there; it must only read the world).
+    FrameView* frameView = nullptr;
+    std::function<void()> afterTick;
 
     // The line cannot run: exit status 2 with `message`.
     [[noreturn]] void bad(const std::string& message) const;

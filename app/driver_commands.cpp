@@ -172,6 +172,16 @@ void expectPosition(Ctx& c, const Args& a) {
         c.fail("\"" + a[0] + "\" at " + vecText(want) + " within " + a[4], vecText(got));
 }
 
+// The drawn frame of a windowed run; headless runs have none.
+FrameView& frames(Ctx& c) {
+    if (!c.frameView) c.bad("this command looks at the drawn frame; run the script without --headless");
+    return *c.frameView;
+}
+
+void frameCheck(Ctx& c, const std::string& message) {
+    if (!message.empty()) throw CommandStop{kExpectationFailed, message};
+}
+
 const std::vector<DriverCommand> kCommands = {
     {"load", "SCENE", "replace the scene now, as --scene does",
      [](Ctx& c, const Args& a) {
@@ -269,6 +279,15 @@ const std::vector<DriverCommand> kCommands = {
          if (got != a[0]) c.fail("address \"" + a[0] + "\"", got.empty() ? "none opened" : "\"" + got + "\"");
      }},
     {"expect position", "OBJECT X Y Z TOL", "the world position, within TOL", expectPosition},
+    {"expect frame notblank", "", "the drawn frame shows something (windowed runs)",
+     [](Ctx& c, const Args&) { frameCheck(c, frames(c).notBlank()); }},
+    {"expect frame centre", "OBJECT", "part of OBJECT is drawn at the centre of the view (windowed runs)",
+     [](Ctx& c, const Args& a) { frameCheck(c, frames(c).atCentre(c.object(a[0]))); }},
+    {"screenshot", "FILE", "write a PNG of the drawn frame (windowed runs)",
+     [](Ctx& c, const Args& a) {
+         const std::string error = frames(c).screenshot(a[0]);
+         if (!error.empty()) c.bad(error);
+     }},
     {"print key", "KEY", "a stored setting, or absent, on standard output",
      [](Ctx& c, const Args& a) { c.out() << storedValueText(c.world().store(), a[0]) << "\n"; }},
     {"print field", "OBJECT FIELD", "a field's value on standard output",

@@ -5,11 +5,17 @@
 namespace app {
 
 const char* usageText() {
-    return "usage: tidebite --headless [--scene NAME] [--data-dir DIR] [--fresh-data] [--seed N]\n"
+    return "usage: tidebite [--headless] [--scene NAME] [--data-dir DIR] [--fresh-data] [--seed N]\n"
            "                [--platform android|iphone|other] [--screen WxH] [--log FILE]\n"
-           "                [--frames N] [--scenes DIR] [SCRIPT | -]\n"
+           "                [--frames N] [--scenes DIR] [--screenshot FILE] [SCRIPT | -]\n"
            "\n"
-           "Runs the game without a window. Without SCRIPT it runs N frames (default 600)\n"
+           "Without --headless the game opens a window (default 1280x720, or --screen) and\n"
+           "plays until it is closed; F11 toggles fullscreen. With SCRIPT the window runs\n"
+           "the scenario, drawing every frame. --screenshot FILE writes a PNG of the frame\n"
+           "drawn after --frames N (default 600) and quits. Exit status 3: no display, GL\n"
+           "context or shader (run with --headless instead).\n"
+           "\n"
+           "--headless runs the game without a window. Without SCRIPT it runs N frames (default 600)\n"
            "of the scene. SCRIPT is a scenario file (one command per line; '-' reads\n"
            "standard input). --log FILE receives the game's log lines; engine warnings go\n"
            "to standard error. --fresh-data removes the stored settings in --data-dir\n"
@@ -41,6 +47,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.dataDir)) return false;
         } else if (a == "--scenes") {
             if (!value(o.scenesDir)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
         } else if (a == "--log") {
             if (!value(o.logFile)) return false;
         } else if (a == "--seed") {
@@ -55,12 +63,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--frames expects a whole number >= 0, got '" + v + "'";
                 return false;
             }
+            o.framesGiven = true;
         } else if (a == "--platform") {
             if (!value(v)) return false;
             if (!eng::parsePlatform(v, o.platform)) {
                 error = "--platform expects android, iphone or other, got '" + v + "'";
                 return false;
             }
+            o.platformGiven = true;
         } else if (a == "--screen") {
             if (!value(v)) return false;
             const auto x = v.find('x');
@@ -69,6 +79,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--screen expects WIDTHxHEIGHT in pixels, such as 800x480, got '" + v + "'";
                 return false;
             }
+            o.screenGiven = true;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             error = "unknown option '" + a + "'";
             return false;
@@ -79,6 +90,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             o.script = a;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs the window; leave out --headless";
+        return false;
     }
     if (o.freshData && o.dataDir.empty()) {
         error = "--fresh-data needs --data-dir (it never clears the user's own settings)";

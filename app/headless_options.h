@@ -20,8 +20,10 @@ struct Options {
     int screenWidth = 800, screenHeight = 480;
     std::string logFile;
     int frames = 600;
-    std::string script;     // file, "-" for standard input, empty for none
-    std::string scenesDir;  // override of the content folder
+    std::string script;      // file, "-" for standard input, empty for none
+    std::string scenesDir;   // override of the content folder
+    std::string screenshot;  // windowed: write the frame drawn after --frames N here, then quit
+    bool platformGiven = false, screenGiven = false, framesGiven = false;
 };
 
 // False with `error` saying which argument was wrong and what was expected.

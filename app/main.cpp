@@ -1,4 +1,4 @@
-// The game binary. Until the window backend exists, the game runs headless only.
+// The game binary: a window by default, the headless driver with --headless.
 #include <fstream>
 #include <iostream>
 
@@ -6,6 +6,7 @@
 #include "app/game_session.h"
 #include "app/headless_options.h"
 #include "app/scenario_runner.h"
+#include "app/windowed_game.h"
 #include "engine/scene/registry.h"
 #include "game/game_classes.h"
 
@@ -20,13 +21,12 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << app::usageText() << "\nScenario commands (OBJECT is a name or a slash path of names;\n"
                   << "FIELD is Class.field or Class.field[i]):\n"
-                  << app::commandHelp();
+                  << app::commandHelp() << "\n"
+                  << app::platformHelp();
         return app::kOk;
     }
-    if (!options.headless) {
-        std::cerr << "tidebite: this build has no window yet; run it with --headless\n" << app::usageText();
-        return app::kBadInput;
-    }
+    // Headless runs never touch the display: nothing of SDL or GL is called on their path.
+    if (!options.headless) return app::runWindowed(options, argv[0]);
     app::Session session;
     if (!app::openSession(options, argv[0], session, error)) {
         std::cerr << "tidebite: " << error << "\n";

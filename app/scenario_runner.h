@@ -20,6 +20,9 @@ public:
     // Runs `frames` frame ticks; kBadInput when a scene switch failed.
     int runFrames(int frames);
 
+    // What the commands see: windowed runs set its frames and afterTick.
+    CommandContext& context() { return context_; }
+
 private:
     CommandContext context_;
     std::ostream& err_;

@@ -15,10 +15,12 @@ TIDEBITE_BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config git clang-format
     libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the window: SDL2, GLES 3 through Mesa, PNG pictures; Xvfb runs the windowed tests
+    libsdl2-dev libgles-dev libegl-dev libstb-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
 
 TIDEBITE_GAME_PACKAGES=(
-    libsdl2-dev libopenal-dev libgles-dev libegl-dev libstb-dev
+    libopenal-dev
 )
 
 # Prints, one a line, each given package that is not fully installed.

@@ -1,0 +1,330 @@
+#include "app/windowed_game.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/game_session.h"
+#include "app/scenario_runner.h"
+#include "app/window_overlay.h"
+#include "engine/backends/gles/gles_renderer.h"
+#include "engine/backends/sdl/sdl_input.h"
+#include "engine/backends/sdl/sdl_window.h"
+#include "engine/backends/stb/png_file.h"
+#include "engine/core/frame_clock.h"
+#include "engine/render/scene_view.h"
+#include "engine/render/transform_history.h"
+#include "engine/scene/registry.h"
+#include "engine/widgets/widgets.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
+
+// The identity the platform itself reports; touch screens are looked for later.
+eng::Platform builtPlatform() {
+    const std::string p = SDL_GetPlatform();
+    if (p == "Android") return eng::Platform::Android;
+    if (p == "iOS") return eng::Platform::IPhone;
+    return eng::Platform::Other;
+}
+
+bool usesTouchJoystick(eng::Platform p) { return p == eng::Platform::Android || p == eng::Platform::IPhone; }
+
+eng::Button* usableButton(eng::GameObject* o) {
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    eng::Button* b = o->getComponent<eng::Button>();
+    return b && b->enabled() ? b : nullptr;
+}
+
+const char* padControlName(eng::sdl::PadAction a) {
+    switch (a) {
+        case eng::sdl::PadAction::Attack:
+            return "AttackButton";
+        case eng::sdl::PadAction::Jump:
+            return "JumpButton";
+        case eng::sdl::PadAction::Rise:
+            return "UpButton";
+        case eng::sdl::PadAction::Dive:
+            return "DownButton";
+        case eng::sdl::PadAction::Pause:
+            return "Pause Button";
+    }
+    return "";
+}
+
+// A registered field of a component read as JSON, or null.
+eng::Json fieldValue(const eng::Component& c, const char* name) {
+    const eng::FieldInfo* f = c.classInfo().field(name);
+    return f ? f->get(c) : eng::Json();
+}
+
+class WindowedGame {
+public:
+    WindowedGame(const Options& o, Session& s) : options_(o), world_(*s.world) {}
+
+    bool open(std::string& error) {
+        eng::sdl::WindowOptions wo;
+        wo.width = options_.screenGiven ? options_.screenWidth : kDefaultWidth;
+        wo.height = options_.screenGiven ? options_.screenHeight : kDefaultHeight;
+        wo.vsync = options_.screenshot.empty() && options_.script.empty();
+        if (!window_.open(wo, error)) return false;
+        if (!renderer_.init(error)) return false;
+        overlay_ = makeOverlayRenderer(world_);
+        platform_ = options_.platformGiven ? options_.platform : builtPlatform();
+        if (!options_.platformGiven && SDL_GetNumTouchDevices() > 0 && platform_ == eng::Platform::Other)
+            platform_ = eng::Platform::Android;
+        world_.input().setPlatform(platform_);
+        eng::sdl::InputBindings b;
+        b.mouseIsFinger = usesTouchJoystick(platform_);
+        b.stick = [this] { return stickPlace(); };
+        b.padControl = [this](eng::sdl::PadAction a) { return usableButton(world_.find(padControlName(a))); };
+        b.controlAt = [this](glm::vec2 p) { return controlAt(p); };
+        router_ = std::make_unique<eng::sdl::InputRouter>(window_, world_.input(), std::move(b));
+        return true;
+    }
+
+    int interactive() {
+        followDrawable();
+        double last = window_.seconds();
+        int ticks = 0;
+        bool firstFrame = true;
+        for (;;) {
+            if (!window_.pollEvents([this](const SDL_Event& e) { router_->handle(e); })) break;
+            if (window_.takeSuspendRequest()) {
+                router_->releaseAll();
+                pauseLevelBeingPlayed();
+            }
+            if (window_.minimized()) {
+                // Nothing is drawn (or ticked) while minimised.
+                window_.waitEvents(100);
+                last = window_.seconds();
+                clock_.reset();
+                continue;
+            }
+            followDrawable();
+            router_->update();
+            const double now = window_.seconds();
+            const eng::FrameClock::Steps steps =
+                clock_.advance(firstFrame ? eng::FrameClock::kTickSeconds : now - last);
+            firstFrame = false;
+            last = now;
+            for (int i = 0; i < steps.ticks; ++i) {
+                tick();
+                ++ticks;
+            }
+            drawFrame(steps.alpha);
+            window_.swap();
+            if (options_.framesGiven && ticks >= options_.frames) break;
+        }
+        return kOk;
+    }
+
+    int screenshotAfterFrames() {
+        for (int i = 0; i < options_.frames; ++i) {
+            if (!window_.pollEvents({})) return kOk;
+            tick();
+            drawFrame(1.0f);
+            if (i + 1 < options_.frames) window_.swap();
+        }
+        if (options_.frames == 0) drawFrame(1.0f);
+        std::string error;
+        if (!savePicture(options_.screenshot, error)) {
+            std::cerr << "tidebite: " << error << "\n";
+            return kBadInput;
+        }
+        window_.swap();
+        return kOk;
+    }
+
+    int script(std::istream& in, const std::string& name) {
+        ScenarioRunner runner(world_, std::cout, std::cerr);
+        runner.context().frameView = &frameView_;
+        runner.context().afterTick = [this] {
+            // Scripts take input only from their lines, so a window run logs what a headless run logs.
+            window_.pollEvents({});
+            history_.capture(world_);
+            drawFrame(1.0f);
+            window_.swap();
+        };
+        return runner.run(in, name);
+    }
+
+private:
+    void tick() {
+        world_.runFrame();
+        if (!world_.sceneError().empty()) world_.log().warn("scene switch failed: " + world_.sceneError());
+        history_.capture(world_);
+    }
+
+    void followDrawable() {
+        const glm::ivec2 d = window_.drawableSize();
+        if (d.x > 0 && d.y > 0 &&
+            (d.x != world_.device().screenWidth() || d.y != world_.device().screenHeight()))
+            world_.device().setScreenSize(d.x, d.y);
+    }
+
+    void drawFrame(float alpha) {
+        const glm::ivec2 size = window_.drawableSize();
+        eng::buildSceneView(world_, &history_, alpha, size, view_);
+        stats_ = renderer_.draw(view_, size);
+        if (overlay_) overlay_->drawOverlay(world_, size.x, size.y);
+    }
+
+    bool savePicture(const std::string& path, std::string& error) {
+        const glm::ivec2 size = window_.drawableSize();
+        return eng::writePng(path, size.x, size.y, renderer_.readPixels(size), error);
+    }
+
+    std::optional<eng::sdl::StickPlace> stickPlace() {
+        eng::GameObject* knob = world_.find("Joystick");
+        if (!knob) return std::nullopt;
+        const eng::Component* stick = knob->getComponent("PlayerJoyStick");
+        if (!stick) stick = knob->getComponent("PlayerJoyStickMouse");
+        if (!stick) return std::nullopt;
+        glm::vec3 rest = knob->position();
+        if (const eng::Json r = fieldValue(*stick, "joystickOrigionalpos");
+            r.is_array() && r.size() == 3 && (r[0] != 0.0 || r[1] != 0.0))
+            rest = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>()};
+        float reach = 0.05f;
+        if (const eng::Json m = fieldValue(*stick, "maxJoyDelta"); m.is_number()) reach = m.get<float>();
+        const auto w = static_cast<float>(world_.device().screenWidth());
+        const auto h = static_cast<float>(world_.device().screenHeight());
+        return eng::sdl::StickPlace{{rest.x * w, rest.y * h}, 1.5f * reach * std::max(w, h)};
+    }
+
+    eng::Button* controlAt(glm::vec2 pixel) {
+        if (overlay_)
+            if (eng::Button* b = overlay_->controlAt(world_, pixel)) return b;
+        // Without a widget layer, screen images that carry a button still take clicks.
+        const int w = world_.device().screenWidth(), h = world_.device().screenHeight();
+        eng::Button* hit = nullptr;
+        for (eng::GameObject* o : world_.objects()) {
+            const auto* img = o->getComponent<eng::ScreenImage>();
+            if (!img || !o->activeInHierarchy() || !img->hitTest(pixel, w, h)) continue;
+            if (eng::Button* b = usableButton(o)) hit = b;
+        }
+        return hit;
+    }
+
+    // Focus loss, minimise or a phone's background event: a level being played
+    // pauses through its controller, as the pause button would.
+    void pauseLevelBeingPlayed() {
+        eng::GameObject* gs = world_.find("Gameplay Script");
+        eng::Component* c = gs ? gs->getComponent("GamePlay_Script") : nullptr;
+        if (!c || world_.time().timeScale() < 0.5f) return;
+        if (fieldValue(*c, "level_complete_or_fail_event") == true) return;
+        if (!usableButton(world_.find("Pause Button"))) return;  // loading, objective dialog
+        std::string error;
+        if (!world_.callOperation(*c, "pause_game_play", {}, error)) world_.log().warn(error);
+    }
+
+    // Blank: all but one pixel in 200 have the colour of the first one.
+    std::string notBlank() {
+        drawFrame(1.0f);
+        const glm::ivec2 size = window_.drawableSize();
+        const std::vector<uint8_t> px = renderer_.readPixels(size);
+        size_t same = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            if (px[i] == px[0] && px[i + 1] == px[1] && px[i + 2] == px[2]) ++same;
+        const size_t total = px.size() / 4;
+        if (total == 0 || same * 200 >= total * 199)
+            return "expected a drawn frame with something on it, got " +
+                   std::to_string(same * 100 / std::max<size_t>(total, 1)) + "% of its pixels in one colour";
+        return "";
+    }
+
+    // Some part of OBJECT (or of its children) is drawn within a tenth of the frame's
+    // height around its centre.
+    std::string atCentre(eng::GameObject& target) {
+        const std::string name = target.path();
+        const glm::ivec2 size = window_.drawableSize();
+        eng::buildSceneView(world_, &history_, 1.0f, size, view_);
+        const std::vector<eng::ObjectId> seen =
+            renderer_.pickArea(view_, size, size / 2, std::max(1, size.y / 20));
+        std::string names;
+        for (const eng::ObjectId id : seen) {
+            for (eng::GameObject* o = world_.objectAt(id); o; o = o->parent())
+                if (o == &target) return "";
+            if (eng::GameObject* o = world_.objectAt(id)) names += (names.empty() ? "" : ", ") + o->path();
+        }
+        return "expected \"" + name + "\" drawn at the centre of the view, got " +
+               (names.empty() ? "nothing" : names);
+    }
+
+    // The frame checks of scripted runs.
+    class Frames : public FrameView {
+    public:
+        explicit Frames(WindowedGame& game) : game_(game) {}
+        std::string screenshot(const std::string& path) override {
+            game_.drawFrame(1.0f);
+            std::string error;
+            return game_.savePicture(path, error) ? std::string() : error;
+        }
+        std::string notBlank() override { return game_.notBlank(); }
+        std::string atCentre(eng::GameObject& object) override { return game_.atCentre(object); }
+
+    private:
+        WindowedGame& game_;
+    };
+
+    const Options& options_;
+    Frames frameView_{*this};
+    eng::World& world_;
+    eng::sdl::Window window_;
+    eng::gles::Renderer renderer_;
+    std::unique_ptr<eng::OverlayRenderer> overlay_;
+    std::unique_ptr<eng::sdl::InputRouter> router_;
+    eng::TransformHistory history_;
+    eng::FrameClock clock_;
+    eng::SceneView view_;
+    eng::gles::FrameStats stats_;
+    eng::Platform platform_ = eng::Platform::Other;
+};
+
+}  // namespace
+
+std::string platformHelp() {
+    const eng::Platform p = builtPlatform();
+    return std::string("Platform identity at start: ") + eng::platformName(p) + " (" +
+           (usesTouchJoystick(p) ? "touch joystick"
+                                 : "mouse variant; a touch screen makes it android, the touch joystick") +
+           "); --platform forces one.\n";
+}
+
+int runWindowed(const Options& options, const char* argv0) {
+    Options o = options;
+    if (!o.screenGiven) {
+        o.screenWidth = kDefaultWidth;
+        o.screenHeight = kDefaultHeight;
+    }
+    Session session;
+    std::string error;
+    if (!openSession(o, argv0, session, error)) {
+        std::cerr << "tidebite: " << error << "\n";
+        return kBadInput;
+    }
+    std::ifstream file;
+    if (!o.script.empty() && o.script != "-") {
+        file.open(o.script);
+        if (!file) {
+            std::cerr << "tidebite: cannot read the scenario file " << o.script << "\n";
+            return kBadInput;
+        }
+    }
+    WindowedGame game(o, session);
+    if (!game.open(error)) {
+        std::cerr << "tidebite: cannot show the game: " << error
+                  << "; run it with --headless to play without a window\n";
+        return kNoDisplay;
+    }
+    if (!o.script.empty()) return o.script == "-" ? game.script(std::cin, "-") : game.script(file, o.script);
+    if (!o.screenshot.empty()) return game.screenshotAfterFrames();
+    return game.interactive();
+}
+
+}  // namespace app

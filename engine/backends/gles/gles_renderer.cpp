@@ -1,0 +1,282 @@
+#include "engine/backends/gles/gles_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/gles/gles_shaders.h"
+
+namespace eng::gles {
+
+namespace {
+
+// Compiler logs run over several lines; errors here are one line.
+std::string firstLine(const char* log) {
+    std::string first(log);
+    if (const auto nl = first.find('\n'); nl != std::string::npos) first.resize(nl);
+    return first.empty() ? "no message" : first;
+}
+
+bool compile(GLenum type, const char* source, const char* name, GLuint& out, std::string& error) {
+    out = glCreateShader(type);
+    glShaderSource(out, 1, &source, nullptr);
+    glCompileShader(out);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[512] = {};
+    glGetShaderInfoLog(out, sizeof log, nullptr, log);
+    error = std::string("the ") + name + " did not compile: " + firstLine(log);
+    return false;
+}
+
+int materialCode(Material m) {
+    switch (m) {
+        case Material::Lit:
+            return 0;
+        case Material::Water:
+            return 1;
+        case Material::Glow:
+            return 2;
+    }
+    return 0;
+}
+
+glm::vec4 pickColor(uint32_t owner) {
+    return {static_cast<float>(owner & 0xffu) / 255.0f, static_cast<float>((owner >> 8) & 0xffu) / 255.0f,
+            static_cast<float>((owner >> 16) & 0xffu) / 255.0f, 1.0f};
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+    for (GpuMesh& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (program_) glDeleteProgram(program_);
+}
+
+bool Renderer::init(std::string& error) {
+    GLuint vs = 0, fs = 0;
+    if (!compile(GL_VERTEX_SHADER, kSceneVertexShader, "scene vertex shader", vs, error)) return false;
+    if (!compile(GL_FRAGMENT_SHADER, kSceneFragmentShader, "scene fragment shader", fs, error)) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        error = std::string("the scene shaders did not link: ") + firstLine(log);
+        return false;
+    }
+    const auto u = [this](const char* name) { return glGetUniformLocation(program_, name); };
+    uViewProj_ = u("uViewProj");
+    uEye_ = u("uEye");
+    uSunDir_ = u("uSunDir");
+    uSunColor_ = u("uSunColor");
+    uAmbient_ = u("uAmbient");
+    uFogColor_ = u("uFogColor");
+    uFogDensity_ = u("uFogDensity");
+    uMaterial_ = u("uMaterial");
+    uTime_ = u("uTime");
+    uUnderwater_ = u("uUnderwater");
+    uPick_ = u("uPick");
+    uWaterLevel_ = u("uWaterLevel");
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (size_t k = 0; k < meshes_.size(); ++k) {
+        const Mesh mesh = buildMesh(static_cast<MeshKind>(k));
+        GpuMesh& g = meshes_[k];
+        g.indexCount = static_cast<int>(mesh.indices.size());
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        for (GLuint a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "uploading the meshes failed with GL error " + std::to_string(e);
+        return false;
+    }
+    return true;
+}
+
+void Renderer::upload(const std::vector<Instance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = std::max<size_t>(instances.size(), 1) * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (!instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                        instances.data());
+}
+
+void Renderer::setInstanceAttributes(size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = firstInstance * sizeof(Instance);
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + col * 4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+}
+
+void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    if (pickPass)
+        glClearColor(0, 0, 0, 0);
+    else
+        glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(program_);
+    const glm::mat4 vp = v.projection * v.view;
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(uEye_, 1, glm::value_ptr(v.eye));
+    glUniform3fv(uSunDir_, 1, glm::value_ptr(v.sunDirection));
+    glUniform3fv(uSunColor_, 1, glm::value_ptr(v.sunColor));
+    glUniform3fv(uAmbient_, 1, glm::value_ptr(v.ambient));
+    glUniform3fv(uFogColor_, 1, glm::value_ptr(v.fogColor));
+    glUniform1f(uFogDensity_, v.fogDensity);
+    glUniform1f(uTime_, v.time);
+    glUniform1f(uWaterLevel_, v.waterLevel);
+    glUniform1i(uUnderwater_, v.underwater ? 1 : 0);
+    glUniform1i(uPick_, pickPass ? 1 : 0);
+}
+
+void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
+    // Opaque parts grouped by mesh and material; translucent ones keep their order.
+    std::vector<const DrawItem*> opaque;
+    opaque.reserve(v.opaque.size());
+    for (const DrawItem& d : v.opaque) opaque.push_back(&d);
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+        return std::tie(a->mesh, a->material) < std::tie(b->mesh, b->material);
+    });
+    std::vector<const DrawItem*> order = opaque;
+    const size_t opaqueCount = order.size();
+    for (const DrawItem& d : v.translucent)
+        if (!pickPass || d.material == Material::Lit) order.push_back(&d);
+
+    std::vector<Instance> instances(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        std::memcpy(instances[i].m, glm::value_ptr(order[i]->transform), sizeof instances[i].m);
+        const glm::vec4 c = pickPass ? pickColor(order[i]->owner) : order[i]->color;
+        std::memcpy(instances[i].color, glm::value_ptr(c), sizeof instances[i].color);
+    }
+    upload(instances);
+    stats.instances = static_cast<int>(instances.size());
+
+    size_t i = 0;
+    while (i < order.size()) {
+        const DrawItem& first = *order[i];
+        size_t end = i + 1;
+        const bool translucent = i >= opaqueCount;
+        while (end < order.size() && (end >= opaqueCount) == translucent && order[end]->mesh == first.mesh &&
+               order[end]->material == first.material)
+            ++end;
+        if (translucent && !pickPass) {
+            glEnable(GL_BLEND);
+            if (first.material == Material::Glow)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        const GpuMesh& g = meshes_[static_cast<size_t>(first.mesh)];
+        glBindVertexArray(g.vao);
+        setInstanceAttributes(i);
+        glUniform1i(uMaterial_, materialCode(first.material));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - i));
+        ++stats.drawCalls;
+        i = end;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+}
+
+FrameStats Renderer::draw(const SceneView& view, glm::ivec2 size) {
+    FrameStats stats;
+    beginPass(view, size, false);
+    if (view.hasCamera) drawItems(view, false, stats);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+    return stats;
+}
+
+std::vector<ObjectId> Renderer::pickArea(const SceneView& view, glm::ivec2 size, glm::ivec2 pixel, int half) {
+    FrameStats stats;
+    beginPass(view, size, true);
+    if (view.hasCamera) drawItems(view, true, stats);
+    const int x0 = std::clamp(pixel.x - half, 0, size.x - 1), y0 = std::clamp(pixel.y - half, 0, size.y - 1);
+    const int x1 = std::clamp(pixel.x + half, 0, size.x - 1), y1 = std::clamp(pixel.y + half, 0, size.y - 1);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<ObjectId> out;
+    for (size_t p = 0; p + 3 < rgba.size(); p += 4) {
+        const uint32_t owner = rgba[p] | (rgba[p + 1] << 8) | (rgba[p + 2] << 16);
+        if (owner == 0 || owner > view.owners.size()) continue;
+        const ObjectId id = view.owners[owner - 1];
+        if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    }
+    return out;
+}
+
+ObjectId Renderer::pick(const SceneView& view, glm::ivec2 size, glm::ivec2 pixel) {
+    const std::vector<ObjectId> ids = pickArea(view, size, pixel, 0);
+    return ids.empty() ? ObjectId{} : ids.front();
+}
+
+std::vector<uint8_t> Renderer::readPixels(glm::ivec2 size) const {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom-up; pictures top-down.
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    std::vector<uint8_t> flipped(rgba.size());
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(&flipped[static_cast<size_t>(size.y - 1 - y) * row], &rgba[static_cast<size_t>(y) * row],
+                    row);
+    return flipped;
+}
+
+}  // namespace eng::gles

@@ -1,0 +1,71 @@
+// Draws a SceneView with OpenGL ES 3.0 (GLSL ES 3.00, so the same shaders run on
+// phones and WebGL2): forward shading with one sun, ambient light and distance fog,
+// one instanced draw per mesh and material for the opaque parts, then the
+// translucent parts back to front (consecutive parts of one mesh share a draw).
+//
+// Needs a current GLES 3 context for its whole life.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/object_ref.h"
+#include "engine/render/scene_view.h"
+
+namespace eng::gles {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;
+};
+
+class Renderer {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // Compiles the shaders and uploads every mesh. False with `error` naming what
+    // failed (the shader and the compiler's first message).
+    bool init(std::string& error);
+
+    // Clears the drawable of `size` pixels and draws the view into it.
+    FrameStats draw(const SceneView& view, glm::ivec2 size);
+
+    // The object drawn at `pixel` (from the bottom-left) in `view`, or an empty id.
+    // Draws an id pass into the back buffer, so call it before draw() of a frame.
+    ObjectId pick(const SceneView& view, glm::ivec2 size, glm::ivec2 pixel);
+    // The owners seen in a square of `half` pixels around `pixel`.
+    std::vector<ObjectId> pickArea(const SceneView& view, glm::ivec2 size, glm::ivec2 pixel, int half);
+
+    // RGBA rows of the current back buffer, top row first.
+    std::vector<uint8_t> readPixels(glm::ivec2 size) const;
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct Instance {
+        float m[16];
+        float color[4];
+    };
+    void upload(const std::vector<Instance>& instances);
+    void setInstanceAttributes(size_t firstInstance);
+    void beginPass(const SceneView& view, glm::ivec2 size, bool pickPass);
+    void drawItems(const SceneView& view, bool pickPass, FrameStats& stats);
+
+    unsigned program_ = 0;
+    unsigned instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
+    int uViewProj_ = -1, uEye_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1,
+        uFogDensity_ = -1, uMaterial_ = -1, uTime_ = -1, uUnderwater_ = -1, uPick_ = -1, uWaterLevel_ = -1;
+};
+
+}  // namespace eng::gles

@@ -1,0 +1,63 @@
+// The game's window: an SDL2 window with an OpenGL ES 3.0 context (Mesa on the
+// desktop, the platform's GLES on phones), resizable and high-DPI aware. F11 toggles
+// fullscreen (handled in pollEvents).
+//
+// Sizes: window sizes are in screen points as the desktop has them; the drawable is
+// in pixels (larger on high-DPI screens). The game always reads the drawable size.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace eng::sdl {
+
+struct WindowOptions {
+    std::string title = "tidebite";
+    int width = 1280, height = 720;  // points
+    bool vsync = true;
+    bool hidden = false;  // for tests and benchmarks that only read back pixels
+};
+
+class Window {
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // Opens the window and makes its GLES 3.0 context current. False with `error`
+    // naming what failed (no display, no GLES 3 context).
+    bool open(const WindowOptions& options, std::string& error);
+
+    // Every pending event goes to `handle`, after the window's own handling (F11,
+    // size, minimise, focus). Returns false once the user asked to close the window.
+    bool pollEvents(const std::function<void(const SDL_Event&)>& handle);
+    // Sleeps until an event arrives or `milliseconds` pass (used while minimised).
+    void waitEvents(int milliseconds);
+
+    void swap();
+    void toggleFullscreen();
+
+    glm::ivec2 drawableSize() const;  // pixels
+    // Window point -> drawable pixel, from the bottom-left corner.
+    glm::vec2 toPixels(float pointX, float pointY) const;
+    bool minimized() const { return minimized_; }
+    bool focused() const { return focused_; }
+    // Set true once for each loss of focus, minimise or background event; read and
+    // cleared by the caller.
+    bool takeSuspendRequest();
+    double seconds() const;  // monotonic real time
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool minimized_ = false, focused_ = true, suspend_ = false, fullscreen_ = false;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace eng::sdl

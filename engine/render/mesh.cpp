@@ -1,0 +1,194 @@
+#include "engine/render/mesh.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+namespace eng {
+
+namespace {
+
+constexpr float kPi = glm::pi<float>();
+
+void finish(Mesh& m) {
+    if (m.vertices.empty()) return;
+    m.boundsMin = m.boundsMax = m.vertices[0].position;
+    for (const Vertex& v : m.vertices) {
+        m.boundsMin = glm::min(m.boundsMin, v.position);
+        m.boundsMax = glm::max(m.boundsMax, v.position);
+    }
+}
+
+// A grid of (columns + 1) x (rows + 1) vertices from `at(u, v)`, u and v 0..1, with
+// normals from the surface's own slope. `flip` turns the winding around.
+template <class F>
+void surface(Mesh& m, int columns, int rows, F at, bool flip = false) {
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= columns; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(columns);
+            const float v = static_cast<float>(j) / static_cast<float>(rows);
+            const float e = 1e-3f;
+            const glm::vec3 p = at(u, v);
+            const glm::vec3 du = at(std::min(u + e, 1.0f), v) - at(std::max(u - e, 0.0f), v);
+            const glm::vec3 dv = at(u, std::min(v + e, 1.0f)) - at(u, std::max(v - e, 0.0f));
+            glm::vec3 n = glm::cross(dv, du);
+            if (glm::length(n) < 1e-9f) n = p;  // poles: point outwards
+            n = glm::length(n) < 1e-9f ? glm::vec3(0, 1, 0) : glm::normalize(n);
+            m.vertices.push_back({p, flip ? -n : n});
+        }
+    const auto stride = static_cast<uint32_t>(columns + 1);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            const uint32_t a = base + static_cast<uint32_t>(j) * stride + static_cast<uint32_t>(i);
+            const uint32_t b = a + 1, c = a + stride, d = c + 1;
+            if (flip)
+                m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+            else
+                m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+        }
+}
+
+glm::vec3 onSphere(float u, float v) {
+    const float theta = u * 2.0f * kPi, phi = v * kPi;
+    return {std::sin(phi) * std::sin(theta), -std::cos(phi), std::sin(phi) * std::cos(theta)};
+}
+
+void quad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+    const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    for (glm::vec3 p : {a, b, c, d}) m.vertices.push_back({p, n});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void tri(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    for (glm::vec3 p : {a, b, c}) m.vertices.push_back({p, n});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+Mesh box() {
+    Mesh m;
+    const float h = 0.5f;
+    quad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});      // +Z
+    quad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h});  // -Z
+    quad(m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h});      // +X
+    quad(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h});  // -X
+    quad(m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h});      // +Y
+    quad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h});  // -Y
+    return m;
+}
+
+// A cheap, fixed lumpiness: a few sines, so every run makes the same rock.
+float lump(glm::vec3 p) {
+    return 1.0f + 0.12f * std::sin(5.1f * p.x + 1.3f) * std::sin(4.3f * p.y + 0.7f) +
+           0.08f * std::sin(7.7f * p.z + 2.1f * p.x) + 0.05f * std::sin(11.0f * p.y + 3.0f * p.z);
+}
+
+}  // namespace
+
+float seabedHeight(float x, float z) {
+    // Gentle dunes, a couple of ridges and a trench; amplitude about 0.06 of the width.
+    return 0.025f * std::sin(9.0f * x + 1.0f) * std::cos(7.0f * z) + 0.02f * std::sin(17.0f * x + 11.0f * z) +
+           0.015f * std::cos(23.0f * z - 5.0f * x) - 0.03f * std::exp(-80.0f * (x - 0.15f) * (x - 0.15f));
+}
+
+Mesh buildMesh(MeshKind kind) {
+    Mesh m;
+    switch (kind) {
+        case MeshKind::Box:
+            m = box();
+            break;
+        case MeshKind::Sphere:
+            surface(m, 16, 10, [](float u, float v) { return 0.5f * onSphere(u, v); });
+            break;
+        case MeshKind::Rock:
+            surface(m, 12, 8, [](float u, float v) {
+                const glm::vec3 s = onSphere(u, v);
+                return 0.5f * s * lump(s) * glm::vec3(1.0f, 0.7f, 1.0f);
+            });
+            break;
+        case MeshKind::Capsule:
+            surface(m, 16, 12, [](float u, float v) {
+                const glm::vec3 s = onSphere(u, v);
+                const float y =
+                    0.25f * s.y + (s.y > 0 ? 0.25f : -0.25f) * (std::abs(s.y) > 1e-4f ? 1.0f : 0.0f);
+                return glm::vec3(0.25f * s.x, y, 0.25f * s.z);
+            });
+            break;
+        case MeshKind::Cone:
+            surface(
+                m, 14, 6,
+                [](float u, float v) {
+                    const float theta = u * 2.0f * kPi;
+                    const float r = 0.5f * (1.0f - v);
+                    return glm::vec3(r * std::sin(theta), r * std::cos(theta), v - 0.5f);
+                },
+                true);
+            surface(m, 14, 1, [](float u, float v) {
+                const float theta = u * 2.0f * kPi;
+                return glm::vec3(0.5f * v * std::sin(theta), 0.5f * v * std::cos(theta), -0.5f);
+            });
+            break;
+        case MeshKind::Cylinder:
+            surface(
+                m, 14, 1,
+                [](float u, float v) {
+                    const float theta = u * 2.0f * kPi;
+                    return glm::vec3(0.5f * std::sin(theta), v - 0.5f, 0.5f * std::cos(theta));
+                },
+                true);
+            for (float y : {-0.5f, 0.5f})
+                surface(
+                    m, 14, 1,
+                    [y](float u, float v) {
+                        const float theta = u * 2.0f * kPi;
+                        return glm::vec3(0.5f * v * std::sin(theta), y, 0.5f * v * std::cos(theta));
+                    },
+                    y > 0);
+            break;
+        case MeshKind::Fin: {
+            const float t = 0.05f;
+            const glm::vec3 a{0, 0, 0.5f}, b{0, 0, -0.5f}, c{0, 1, -0.5f};
+            const glm::vec3 l{-t, 0, 0}, r{t, 0, 0};
+            tri(m, a + r, b + r, c + r);
+            tri(m, a + l, c + l, b + l);
+            quad(m, a + l, a + r, c + r, c + l);
+            quad(m, b + r, b + l, c + l, c + r);
+            break;
+        }
+        case MeshKind::Torus:
+            surface(
+                m, 18, 8,
+                [](float u, float v) {
+                    const float a = u * 2.0f * kPi, b = v * 2.0f * kPi;
+                    const float r = 0.35f + 0.15f * std::cos(b);
+                    return glm::vec3(r * std::sin(a), 0.15f * std::sin(b), r * std::cos(a));
+                },
+                true);
+            break;
+        case MeshKind::Beam:
+            surface(m, 20, 1, [](float u, float v) {
+                const float theta = u * 2.0f * kPi;
+                return glm::vec3(v * std::sin(theta), v * std::cos(theta), v);
+            });
+            break;
+        case MeshKind::Seabed:
+            surface(m, 48, 48, [](float u, float v) {
+                const float x = u - 0.5f, z = v - 0.5f;
+                return glm::vec3(x, seabedHeight(x, z), z);
+            });
+            break;
+        case MeshKind::Water:
+            surface(m, 32, 32, [](float u, float v) { return glm::vec3(u - 0.5f, 0.0f, v - 0.5f); });
+            break;
+        case MeshKind::Count:
+            break;
+    }
+    finish(m);
+    return m;
+}
+
+}  // namespace eng

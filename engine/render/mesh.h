@@ -1,0 +1,48 @@
+// Triangle meshes made in code: the handful of primitive shapes every model is built
+// from, plus the terrain and water grids. CPU side only; a renderer uploads them once.
+//
+// Object space: +Z forward, +Y up, +X right (engine/core/transform_math.h). Unless a
+// builder says otherwise a mesh fits the cube -0.5..0.5 on each axis and is centred
+// on the origin.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace eng {
+
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+};
+
+struct Mesh {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    glm::vec3 boundsMin{-0.5f}, boundsMax{0.5f};
+};
+
+// Every mesh the renderer knows. Models refer to meshes by this kind.
+enum class MeshKind : uint8_t {
+    Box,
+    Sphere,
+    Capsule,   // a cylinder with round ends along Y, total height 1, diameter 0.5
+    Cone,      // apex at +Z 0.5, base disc at -Z 0.5 (a tapering body part)
+    Cylinder,  // along Y
+    Fin,       // a thin triangle: base along Z at y 0, tip at (0, 1, -0.5); thickness 0.1
+    Torus,     // ring in the XZ plane, outer radius 0.5, tube radius 0.15
+    Rock,      // a lumpy sphere
+    Beam,      // open cone: apex at the origin, opening along +Z to radius 1 at z 1
+    Seabed,    // heightfield over x, z -0.5..0.5 with relief, heights about -0.06..0.06
+    Water,     // flat grid over x, z -0.5..0.5 at y 0 (waves are made in the shader)
+    Count
+};
+
+Mesh buildMesh(MeshKind kind);
+
+// Height of the seabed relief at (x, z) in the seabed mesh's own space.
+float seabedHeight(float x, float z);
+
+}  // namespace eng

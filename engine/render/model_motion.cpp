@@ -1,0 +1,131 @@
+#include "engine/render/model_motion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/animation/animation.h"
+#include "engine/core/transform_math.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kTwoPi = glm::two_pi<float>();
+
+bool has(const std::string& lower, const char* word) { return lower.find(word) != std::string::npos; }
+
+MotionKind kindOfClip(const std::string& clip) {
+    std::string c = clip;
+    std::transform(c.begin(), c.end(), c.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (has(c, "die") || has(c, "dead") || has(c, "death")) return MotionKind::Die;
+    if (has(c, "attack") || has(c, "bite") || has(c, "eat")) return MotionKind::Attack;
+    if (c.empty() || has(c, "idle")) return MotionKind::Idle;
+    return MotionKind::Swim;
+}
+
+// A fixed per-object offset so a crowd of the same model does not move in step.
+float objectPhase(const GameObject& o) { return 2.39996f * static_cast<float>(o.id().index % 97u); }
+
+}  // namespace
+
+MotionState motionOf(const GameObject& object, const World& world) {
+    const float t = static_cast<float>(world.time().time());
+    const float own = objectPhase(object);
+    MotionState m;
+    const Animation* anim = nullptr;
+    const Animator* animator = nullptr;
+    for (const GameObject* o = &object; o && !anim && !animator; o = o->parent()) {
+        anim = o->getComponent<Animation>();
+        animator = o->getComponent<Animator>();
+    }
+    std::string clip;
+    float clipTime = 0.0f, length = 1.0f;
+    if (anim && anim->isPlaying()) {
+        clip = anim->currentClip();
+        clipTime = anim->clipTime();
+        length = std::max(anim->clipLength(clip), 1e-3f);
+    } else if (anim && kindOfClip(anim->currentClip()) == MotionKind::Die) {
+        // A finished "die" stays belly-up.
+        clip = anim->currentClip();
+        clipTime = length = 1.0f;
+    } else if (animator && animator->currentState()) {
+        clip = animator->currentState()->name;
+        length = std::max(animator->currentStateLength(), 1e-3f);
+        clipTime = std::fmod(t, length);
+    }
+    m.kind = anim || animator ? kindOfClip(clip) : MotionKind::Swim;
+    switch (m.kind) {
+        case MotionKind::Swim:
+            if (anim || animator) {
+                m.phase = kTwoPi * clipTime / length + own;
+            } else {
+                m.phase = 1.6f * kTwoPi * t + own;  // unanimated fish keep swimming
+            }
+            m.beat = 0.32f;
+            break;
+        case MotionKind::Attack:
+            m.progress = std::clamp(clipTime / length, 0.0f, 1.0f);
+            m.phase = 2.0f * kTwoPi * m.progress + own;
+            m.beat = 0.4f;
+            break;
+        case MotionKind::Die:
+            m.progress = std::clamp(clipTime / length, 0.0f, 1.0f);
+            m.beat = 0.0f;
+            break;
+        case MotionKind::Idle:
+            m.phase = 0.6f * kTwoPi * t + own;
+            m.beat = 0.12f;
+            m.bob = 0.12f * std::sin(1.1f * t + own);
+            break;
+    }
+    return m;
+}
+
+glm::mat4 bodyMotion(const MotionState& m) {
+    glm::mat4 out = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, m.bob, 0.0f));
+    if (m.kind == MotionKind::Die) {
+        const float s = m.progress * m.progress * (3.0f - 2.0f * m.progress);
+        out = glm::rotate(out, glm::pi<float>() * s, glm::vec3(0, 0, 1));
+    }
+    return out;
+}
+
+glm::mat4 partMatrix(const ModelPart& p, const MotionState& m) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), p.offset) * glm::mat4_cast(eulerToQuat(p.rotation));
+    local = glm::scale(local, p.size);
+    glm::mat4 turn(1.0f);
+    const float wave = std::sin(m.phase + p.phase);
+    switch (p.role) {
+        case PartRole::Still:
+            return local;
+        case PartRole::Tail:
+            turn = glm::rotate(turn, m.beat * wave, glm::vec3(0, 1, 0));
+            break;
+        case PartRole::Flukes:
+            turn = glm::rotate(turn, m.beat * wave, glm::vec3(1, 0, 0));
+            break;
+        case PartRole::Limb:
+            turn = glm::rotate(turn, 1.2f * m.beat * wave, glm::vec3(1, 0, 0));
+            break;
+        case PartRole::Jaw: {
+            const float open = m.kind == MotionKind::Attack ? std::sin(glm::pi<float>() * m.progress) : 0.0f;
+            turn = glm::rotate(turn, 0.6f * open, glm::vec3(1, 0, 0));
+            break;
+        }
+        case PartRole::Weed:
+            turn = glm::rotate(turn, 0.15f * std::sin(0.5f * m.phase + p.phase), glm::vec3(0, 0, 1));
+            turn = glm::rotate(turn, 0.1f * std::cos(0.4f * m.phase + p.phase), glm::vec3(1, 0, 0));
+            break;
+    }
+    return glm::translate(glm::mat4(1.0f), p.pivot) * turn * glm::translate(glm::mat4(1.0f), -p.pivot) *
+           local;
+}
+
+}  // namespace eng

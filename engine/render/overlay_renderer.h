@@ -1,0 +1,32 @@
+// The 2D layer drawn over the 3D view in the same window (widgets, text, pictures).
+//
+// The window calls drawOverlay once for every frame it draws, right after the 3D
+// pass and before the frame is shown, with the drawable size in pixels. The GL state
+// it finds: framebuffer 0 bound, viewport the whole drawable, depth test off,
+// blending off, no program bound. It may change any GL state; the 3D pass sets what
+// it needs itself on the next frame. It must only read the world: the picture never
+// changes the game.
+//
+// controlAt answers which on-screen control lies under a pixel, so the window can
+// press it for a mouse click (as a touch would press it). Pixels are from the
+// bottom-left corner, as eng::Input has them.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace eng {
+
+class World;
+class Button;
+
+class OverlayRenderer {
+public:
+    virtual ~OverlayRenderer() = default;
+    // The GL context is current. Errors of its own (a missing picture) it reports to
+    // the world's log as warnings; it never throws.
+    virtual void drawOverlay(const World& world, int drawableWidth, int drawableHeight) = 0;
+    // The topmost usable control at `pixel`, or nullptr.
+    virtual Button* controlAt(World& world, glm::vec2 pixel) { return nullptr; }
+};
+
+}  // namespace eng

@@ -1,0 +1,142 @@
+#include "engine/render/scene_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/model_motion.h"
+#include "engine/render/scene_components.h"
+#include "engine/render/transform_history.h"
+
+namespace eng {
+
+namespace {
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sees(glm::vec3 centre, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+const Camera* pickCamera(const std::vector<GameObject*>& objects) {
+    const Camera* best = nullptr;
+    for (GameObject* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        const Camera* c = o->getComponent<Camera>();
+        if (c && c->enabled() && (!best || c->depth < best->depth)) best = c;
+    }
+    return best;
+}
+
+DrawPose poseOf(const GameObject& o, const TransformHistory* history, float alpha) {
+    return history ? history->pose(o, alpha) : currentPose(o);
+}
+
+void setLight(SceneView& v) {
+    if (v.underwater) {
+        const float depth = std::clamp((v.waterLevel - v.eye.y) / 80.0f, 0.0f, 1.0f);
+        v.fogColor = glm::mix(glm::vec3(0.06f, 0.32f, 0.42f), glm::vec3(0.01f, 0.08f, 0.16f), depth);
+        v.clearColor = v.fogColor;
+        v.fogDensity = 0.012f;
+        v.sunColor = glm::vec3(0.85f, 0.95f, 1.0f) * (1.0f - 0.5f * depth);
+        v.ambient = glm::vec3(0.22f, 0.36f, 0.42f);
+    } else {
+        v.clearColor = glm::vec3(0.55f, 0.75f, 0.92f);
+        v.fogColor = glm::vec3(0.7f, 0.82f, 0.9f);
+        v.fogDensity = 0.0025f;
+        v.sunColor = glm::vec3(1.0f, 0.97f, 0.9f);
+        v.ambient = glm::vec3(0.35f, 0.4f, 0.45f);
+    }
+    v.sunDirection = glm::normalize(glm::vec3(0.35f, 1.0f, 0.25f));
+}
+
+}  // namespace
+
+void buildSceneView(const World& world, const TransformHistory* history, float alpha, glm::ivec2 size,
+                    SceneView& v) {
+    v = SceneView{};
+    v.time = static_cast<float>(world.time().time());
+    const std::vector<GameObject*> objects = world.objects();
+    for (GameObject* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        const Renderer* r = o->getComponent<Renderer>();
+        if (r && r->enabled() && r->shape == "water_surface") {
+            v.waterLevel = poseOf(*o, history, alpha).position.y;
+            break;
+        }
+    }
+    const Camera* cam = pickCamera(objects);
+    if (!cam) {
+        setLight(v);
+        return;
+    }
+    v.hasCamera = true;
+    const DrawPose cp = poseOf(cam->gameObject(), history, alpha);
+    v.eye = cp.position;
+    const glm::vec3 forward = cp.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = cp.rotation * glm::vec3(0, 1, 0);
+    v.view = glm::lookAtLH(v.eye, v.eye + forward, up);
+    const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
+    const float nearPlane = std::max(cam->nearPlane, 0.01f);
+    v.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
+                                         nearPlane, std::max(cam->farPlane, nearPlane * 2.0f));
+    v.underwater = v.eye.y < v.waterLevel;
+    setLight(v);
+    const Frustum frustum(v.projection * v.view);
+
+    for (GameObject* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        const Renderer* r = o->getComponent<Renderer>();
+        if (!r || !r->enabled() || r->color.a <= 0.0f) continue;
+        const Model& model = modelFor(r->shape);
+        const DrawPose pose = poseOf(*o, history, alpha);
+        const float scale =
+            std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
+        if (!frustum.sees(pose.position, model.radius * scale)) {
+            ++v.objectsCulled;
+            continue;
+        }
+        ++v.objectsDrawn;
+        v.owners.push_back(o->id());
+        const auto owner = static_cast<uint32_t>(v.owners.size());
+        const MotionState motion = motionOf(*o, world);
+        const glm::mat4 base = pose.matrix() * bodyMotion(motion);
+        const glm::vec4 paint{r->color.r, r->color.g, r->color.b, r->color.a};
+        const float depth = (v.view * glm::vec4(pose.position, 1.0f)).z;
+        for (const ModelPart& p : model.parts) {
+            DrawItem item;
+            item.mesh = p.mesh;
+            item.material = p.material;
+            item.transform = base * partMatrix(p, motion);
+            item.color = p.paint == Paint::Body ? glm::vec4(glm::vec3(paint) * p.color, paint.a)
+                                                : glm::vec4(p.color, paint.a);
+            item.color.a *= p.alpha;
+            item.owner = owner;
+            // The water is one sheet over everything: it goes first among the translucent parts.
+            item.viewDepth = p.material == Material::Water ? 1e30f : depth;
+            if (p.material == Material::Lit && item.color.a >= 0.999f)
+                v.opaque.push_back(item);
+            else
+                v.translucent.push_back(item);
+        }
+    }
+    std::stable_sort(v.translucent.begin(), v.translucent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// What one drawn frame shows, worked out from the world without any GL: the camera,
+// the light and fog, and the list of parts to draw (culled, the translucent ones
+// sorted back to front). A renderer turns a SceneView into draw calls.
+//
+// Camera choice: the 3D view is seen from the enabled Camera on an active object
+// with the lowest depth (the first in creation order among equals). Cameras of a
+// higher depth draw the 2D layer over it (the HUD camera), so they add nothing here.
+//
+// Water: the surface lies at the height of the first active "water_surface" model,
+// else at y 0. A camera below it sees underwater light and fog.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/object_ref.h"
+#include "engine/render/model.h"
+
+namespace eng {
+
+class World;
+class GameObject;
+class TransformHistory;
+
+struct DrawItem {
+    MeshKind mesh = MeshKind::Box;
+    Material material = Material::Lit;
+    glm::mat4 transform{1.0f};  // model to world
+    glm::vec4 color{1.0f};
+    uint32_t owner = 0;  // index + 1 into SceneView::owners
+    float viewDepth = 0.0f;
+};
+
+struct SceneView {
+    bool hasCamera = false;
+    glm::mat4 view{1.0f}, projection{1.0f};
+    glm::vec3 eye{0.0f};
+    bool underwater = false;
+    float waterLevel = 0.0f;
+    glm::vec3 clearColor{0.05f, 0.2f, 0.3f};
+    glm::vec3 fogColor{0.05f, 0.2f, 0.3f};
+    float fogDensity = 0.01f;                  // exp2 fog, per world unit
+    glm::vec3 sunDirection{0.3f, 0.9f, 0.2f};  // towards the sun, unit
+    glm::vec3 sunColor{1.0f};
+    glm::vec3 ambient{0.3f};
+    float time = 0.0f;                  // game seconds, for waves
+    std::vector<DrawItem> opaque;       // any order
+    std::vector<DrawItem> translucent;  // back to front
+    std::vector<ObjectId> owners;       // the object of each Renderer drawn
+    int objectsDrawn = 0, objectsCulled = 0;
+};
+
+// Fills `out` for a drawable of `size` pixels. `history` may be null (poses now);
+// `alpha` interpolates between its last two ticks.
+void buildSceneView(const World& world, const TransformHistory* history, float alpha, glm::ivec2 size,
+                    SceneView& out);
+
+}  // namespace eng

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual display (Xvfb, Mesa's software rasteriser), so
+# windowed tests and benchmarks need no screen and never disturb the user's own.
+#
+#   scripts/with-display.sh COMMAND [ARG...]
+set -euo pipefail
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "with-display.sh: xvfb-run is missing; run scripts/deps.sh as root" >&2
+    exit 3
+fi
+exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$@"
