@@ -5,6 +5,9 @@
 //  2. Start. Behaviours that are enabled on active objects and have not started get
 //     start(), in creation order. Objects created or activated during the previous
 //     frame therefore start here, before their first tick.
+//  2b. On-screen controls. Touches and mouse clicks that began or ended this frame
+//     press and release the controls under them (engine/widgets/screen_pointer.h),
+//     so a control's handler runs before the frame ticks that read its effect.
 //  3. Physics. The game time of this frame is added to an accumulator; for every
 //     whole 0.02 s in it, one physics step: collider poses are pushed, overlaps are
 //     found, and trigger enter / stay / exit reports go to the behaviours. A paused

@@ -21,6 +21,7 @@
 #include "engine/device/input.h"
 #include "engine/physics/physics_backend.h"
 #include "engine/store/settings_store.h"
+#include "engine/widgets/screen_pointer.h"
 
 namespace eng {
 
@@ -203,6 +204,7 @@ private:
 
     Time time_;
     Input input_;
+    ScreenPointer pointer_;
     Device device_;
     GameLog log_;
     Random random_;

@@ -17,6 +17,8 @@ void World::runFrame() {
     time_.realTime_ += Time::kTickSeconds;
     // 2. start
     startPending();
+    // 2b. on-screen controls under the pointers
+    pointer_.dispatch(*this);
     // 3. physics
     physicsSteps();
     // 4. frame ticks

@@ -10,6 +10,11 @@ void Device::setScreenSize(int32_t width, int32_t height) {
     height_ = std::max<int32_t>(1, height);
 }
 
+void Device::setSafeInsets(Insets insets) {
+    insets_ = {std::max(0.0f, insets.left), std::max(0.0f, insets.bottom), std::max(0.0f, insets.right),
+               std::max(0.0f, insets.top)};
+}
+
 bool isWebAddress(const std::string& address) {
     auto startsWith = [&](const char* prefix) {
         const std::string p(prefix);

@@ -13,6 +13,19 @@ public:
     int32_t screenWidth() const { return width_; }    // pixels
     int32_t screenHeight() const { return height_; }  // pixels
     void setScreenSize(int32_t width, int32_t height);
+    // Pixels per inch of the display; 160 unless the platform tells.
+    float pixelDensity() const { return dpi_; }
+    // Values of 1 and less are refused (the density stays).
+    void setPixelDensity(float dpi) {
+        if (dpi > 1.0f) dpi_ = dpi;
+    }
+    // Pixels along each edge that a notch or rounded corner covers; the safe area is
+    // the screen less these. Negative values count as 0.
+    struct Insets {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    };
+    const Insets& safeInsets() const { return insets_; }
+    void setSafeInsets(Insets insets);
 
     void vibrate() { ++vibrations_; }
     int32_t vibrationCount() const { return vibrations_; }
@@ -35,6 +48,8 @@ public:
 
 private:
     int32_t width_ = 800, height_ = 480;
+    float dpi_ = 160.0f;
+    Insets insets_;
     int32_t vibrations_ = 0;
     int32_t sleepTimeout_ = -2;  // platform default
     std::string packageId_ = "com.tidebite.game";

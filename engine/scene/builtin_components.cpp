@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/scene_components.h"
 #include "engine/scene/registry.h"
+#include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 
 namespace eng {
@@ -23,6 +24,20 @@ struct FieldTraits<ShapeKind> {
     }
 };
 
+template <>
+struct FieldTraits<TextAlign> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static TextAlign fromJson(const Json& j, RefResolver&, Component&) {
+        if (j == "left") return TextAlign::Left;
+        if (j == "center") return TextAlign::Center;
+        if (j == "right") return TextAlign::Right;
+        throwExpected("\"left\", \"center\" or \"right\"", j);
+    }
+    static Json toJson(TextAlign a) {
+        return a == TextAlign::Left ? "left" : a == TextAlign::Center ? "center" : "right";
+    }
+};
+
 namespace {
 
 template <class T>
@@ -32,10 +47,13 @@ void describeColliderFields(ClassBuilder<T>& b) {
 
 }  // namespace
 
-void describeClass(ClassBuilder<Text>& b) { TB_FIELDS(b, text); }
+void describeClass(ClassBuilder<Text>& b) { TB_FIELDS(b, text, fontSize, color, align); }
 void describeClass(ClassBuilder<Image>& b) { TB_FIELDS(b, sprite, color); }
 void describeClass(ClassBuilder<Button>& b) { TB_FIELDS(b, interactable, onClick, onPress, onRelease); }
-void describeClass(ClassBuilder<Slider>& b) { TB_FIELDS(b, value, minValue, maxValue); }
+void describeClass(ClassBuilder<Slider>& b) { TB_FIELDS(b, value, minValue, maxValue, fillColor); }
+void describeClass(ClassBuilder<ScreenPlacement>& b) {
+    TB_FIELDS(b, anchorMin, anchorMax, pivot, offset, size, safeArea, layer);
+}
 void describeClass(ClassBuilder<ScreenImage>& b) { TB_FIELDS(b, texture, pixelInset, color); }
 void describeClass(ClassBuilder<AudioSource>& b) {
     TB_FIELDS(b, clip, loop, playOnAwake, volume);
@@ -60,6 +78,7 @@ void registerBuiltinComponents(Registry& r) {
     TB_REGISTER(r, Button);
     TB_REGISTER(r, Slider);
     TB_REGISTER(r, ScreenImage);
+    TB_REGISTER(r, ScreenPlacement);
     TB_REGISTER(r, AudioSource);
     TB_REGISTER(r, Animation);
     TB_REGISTER(r, Animator);

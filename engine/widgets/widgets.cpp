@@ -35,14 +35,27 @@ bool Button::click() {
 
 bool Button::press() {
     if (!isActiveAndEnabled()) return false;
+    held_ = true;
     return fire(onPress);
 }
 
+bool Button::cancel() {
+    held_ = false;
+    if (!isActiveAndEnabled()) return false;
+    return fire(onRelease);
+}
+
 bool Button::release() {
+    held_ = false;
     if (!isActiveAndEnabled()) return false;
     fire(onRelease);
     if (interactable && isActiveAndEnabled()) fire(onClick);
     return true;
+}
+
+float Slider::fraction() const {
+    const float span = maxValue - minValue;
+    return span > 0.0f ? std::clamp((value - minValue) / span, 0.0f, 1.0f) : 0.0f;
 }
 
 void Slider::setValue(float v) { value = std::clamp(v, minValue, std::max(minValue, maxValue)); }

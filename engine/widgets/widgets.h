@@ -11,9 +11,15 @@
 
 namespace eng {
 
+enum class TextAlign { Left, Center, Right };
+
+// UTF-8 text, drawn in one line per "\n", vertically centred in its placement.
 class Text : public Component {
 public:
     std::string text;
+    float fontSize = 24.0f;  // reference pixels (see ScreenPlacement); a readable minimum applies
+    Color color;
+    TextAlign align = TextAlign::Center;
 };
 
 class Image : public Component {
@@ -37,9 +43,14 @@ public:
     bool press();
     // Pointer up: onRelease, then onClick.
     bool release();
+    // Pointer up away from the control: onRelease only.
+    bool cancel();
+    // Between a press and its release or cancel: drawn pressed.
+    bool isHeld() const { return held_; }
 
 private:
     bool fire(const std::vector<Binding>& bindings);
+    bool held_ = false;
 };
 
 class Slider : public Component {
@@ -47,6 +58,9 @@ public:
     float value = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
+    Color fillColor{0.25f, 0.8f, 0.35f, 1.0f};  // the filled part; an Image on the object is the track
+    // value as a fraction 0..1 of the range (0 for an empty range).
+    float fraction() const;
     // Clamped to [minValue, maxValue].
     void setValue(float v);
 };

@@ -1,0 +1,43 @@
+#include "engine/widgets/screen_pointer.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/widgets/screen_layout.h"
+#include "engine/widgets/widgets.h"
+
+namespace eng {
+
+void ScreenPointer::dispatch(World& world) {
+    const Input& in = world.input();
+    for (const Touch& t : in.touches()) {
+        if (t.phase == TouchPhase::Began) down(world, t.fingerId, t.position);
+        if (t.phase == TouchPhase::Ended) up(world, t.fingerId, t.position);
+    }
+    if (in.mouseButtonDown()) down(world, kMouseFinger, in.mousePosition());
+    if (in.mouseButtonUp()) up(world, kMouseFinger, in.mousePosition());
+}
+
+void ScreenPointer::down(World& world, int32_t finger, glm::vec2 pixel) {
+    up(world, finger, pixel);  // a finger that went down twice lets go of its old control
+    Button* control = controlAt(layoutScreen(world, ScreenMetrics::of(world.device())), pixel);
+    if (!control) return;
+    held_.push_back({finger, control});
+    control->press();
+}
+
+void ScreenPointer::up(World& world, int32_t finger, glm::vec2 pixel) {
+    auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == finger; });
+    if (it == held_.end()) return;
+    CompRef<Button> control = it->control;
+    held_.erase(it);
+    Button* button = control.get();
+    if (!button) return;  // its object is gone
+    if (controlAt(layoutScreen(world, ScreenMetrics::of(world.device())), pixel) == button) {
+        button->release();
+    } else {
+        button->cancel();
+    }
+}
+
+}  // namespace eng

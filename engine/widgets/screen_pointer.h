@@ -1,0 +1,40 @@
+// Routes pointer input to on-screen controls: a finger or the mouse going down on a
+// control presses it (onPress), lifting it on the same control releases it (onRelease,
+// then onClick), lifting it elsewhere cancels it (onRelease only). Which control is
+// under a pixel is decided by layoutScreen() / controlAt(), the same list the window
+// draws. The world runs dispatch() once per frame, before the frame ticks (see
+// engine/core/frame.h), so a behaviour sees the presses of the frame in its tick.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/component.h"
+
+namespace eng {
+
+class Button;
+class World;
+
+class ScreenPointer {
+public:
+    // The finger id the mouse's primary button uses.
+    static constexpr int32_t kMouseFinger = -1;
+
+    void dispatch(World& world);
+    // Controls pressed and not yet released, one per finger.
+    int heldCount() const { return static_cast<int>(held_.size()); }
+
+private:
+    struct Held {
+        int32_t finger;
+        CompRef<Button> control;
+    };
+    void down(World& world, int32_t finger, glm::vec2 pixel);
+    void up(World& world, int32_t finger, glm::vec2 pixel);
+    std::vector<Held> held_;
+};
+
+}  // namespace eng
