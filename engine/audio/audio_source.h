@@ -14,6 +14,9 @@ public:
     bool loop = false;
     bool playOnAwake = true;  // play whenever the source goes live (scene load, activation)
     float volume = 1.0f;      // passed as set; the platform's scale is 0..1
+    // Heard from its object's place relative to the listening camera; otherwise
+    // (menus, music, the sound board) straight in both ears.
+    bool spatial = false;
 
     // Starts the clip from its beginning, restarting it when playing. A source
     // without a clip plays nothing.

@@ -56,7 +56,7 @@ void describeClass(ClassBuilder<ScreenPlacement>& b) {
 }
 void describeClass(ClassBuilder<ScreenImage>& b) { TB_FIELDS(b, texture, pixelInset, color); }
 void describeClass(ClassBuilder<AudioSource>& b) {
-    TB_FIELDS(b, clip, loop, playOnAwake, volume);
+    TB_FIELDS(b, clip, loop, playOnAwake, volume, spatial);
     TB_OPS(b, play, stop);
 }
 void describeClass(ClassBuilder<Animation>& b) {

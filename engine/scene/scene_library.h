@@ -47,6 +47,8 @@ public:
     bool hasScene(const std::string& name) const;
     std::vector<std::string> sceneNames() const;
     bool clipLength(const std::string& clip, float& seconds) const;
+    // Every clip of sounds.json with its length in seconds.
+    const std::map<std::string, float>& clips() const { return sounds_; }
 
     // Builds the scene's objects into `world` without waking them: `created` gets every
     // new object in file order (parents before children). On any error nothing is left

@@ -1,0 +1,27 @@
+// The recipes behind synthesiseClip(): each fills `n` samples at kRate. Internal.
+#pragma once
+
+#include "engine/audio/synth_dsp.h"
+
+namespace eng::synth {
+
+// One-shots (effect_recipes.cpp)
+Buffer click(size_t n);
+Buffer swish(size_t n, uint32_t seed);
+Buffer splash(size_t n, uint32_t seed);
+Buffer chomps(size_t n, int count, float weight, uint32_t seed);
+Buffer roar(size_t n, uint32_t seed);
+Buffer scream(size_t n, float pitchHz, bool muffled, uint32_t seed);
+Buffer whaleCall(size_t n);
+Buffer boatCrack(size_t n, uint32_t seed);
+Buffer gunshot(size_t n, uint32_t seed);
+Buffer bubbles(size_t n, int count, uint32_t seed);
+
+// Music and loops (music_recipes.cpp)
+Buffer menuMusic(size_t n);
+Buffer gameplayMusic(size_t n);
+Buffer ambience(size_t n, uint32_t seed);
+Buffer jingleComplete(size_t n);
+Buffer jingleFail(size_t n);
+
+}  // namespace eng::synth

@@ -1,0 +1,173 @@
+#include "engine/backends/openal/openal_audio.h"
+
+#include <cmath>
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+namespace eng {
+
+namespace {
+
+// Distances in world units: full level within kReference, fading beyond it.
+constexpr float kReference = 6.0f;
+constexpr float kMaxDistance = 120.0f;
+
+}  // namespace
+
+OpenAlAudio::OpenAlAudio(ALCdevice* device, ALCcontext* context, bool loopback)
+    : device_(device), context_(context), loopback_(loopback) {
+    makeCurrent();
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    alListener3f(AL_POSITION, 0, 0, 0);
+}
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::openDevice(const std::string& name, std::string& error) {
+    ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+    if (!device) {
+        error = name.empty() ? "no audio output device could be opened"
+                             : "the audio output device \"" + name + "\" could not be opened";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context) {
+        alcCloseDevice(device);
+        error = "the audio output device refused a playback context";
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(device, context, false));
+}
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int sampleRate, std::string& error) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        error = "this OpenAL has no loopback output (ALC_SOFT_loopback)";
+        return nullptr;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    ALCdevice* device = open ? open(nullptr) : nullptr;
+    if (!device) {
+        error = "the loopback audio device could not be opened";
+        return nullptr;
+    }
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY,
+                            sampleRate,
+                            0};
+    ALCcontext* context = alcCreateContext(device, attrs);
+    if (!context) {
+        alcCloseDevice(device);
+        error = "the loopback audio device refused stereo floats at " + std::to_string(sampleRate) + " Hz";
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(device, context, true));
+}
+
+OpenAlAudio::~OpenAlAudio() {
+    makeCurrent();
+    for (auto& [key, p] : playing_) {
+        alSourceStop(p.source);
+        alDeleteSources(1, &p.source);
+    }
+    for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+}
+
+void OpenAlAudio::makeCurrent() const {
+    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+}
+
+void OpenAlAudio::loadClip(const std::string& name, const PcmClip& clip) {
+    makeCurrent();
+    auto it = buffers_.find(name);
+    if (it != buffers_.end()) {
+        // Sources using the old buffer must let go of it first.
+        for (auto p = playing_.begin(); p != playing_.end();) {
+            ALint buffer = 0;
+            alGetSourcei(p->second.source, AL_BUFFER, &buffer);
+            if (static_cast<unsigned>(buffer) == it->second) {
+                alDeleteSources(1, &p->second.source);
+                p = playing_.erase(p);
+            } else {
+                ++p;
+            }
+        }
+        alDeleteBuffers(1, &it->second);
+        buffers_.erase(it);
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(),
+                 static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.sampleRate);
+    buffers_[name] = buffer;
+    lengths_[name] = clip.seconds();
+}
+
+void OpenAlAudio::place(unsigned source, const Voice& v) const {
+    alSourcef(source, AL_GAIN, v.gain);
+    alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    // Our axes have +z ahead; OpenAL's listener looks down -z.
+    const glm::vec3 p = v.spatial ? glm::vec3{v.position.x, v.position.y, -v.position.z} : glm::vec3{0.0f};
+    alSource3f(source, AL_POSITION, p.x, p.y, p.z);
+    alSourcef(source, AL_ROLLOFF_FACTOR, v.spatial ? 1.0f : 0.0f);
+}
+
+void OpenAlAudio::apply(const std::vector<Voice>& voices) {
+    makeCurrent();
+    std::map<uint64_t, Playing> next;
+    for (const Voice& v : voices) {
+        auto buffer = buffers_.find(v.clip);
+        if (buffer == buffers_.end()) continue;  // never loaded: nothing to hear
+        auto old = playing_.find(v.key);
+        Playing p{};
+        bool startNow = true;
+        const bool isNew = old == playing_.end();
+        if (!isNew) {
+            p = old->second;
+            playing_.erase(old);
+            startNow = p.start != v.start;
+        } else {
+            alGenSources(1, &p.source);
+            alSourcef(p.source, AL_REFERENCE_DISTANCE, kReference);
+            alSourcef(p.source, AL_MAX_DISTANCE, kMaxDistance);
+            alSourcei(p.source, AL_BUFFER, static_cast<ALint>(buffer->second));
+        }
+        place(p.source, v);
+        if (startNow) {
+            alSourceStop(p.source);
+            // A source heard again mid-clip (sound switched back on) picks up where it is.
+            const float length = lengths_[v.clip];
+            float offset = v.offset;
+            if (v.loop && length > 0.0f) offset = std::fmod(offset, length);
+            alSourceRewind(p.source);
+            alSourcePlay(p.source);
+            if (isNew && offset > 0.0f && offset < length) alSourcef(p.source, AL_SEC_OFFSET, offset);
+            p.start = v.start;
+        }
+        next[v.key] = p;
+    }
+    for (auto& [key, p] : playing_) {
+        alSourceStop(p.source);
+        alDeleteSources(1, &p.source);
+    }
+    playing_ = std::move(next);
+}
+
+std::vector<float> OpenAlAudio::render(int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+    if (!loopback_ || frames <= 0) return out;
+    makeCurrent();
+    auto renderSamples =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
+    if (renderSamples) renderSamples(device_, out.data(), frames);
+    return out;
+}
+
+}  // namespace eng

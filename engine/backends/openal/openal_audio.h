@@ -1,0 +1,56 @@
+// Audio output through OpenAL Soft: one OpenAL source per voice, one buffer per clip.
+// Voices come from AudioMixer already mixed down to a gain and a listener-relative
+// position; this backend plays them and follows their changes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace eng {
+
+class OpenAlAudio : public AudioBackend {
+public:
+    // Opens the output device named `device` (empty: the system's default). Null with
+    // the reason in `error` when it cannot be opened.
+    static std::unique_ptr<OpenAlAudio> openDevice(const std::string& device, std::string& error);
+    // Renders into memory instead of a device (OpenAL Soft's loopback): stereo floats
+    // at `sampleRate`, pulled with render(). Null with `error` when unsupported.
+    static std::unique_ptr<OpenAlAudio> openLoopback(int sampleRate, std::string& error);
+    ~OpenAlAudio() override;
+    OpenAlAudio(const OpenAlAudio&) = delete;
+    OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+    void loadClip(const std::string& name, const PcmClip& clip) override;
+    void apply(const std::vector<Voice>& voices) override;
+
+    // Loopback only: the next `frames` stereo frames, interleaved left, right.
+    std::vector<float> render(int frames);
+    // Sources now playing (ended one-shots are counted until the next apply()).
+    int sourceCount() const { return static_cast<int>(playing_.size()); }
+
+private:
+    OpenAlAudio(ALCdevice_struct* device, ALCcontext_struct* context, bool loopback);
+    void makeCurrent() const;
+    struct Playing {
+        unsigned source;
+        int32_t start;
+    };
+    void place(unsigned source, const Voice& v) const;
+
+    ALCdevice_struct* device_;
+    ALCcontext_struct* context_;
+    bool loopback_;
+    std::map<std::string, unsigned> buffers_;
+    std::map<std::string, float> lengths_;  // seconds
+    std::map<uint64_t, Playing> playing_;
+};
+
+}  // namespace eng

@@ -1,0 +1,172 @@
+// Sound through OpenAL Soft's loopback output: a cue is heard, the sound switch
+// silences it, slowed game time does not pitch it, a cue repeated every frame never
+// stacks copies, spatial sources are heard from their side, and a missing device
+// leaves the game silent with one warning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/game_audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/backends/openal/openal_audio.h"
+#include "engine/core/game_object.h"
+#include "engine/render/scene_components.h"
+#include "game/core/static_variables.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+
+struct Loudness {
+    float left = 0, right = 0, peak = 0;  // RMS per channel, peak of both
+};
+
+Loudness loudness(const std::vector<float>& stereo) {
+    Loudness l;
+    double sl = 0, sr = 0;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        sl += static_cast<double>(stereo[i] * stereo[i]);
+        sr += static_cast<double>(stereo[i + 1] * stereo[i + 1]);
+        l.peak = std::max({l.peak, std::fabs(stereo[i]), std::fabs(stereo[i + 1])});
+    }
+    const double frames = static_cast<double>(stereo.size() / 2);
+    l.left = static_cast<float>(std::sqrt(sl / frames));
+    l.right = static_cast<float>(std::sqrt(sr / frames));
+    return l;
+}
+
+class GameAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content.write("sounds.json", R"({"splash": 1.0, "music_menu": 7.5, "mystery": 1.0})");
+        library = std::make_unique<eng::SceneLibrary>(content.root());
+        world = std::make_unique<eng::World>(tbtest::services());
+        tbtest::quiet(*world);
+        std::string error;
+        auto out = eng::OpenAlAudio::openLoopback(kRate, error);
+        if (!out) GTEST_SKIP() << error;
+        loop = out.get();
+        audio = std::make_unique<app::GameAudio>(std::move(out), *library, world->log());
+        world->createObject("Camera")->addComponent<eng::Camera>();
+    }
+    void TearDown() override { game::StaticVariables::soundsEnabled = true; }
+
+    eng::AudioSource* source(const std::string& clip, float length, bool loops = false) {
+        auto* s = world->createObject("Source " + clip)->addComponent<eng::AudioSource>();
+        s->playOnAwake = false;
+        s->clip = {clip, length};
+        s->loop = loops;
+        return s;
+    }
+    // One frame of the game, then `seconds` of sound.
+    std::vector<float> frame(float seconds = 1.0f / 60.0f) {
+        world->runFrame();
+        audio->update(*world);
+        return loop->render(static_cast<int>(seconds * kRate));
+    }
+
+    tbtest::ScratchContent content;
+    std::unique_ptr<eng::SceneLibrary> library;
+    std::unique_ptr<eng::World> world;
+    std::unique_ptr<app::GameAudio> audio;
+    eng::OpenAlAudio* loop = nullptr;
+};
+
+TEST_F(GameAudioTest, ACueIsHeardAndTheSoundSwitchSilencesIt) {
+    EXPECT_EQ(audio->clipCount(), 2);
+    ASSERT_EQ(world->log().warnings().size(), 1u) << "the clip without a recipe";
+    EXPECT_NE(world->log().warnings()[0].find("\"mystery\""), std::string::npos);
+
+    EXPECT_EQ(loudness(frame(0.1f)).peak, 0.0f) << "silence before the cue";
+    source("splash", 1.0f)->play();
+    EXPECT_GT(loudness(frame(0.1f)).left, 0.02f);
+    game::StaticVariables::soundsEnabled = false;
+    EXPECT_EQ(loudness(frame(0.1f)).peak, 0.0f);
+    EXPECT_EQ(loop->sourceCount(), 0);
+    game::StaticVariables::soundsEnabled = true;
+    EXPECT_GT(loudness(frame(0.1f)).left, 0.02f) << "back where it was";
+}
+
+TEST_F(GameAudioTest, SlowedGameTimeDoesNotPitchTheSound) {
+    source("music_menu", 7.5f, true)->play();
+    const std::vector<float> normal = frame(0.25f);
+    // The same start in a second output while the game runs at a ten-millionth of speed.
+    std::string error;
+    auto out = eng::OpenAlAudio::openLoopback(kRate, error);
+    ASSERT_TRUE(out) << error;
+    eng::OpenAlAudio* second = out.get();
+    app::GameAudio slowed(std::move(out), *library, world->log());
+    world->time().setTimeScale(0.0000001f);
+    auto* s = source("music_menu", 7.5f, true);
+    for (eng::GameObject* obj : world->objects())
+        if (auto* other = obj->getComponent<eng::AudioSource>(); other && other != s) other->stop();
+    s->play();
+    world->runFrame();
+    slowed.update(*world);
+    EXPECT_EQ(second->render(static_cast<int>(0.25f * kRate)), normal);
+}
+
+TEST_F(GameAudioTest, ACueRepeatedEveryFrameRestartsInsteadOfStacking) {
+    auto* s = source("splash", 1.0f);
+    float single = 0;
+    s->play();
+    for (int i = 0; i < 5; ++i) single = std::max(single, loudness(frame()).peak);
+    for (int i = 0; i < 30; ++i) {
+        s->play();
+        const Loudness l = loudness(frame());
+        EXPECT_LE(l.peak, single * 1.05f + 0.01f) << "frame " << i;
+        EXPECT_EQ(loop->sourceCount(), 1);
+    }
+}
+
+TEST_F(GameAudioTest, SpatialSourcesAreHeardFromTheirSide) {
+    auto* s = source("splash", 1.0f);
+    s->spatial = true;
+    s->gameObject().setPosition({8, 0, 2});  // to the right of a camera looking down +z
+    s->play();
+    const Loudness l = loudness(frame(0.1f));
+    EXPECT_GT(l.right, l.left * 2.0f) << l.left << " / " << l.right;
+}
+
+TEST(GameAudioOutput, AMissingDeviceLeavesTheGameSilentWithOneWarning) {
+    eng::World world(tbtest::services());
+    tbtest::quiet(world);
+    auto out = app::GameAudio::openOutput(world.log(), "no such audio device");
+    ASSERT_TRUE(out);
+    EXPECT_NE(dynamic_cast<eng::NullAudio*>(out.get()), nullptr);
+    ASSERT_EQ(world.log().warnings().size(), 1u);
+    EXPECT_NE(world.log().warnings()[0].find("without sound"), std::string::npos)
+        << world.log().warnings()[0];
+}
+
+TEST(AudioMixer, VolumesFocusAndTheSwitch) {
+    eng::World world(tbtest::services());
+    auto add = [&](const char* clip, float volume) {
+        auto* s = world.createObject(clip)->addComponent<eng::AudioSource>();
+        s->playOnAwake = false;
+        s->clip = {clip, 2.0f};
+        s->volume = volume;
+        s->play();
+        return s;
+    };
+    add("music_gameplay", 0.5f);
+    add("bite", 3.0f);  // set above the platform's 0..1 scale: heard at full level
+    eng::AudioMixer mixer;
+    mixer.settings.musicVolume = 0.5f;
+    mixer.settings.effectsVolume = 0.8f;
+    auto v = mixer.voices(world);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_FLOAT_EQ(v[0].gain, 0.25f);
+    EXPECT_FLOAT_EQ(v[1].gain, 0.8f);
+    mixer.settings.musicVolume = 0.0f;
+    EXPECT_EQ(mixer.voices(world).size(), 1u);
+    mixer.settings.focused = false;
+    EXPECT_TRUE(mixer.voices(world).empty());
+    mixer.settings.focused = true;
+    mixer.settings.soundOn = false;
+    EXPECT_TRUE(mixer.voices(world).empty());
+}
+
+}  // namespace
