@@ -3,6 +3,7 @@
 #include "app/content_paths.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/backends/sqlite/sqlite_store.h"
+#include "game/ads/ad_services.h"
 
 namespace app {
 
@@ -59,6 +60,9 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
             out->flush();
         });
     }
+    std::string adsWarning;
+    if (!game::ads::startAdServices(content, o.headless, error, adsWarning)) return false;
+    if (!adsWarning.empty()) w.log().warn(adsWarning);
     const std::string first = o.scene.empty() ? kFirstScene : o.scene;
     if (!w.loadSceneNow(first, error)) return false;
     return true;

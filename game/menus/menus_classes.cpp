@@ -1,10 +1,18 @@
 #include "game/menus/menus_classes.h"
 
 #include "engine/scene/registry.h"
+#include "game/menus/level_selection_script.h"
+#include "game/menus/main_menu_script.h"
+#include "game/menus/mainmenuwhale.h"
 #include "game/menus/scene_button.h"
 
 namespace game::menus {
 
-void registerClasses([[maybe_unused]] eng::Registry& registry) { TB_REGISTER(registry, SceneButton); }
+void registerClasses(eng::Registry& registry) {
+    TB_REGISTER(registry, SceneButton);
+    TB_REGISTER(registry, Main_Menu_Script);
+    TB_REGISTER(registry, mainmenuwhale);
+    TB_REGISTER(registry, LevelSelectionScript);
+}
 
 }  // namespace game::menus

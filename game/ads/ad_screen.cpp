@@ -1,0 +1,90 @@
+#include "game/ads/ad_screen.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/scene/registry.h"
+#include "engine/widgets/widgets.h"
+#include "game/core/scene_names.h"
+#include "game/core/stored_keys.h"
+
+namespace game::ads {
+
+Promotion promotionFor(const std::string& sceneName, int unlockLevel) {
+    if (sceneName == scenes::kSurvival) return {"mode_story", "Eight story levels wait for you."};
+    if (scenes::storyLevelNumber(sceneName) > 0)
+        return {"mode_survival", "How long can you last? Try Survival."};
+    const int level = std::clamp(unlockLevel, 1, scenes::kStoryLevels);
+    const std::string n = std::to_string(level);
+    return {"level_" + n, "Level " + n + " is waiting for you."};
+}
+
+void AdScreen::hold() {
+    holding_ = true;
+    eng::Time& time = world().time();
+    if (time.timeScale() != 0.0f) {
+        heldTimeScale = time.timeScale();  // the game's latest wish wins, as always
+        time.setTimeScale(0.0f);
+    }
+    for (eng::GameObject* o : world().objects()) {
+        for (const auto& c : o->components()) {
+            auto* source = dynamic_cast<eng::AudioSource*>(c.get());
+            if (!source || source->volume == 0.0f) continue;
+            muted_.emplace_back(source, source->volume);
+            source->volume = 0.0f;
+        }
+    }
+}
+
+void AdScreen::release() {
+    if (!holding_) return;
+    holding_ = false;
+    world().time().setTimeScale(heldTimeScale);
+    for (auto& [source, volume] : muted_)
+        if (eng::AudioSource* s = source.get(); s && s->volume == 0.0f) s->volume = volume;
+    muted_.clear();
+}
+
+void AdScreen::update() {
+    if (!holding_) return;
+    shownSeconds += world().time().unscaledDeltaTime();
+    hold();
+}
+
+void AdScreen::close() {
+    if (!holding_) return;  // closed already
+    release();
+    world().destroy(&gameObject());
+    if (auto closed = std::exchange(onClosed, nullptr)) closed(shownSeconds);
+}
+
+void AdScreen::onDestroy() { release(); }
+
+void describeClass(eng::ClassBuilder<AdScreen>& b) {
+    TB_FIELDS(b, kind, shownSeconds, heldTimeScale);
+    TB_OPS(b, close);
+}
+
+AdScreen* openAdScreen(eng::World& world, const std::string& kind, std::function<void(double)> closed) {
+    if (world.find(kAdScreenName)) return nullptr;
+    eng::GameObject* screen = world.createObject(kAdScreenName);
+    screen->setSurvivesSceneLoad(true);
+    auto* ad = screen->addComponent<AdScreen>();
+    ad->kind = kind;
+    ad->onClosed = std::move(closed);
+
+    const Promotion promo =
+        promotionFor(world.loadedSceneName(), world.store().getInt(keys::kUnlockLevel, 1));
+    eng::GameObject* picture = world.createObject("Promotion", screen);
+    picture->addComponent<eng::Image>()->sprite = promo.picture;
+    picture->addComponent<eng::Text>()->text = promo.text;
+
+    eng::GameObject* close = world.createObject("Close", screen);
+    close->addComponent<eng::Image>()->sprite = "back";
+    auto* button = close->addComponent<eng::Button>();
+    button->onClick.push_back(eng::Binding{screen, "AdScreen", "close", {}});
+    ad->hold();
+    return ad;
+}
+
+}  // namespace game::ads

@@ -1,0 +1,93 @@
+#include "game/ads/local_ad_backend.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace game::ads {
+
+namespace {
+
+constexpr const char* kKindNames[kAdKinds] = {"banner", "interstitial", "rewarded", "location", "video"};
+
+}  // namespace
+
+const char* adKindName(AdKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
+
+bool parseAdKind(const std::string& text, AdKind& out) {
+    for (int i = 0; i < kAdKinds; ++i) {
+        if (text == kKindNames[i]) {
+            out = static_cast<AdKind>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+LocalAdBackend::LocalAdBackend(const AdSettings& settings)
+    : settings_(settings),
+      policy_{settings.banner, settings.interstitial, settings.rewarded, settings.location, settings.video} {}
+
+std::shared_ptr<LocalAd> LocalAdBackend::makeAd(AdKind kind) {
+    auto ad = std::make_shared<LocalAd>(kind);
+    std::erase_if(ads_, [](const std::weak_ptr<LocalAd>& w) { return w.expired(); });
+    ads_.push_back(ad);
+    return ad;
+}
+
+void LocalAdBackend::startLoad(LocalAd& ad) {
+    ad.loaded = false;
+    ad.loading = true;
+    ad.dueAt = now_ + policy(ad.kind).delaySeconds;
+}
+
+void LocalAdBackend::answer(LocalAd& ad, bool filled) {
+    ad.loading = false;
+    ad.loaded = filled;
+    if (ad.onResult) ad.onResult(filled);
+}
+
+void LocalAdBackend::advance(double realSeconds) {
+    now_ += realSeconds > 0.0 ? realSeconds : 0.0;
+    // Answers may create or load other ads: walk a copy.
+    const std::vector<std::weak_ptr<LocalAd>> ads = ads_;
+    for (const auto& weak : ads) {
+        auto ad = weak.lock();
+        if (ad && ad->alive && ad->loading && ad->dueAt <= now_ + 1e-9) answer(*ad, policy(ad->kind).fill);
+    }
+}
+
+void LocalAdBackend::setReady(AdKind kind, bool ready) {
+    policy(kind).fill = ready;
+    const std::vector<std::weak_ptr<LocalAd>> ads = ads_;
+    for (const auto& weak : ads) {
+        auto ad = weak.lock();
+        if (!ad || !ad->alive || ad->kind != kind) continue;
+        if (ready && !ad->loaded)
+            answer(*ad, true);
+        else if (!ready)
+            ad->loaded = false;
+    }
+}
+
+bool LocalAdBackend::present(const FullScreenAd& ad, std::function<void(double)> closed) {
+    if (!presenter_ || !presenter_->present(ad, std::move(closed))) return false;
+    ++shown_[static_cast<size_t>(ad.kind)];
+    return true;
+}
+
+int LocalAdBackend::shownTotal() const {
+    int total = 0;
+    for (int n : shown_) total += n;
+    return total;
+}
+
+void LocalAdBackend::deliver(std::vector<std::function<void()>> events) {
+    std::erase_if(events, [](const std::function<void()>& e) { return !e; });
+    if (events.empty()) return;
+    std::thread delivery([&events] {
+        for (auto& e : events) e();
+    });
+    delivery.join();
+}
+
+}  // namespace game::ads
