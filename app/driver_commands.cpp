@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/ad_commands.h"
 #include "app/field_text.h"
 #include "app/parse_number.h"
 #include "app/state_dump.h"
@@ -288,6 +289,20 @@ const std::vector<DriverCommand> kCommands = {
          const std::string error = frames(c).screenshot(a[0]);
          if (!error.empty()) c.bad(error);
      }},
+    {"expect count", "NAME N", "live objects named NAME (those being destroyed do not count)", expectCount},
+    {"platform", "android|iphone|other", "the platform's identity from now on, as --platform does",
+     setPlatform},
+    {"ads ready", "banner|interstitial|rewarded|location|video yes|no",
+     "that kind of ad is loaded now and later loads fill (yes), or it is gone and later loads fail (no)",
+     adsReady},
+    {"ads delay", "KIND SECONDS", "seconds from a load of that kind of ad to its answer", adsDelay},
+    {"ads restart", "[SETTING=VALUE...]",
+     "the ad objects go; the next scene with an ad manager starts the ads again with these build settings",
+     adsRestart},
+    {"expect shown", "KIND|all N", "full-screen ads of that kind shown so far", expectShown},
+    {"expect adcalls", "\"CALL\" N", "ad network calls recorded exactly as CALL", expectAdCalls},
+    {"expect banner", "yes|no", "whether a banner is on screen", expectBanner},
+    {"print adcalls", "", "every ad network call so far, one a line, on standard output", printAdCalls},
     {"print key", "KEY", "a stored setting, or absent, on standard output",
      [](Ctx& c, const Args& a) { c.out() << storedValueText(c.world().store(), a[0]) << "\n"; }},
     {"print field", "OBJECT FIELD", "a field's value on standard output",

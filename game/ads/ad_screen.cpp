@@ -66,7 +66,8 @@ void describeClass(eng::ClassBuilder<AdScreen>& b) {
 }
 
 AdScreen* openAdScreen(eng::World& world, const std::string& kind, std::function<void(double)> closed) {
-    if (world.find(kAdScreenName)) return nullptr;
+    for (eng::GameObject* o : world.objects())
+        if (o->name() == kAdScreenName && !o->isDestroyed()) return nullptr;  // one is up
     eng::GameObject* screen = world.createObject(kAdScreenName);
     screen->setSurvivesSceneLoad(true);
     auto* ad = screen->addComponent<AdScreen>();

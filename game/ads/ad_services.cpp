@@ -7,7 +7,12 @@ AdServices& AdServices::global() {
     return services;
 }
 
+void AdServices::applyPendingReset() {
+    if (auto settings = std::move(pending_)) reset(*settings);
+}
+
 void AdServices::reset(const AdSettings& settings) {
+    pending_.reset();
     // Clients first: they refer to the backend.
     video_.reset();
     interstitial_.reset();

@@ -21,6 +21,11 @@ public:
     static AdServices& global();
 
     void reset(const AdSettings& settings);
+    // A reset that waits for the next ad manager to become the instance (the old one
+    // and its ads are freed by then): how the driver starts the ads again.
+    void resetAtNextStart(const AdSettings& settings) { pending_ = std::make_unique<AdSettings>(settings); }
+    // Called by the ad manager that becomes the instance.
+    void applyPendingReset();
     const AdSettings& settings() const { return backend_->settings(); }
     LocalAdBackend& backend() { return *backend_; }
     LocalBannerNetwork& bannerNetwork() { return *banner_; }
@@ -33,6 +38,7 @@ private:
     std::unique_ptr<LocalBannerNetwork> banner_;
     std::unique_ptr<LocalInterstitialNetwork> interstitial_;
     std::unique_ptr<LocalVideoNetwork> video_;
+    std::unique_ptr<AdSettings> pending_;
 };
 
 }  // namespace game::ads

@@ -56,6 +56,7 @@ void PluginManager::copySettings() {
 
 void PluginManager::awake() {
     eng::World& w = world();
+    if (!instance) AdServices::global().applyPendingReset();
     copySettings();
     if (!instance) {
         instance = this;
