@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
+#include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 #include "game/core/scene_names.h"
 #include "game/core/stored_keys.h"
@@ -65,11 +66,30 @@ void describeClass(eng::ClassBuilder<AdScreen>& b) {
     TB_OPS(b, close);
 }
 
+namespace {
+
+// Reference pixels of the 800 x 480 design screen; the root stretches over the whole
+// screen, above every scene's own layers.
+void place(eng::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offset,
+           glm::vec2 size) {
+    auto* p = object.addComponent<eng::ScreenPlacement>();
+    p->anchorMin = anchorMin;
+    p->anchorMax = anchorMax;
+    p->offset = offset;
+    p->size = size;
+    p->safeArea = object.parent() == nullptr ? false : p->safeArea;
+    p->layer = kAdScreenLayer;
+}
+
+}  // namespace
+
 AdScreen* openAdScreen(eng::World& world, const std::string& kind, std::function<void(double)> closed) {
     for (eng::GameObject* o : world.objects())
         if (o->name() == kAdScreenName && !o->isDestroyed()) return nullptr;  // one is up
     eng::GameObject* screen = world.createObject(kAdScreenName);
     screen->setSurvivesSceneLoad(true);
+    place(*screen, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    screen->addComponent<eng::Image>()->color = {0.02f, 0.08f, 0.16f, 0.94f};
     auto* ad = screen->addComponent<AdScreen>();
     ad->kind = kind;
     ad->onClosed = std::move(closed);
@@ -77,10 +97,12 @@ AdScreen* openAdScreen(eng::World& world, const std::string& kind, std::function
     const Promotion promo =
         promotionFor(world.loadedSceneName(), world.store().getInt(keys::kUnlockLevel, 1));
     eng::GameObject* picture = world.createObject("Promotion", screen);
+    place(*picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {420.0f, 280.0f});
     picture->addComponent<eng::Image>()->sprite = promo.picture;
     picture->addComponent<eng::Text>()->text = promo.text;
 
     eng::GameObject* close = world.createObject("Close", screen);
+    place(*close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-56.0f, -56.0f}, {72.0f, 72.0f});
     close->addComponent<eng::Image>()->sprite = "back";
     auto* button = close->addComponent<eng::Button>();
     button->onClick.push_back(eng::Binding{screen, "AdScreen", "close", {}});

@@ -6,7 +6,9 @@
 // can always close it.
 //
 // The screen is one object, "Ad Screen", kept across scene loads, with the children
-// "Promotion" (Image and Text) and "Close" (Image and Button bound to close).
+// "Promotion" (Image and Text) and "Close" (Image and Button bound to close); it
+// covers the whole screen above every scene's widgets, the close button in the top
+// right corner.
 #pragma once
 
 #include <functional>
@@ -25,6 +27,7 @@ class World;
 namespace game::ads {
 
 inline constexpr const char* kAdScreenName = "Ad Screen";
+inline constexpr int kAdScreenLayer = 1000;  // drawn over every scene's widgets
 
 struct Promotion {
     std::string picture;  // one of the game's picture names

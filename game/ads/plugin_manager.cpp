@@ -142,6 +142,11 @@ std::function<void(const std::string&)> PluginManager::onMainWithText(
     };
 }
 
+ads::AdEvents PluginManager::onMain(const AdHandlers& h) {
+    return {onMain(h.loaded), onMainWithText(h.failedToLoad), onMain(h.opening), onMain(h.closed),
+            onMain(h.leftApplication)};
+}
+
 bool PluginManager::present(const ads::FullScreenAd& ad, std::function<void(double)> closed) {
     return ads::openAdScreen(world(), ads::adKindName(ad.kind), std::move(closed)) != nullptr;
 }

@@ -150,6 +150,15 @@ private:
     std::function<void()> onMain(void (PluginManager::*handler)());
     std::function<void(const std::string&)> onMainWithText(
         void (PluginManager::*handler)(const std::string&));
+    // The five handlers of a banner or an interstitial, each run on the main thread.
+    struct AdHandlers {
+        void (PluginManager::*loaded)();
+        void (PluginManager::*failedToLoad)(const std::string&);
+        void (PluginManager::*opening)();
+        void (PluginManager::*closed)();
+        void (PluginManager::*leftApplication)();
+    };
+    ads::AdEvents onMain(const AdHandlers& h);
 
     ads::MainThreadQueue events_;
 };

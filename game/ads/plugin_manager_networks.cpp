@@ -13,12 +13,9 @@ void PluginManager::RequestBanner() {
     const std::string unit = ads::element(bannernet_bannerid, 1);
     if (bannerView) bannerView->destroy();
     bannerView = AdServices::global().bannerNetwork().createBanner(unit, adSize, adPosition);
-    ads::AdEvents& ev = bannerView->events;
-    ev.loaded = onMain(&PluginManager::HandleAdLoaded);
-    ev.failedToLoad = onMainWithText(&PluginManager::HandleAdFailedToLoad);
-    ev.opening = onMain(&PluginManager::HandleAdOpened);
-    ev.closed = onMain(&PluginManager::HandleAdClosed);
-    ev.leftApplication = onMain(&PluginManager::HandleAdLeftApplication);
+    bannerView->events = onMain(AdHandlers{
+        &PluginManager::HandleAdLoaded, &PluginManager::HandleAdFailedToLoad, &PluginManager::HandleAdOpened,
+        &PluginManager::HandleAdClosed, &PluginManager::HandleAdLeftApplication});
     bannerView->load(CreateAdRequest());
     invoke("ShowBanner", 5.0f);
 }
@@ -37,12 +34,10 @@ void PluginManager::RequestInterstitial() {
     const std::string unit = ads::element(bannernet_interstitialid, 1);
     if (interstitial) interstitial->destroy();
     interstitial = AdServices::global().bannerNetwork().createInterstitial(unit);
-    ads::AdEvents& ev = interstitial->events;
-    ev.loaded = onMain(&PluginManager::HandleInterstitialLoaded);
-    ev.failedToLoad = onMainWithText(&PluginManager::HandleInterstitialFailedToLoad);
-    ev.opening = onMain(&PluginManager::HandleInterstitialOpened);
-    ev.closed = onMain(&PluginManager::HandleInterstitialClosed);
-    ev.leftApplication = onMain(&PluginManager::HandleInterstitialLeftApplication);
+    interstitial->events = onMain(
+        AdHandlers{&PluginManager::HandleInterstitialLoaded, &PluginManager::HandleInterstitialFailedToLoad,
+                   &PluginManager::HandleInterstitialOpened, &PluginManager::HandleInterstitialClosed,
+                   &PluginManager::HandleInterstitialLeftApplication});
     interstitial->load(CreateAdRequest());
 }
 
