@@ -1,5 +1,6 @@
 #include "engine/scene/scene_library.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -95,7 +96,8 @@ public:
                 }
                 out[key] = value;
             }
-            if (obj.contains("overrides")) applyOverrides(out, obj["overrides"], at + ".overrides");
+            if (obj.contains("overrides"))
+                applyOverrides(out, obj["overrides"], at + ".overrides", "the prefab");
         } else {
             out = obj;
             out.erase("children");
@@ -152,12 +154,15 @@ private:
         return at;
     }
 
-    void applyOverrides(Json& root, const Json& overrides, const std::string& at) {
+public:
+    // Applies {"Path/Of/Object": {"key": value, "Class.field": value}} below `root`;
+    // `owner` names what `root` holds in errors ("the prefab", "the scene").
+    void applyOverrides(Json& root, const Json& overrides, const std::string& at, const char* owner) {
         if (!overrides.is_object()) throw LoadError(file_ + ": " + at + ": expected an object of paths");
         for (const auto& [path, changes] : overrides.items()) {
             const std::string here = at + "[\"" + path + "\"]";
             Json* target = findByPath(root, path);
-            if (!target) throw LoadError(file_ + ": " + here + ": the prefab has no object at this path");
+            if (!target) throw LoadError(file_ + ": " + here + ": " + owner + " has no object at this path");
             if (!changes.is_object())
                 throw LoadError(file_ + ": " + here + ": expected an object of changes");
             for (const auto& [key, value] : changes.items()) {
@@ -190,10 +195,53 @@ private:
         }
     }
 
+private:
     std::filesystem::path root_;
     std::string file_;
     std::set<std::string> stack_;
 };
+
+const std::set<std::string> kSceneKeys = {"base", "objects", "overrides"};
+
+// The objects of a scene or scene base, every prefab use expanded: the base's objects
+// first (its own base before them), then the file's own, then the file's overrides.
+// `bases` holds the bases being read, to refuse a base that uses itself.
+Json sceneObjects(const std::filesystem::path& root, const Json& doc, const std::string& file,
+                  std::set<std::string>& bases) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        throw LoadError(file + ": expected {\"objects\": [...]} at the top");
+    for (const auto& [key, value] : doc.items())
+        if (!isComment(key) && !kSceneKeys.count(key))
+            throw LoadError(file + ": " + key + ": unknown scene key (expected base, objects or overrides)");
+    Json all = Json::array();
+    if (doc.contains("base")) {
+        if (!doc["base"].is_string() || !isValidContentName(doc["base"].get<std::string>()))
+            throw LoadError(file + ": base: expected a scene base name (letters, digits, blank, _ or -)");
+        const std::string name = doc["base"].get<std::string>();
+        if (bases.count(name)) throw LoadError(file + ": base: scene base \"" + name + "\" uses itself");
+        const std::string shown = "bases/" + name + ".json";
+        const auto path = root / "bases" / (name + ".json");
+        if (!std::filesystem::exists(path)) throw LoadError(file + ": base: no scene base file " + shown);
+        bases.insert(name);
+        all = sceneObjects(root, readJsonFile(path, shown), shown, bases);
+        bases.erase(name);
+    }
+    Expander expander(root, file);
+    const Json& own = doc["objects"];
+    for (size_t i = 0; i < own.size(); ++i)
+        all.push_back(expander.expand(own[i], "objects[" + std::to_string(i) + "]"));
+    if (doc.contains("overrides")) {
+        const Json& overrides = doc["overrides"];
+        if (overrides.is_object())
+            for (const auto& [path, changes] : overrides.items())
+                if (path.empty())
+                    throw LoadError(file + ": overrides[\"\"]: a scene has no root object; name one");
+        Json holder = {{"children", std::move(all)}};
+        expander.applyOverrides(holder, overrides, "overrides", "the scene");
+        all = std::move(holder["children"]);
+    }
+    return all;
+}
 
 struct PendingComponent {
     Component* component;
@@ -203,13 +251,20 @@ struct PendingComponent {
 
 class Resolver : public RefResolver {
 public:
+    // `live`, when set, is searched after the new objects: objects added to a running
+    // scene may refer to the scene's own objects.
     Resolver(const std::vector<GameObject*>& created, const std::map<const GameObject*, GameObject*>& scope,
-             const SceneLibrary& lib)
-        : created_(created), scope_(scope), lib_(lib) {}
+             const SceneLibrary& lib, const World* live)
+        : named_(created), scope_(scope), lib_(lib) {
+        if (live)
+            for (GameObject* o : live->objects())
+                if (!o->isDestroyed() && std::find(created.begin(), created.end(), o) == created.end())
+                    named_.push_back(o);
+    }
 
     GameObject* resolve(const std::string& ref, GameObject& from, std::string& error) override {
         auto it = scope_.find(&from);
-        const PathStart start{created_, &from, it == scope_.end() ? nullptr : it->second};
+        const PathStart start{named_, &from, it == scope_.end() ? nullptr : it->second};
         return resolveObjectPath(ref, start, error);
     }
 
@@ -218,7 +273,7 @@ public:
     }
 
 private:
-    const std::vector<GameObject*>& created_;
+    std::vector<GameObject*> named_;  // the new objects, then the running scene's
     const std::map<const GameObject*, GameObject*>& scope_;
     const SceneLibrary& lib_;
 };
@@ -287,21 +342,51 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
                          std::string& error) const {
     const std::string file = name + ".json";
     created.clear();
-    std::vector<GameObject*> roots;
+    Json objects;
     try {
         if (!isValidContentName(name))
             throw LoadError("\"" + name + "\" is not a scene name (letters, digits, blank, _ or -)");
         if (!hasScene(name))
             throw LoadError("no scene named \"" + name + "\" (no file " + file + " in " + root_.string() +
                             ")");
-        Json doc = readJsonFile(root_ / file, file);
-        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-            throw LoadError(file + ": expected {\"objects\": [...]} at the top");
-        Expander expander(root_, file);
+        std::set<std::string> bases;
+        objects = sceneObjects(root_, readJsonFile(root_ / file, file), file, bases);
+    } catch (const LoadError& e) {
+        error = e.what();
+        return false;
+    } catch (const Json::exception& e) {
+        error = file + ": " + e.what();
+        return false;
+    }
+    return buildObjects(world, objects, file, false, created, error);
+}
+
+bool SceneLibrary::buildPrefab(World& world, const std::string& prefab, std::vector<GameObject*>& created,
+                               std::string& error) const {
+    created.clear();
+    Json objects = Json::array();
+    try {
+        if (!isValidContentName(prefab))
+            throw LoadError("\"" + prefab + "\" is not a prefab name (letters, digits, blank, _ or -)");
+        Expander expander(root_, "spawn");
+        objects.push_back(expander.expand(Json{{"prefab", prefab}}, "(root)"));
+    } catch (const LoadError& e) {
+        error = e.what();
+        return false;
+    } catch (const Json::exception& e) {
+        error = "prefabs/" + prefab + ".json: " + e.what();
+        return false;
+    }
+    return buildObjects(world, objects, "prefabs/" + prefab + ".json", true, created, error);
+}
+
+bool SceneLibrary::buildObjects(World& world, const Json& objects, const std::string& file, bool seeWorld,
+                                std::vector<GameObject*>& created, std::string& error) const {
+    std::vector<GameObject*> roots;
+    try {
         std::vector<PendingComponent> pending;
         std::map<const GameObject*, GameObject*> scope;
         const Registry& registry = Registry::global();
-
         std::function<void(const Json&, GameObject*, GameObject*, const std::string&)> make =
             [&](const Json& o, GameObject* parent, GameObject* prefabRoot, const std::string& at) {
                 if (o.contains("name") && !o["name"].is_string())
@@ -358,13 +443,10 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
                     make(kids[i], obj, prefabRoot, here + ".children[" + std::to_string(i) + "]");
             };
 
-        const Json& objects = doc["objects"];
-        for (size_t i = 0; i < objects.size(); ++i) {
-            const std::string at = "objects[" + std::to_string(i) + "]";
-            make(expander.expand(objects[i], at), nullptr, nullptr, at);
-        }
+        for (size_t i = 0; i < objects.size(); ++i)
+            make(objects[i], nullptr, nullptr, "objects[" + std::to_string(i) + "]");
 
-        Resolver resolver(created, scope, *this);
+        Resolver resolver(created, scope, *this, seeWorld ? &world : nullptr);
         for (const PendingComponent& p : pending) {
             const ClassInfo& info = p.component->classInfo();
             for (const auto& [key, value] : p.fields.items()) {

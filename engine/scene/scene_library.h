@@ -3,9 +3,15 @@
 // A content folder holds:
 //   <Name>.json           one scene per file, loaded by its name ("Scene1")
 //   prefabs/<name>.json   one object tree per file, used by scenes and other prefabs
+//   bases/<name>.json     scene bases: what several scenes share (every level, say)
 //   sounds.json           {"clip name": seconds, ...}: the sound clips and their lengths
 //
-// Scene file:   {"objects": [OBJECT, ...]}
+// Scene file:   {"base": "story_level", "objects": [OBJECT, ...], "overrides": {...}}
+//               "base" (optional) names a scene base, a file of the same form: its objects
+//               come first (its own base's before them), then the file's own. "overrides"
+//               (optional) changes objects of either by path from a top-level object's
+//               name ("Level HUD/Kill Counter"), in the form of a prefab use's overrides.
+//               So a level file holds only what differs from its base.
 // OBJECT:       {"name": "Gameplay Script", "tag": "Untagged", "active": true,
 //                "position": [x, y, z], "rotation": [x, y, z] (Euler degrees),
 //                "scale": [x, y, z], "survivesSceneLoad": false,
@@ -56,10 +62,20 @@ public:
     bool build(World& world, const std::string& name, std::vector<GameObject*>& created,
                std::string& error) const;
 
+    // Builds one use of prefabs/<prefab>.json into `world` (a running scene) without
+    // waking it: `created` as for build, the prefab's root first. Its references may
+    // also name objects already in `world`. False with `error` set on any error, and
+    // nothing is left in the world.
+    bool buildPrefab(World& world, const std::string& prefab, std::vector<GameObject*>& created,
+                     std::string& error) const;
+
     // Checks a scene by building it into a scratch world.
     bool validate(const std::string& name, std::string& error) const;
 
 private:
+    bool buildObjects(World& world, const nlohmann::json& objects, const std::string& file, bool seeWorld,
+                      std::vector<GameObject*>& created, std::string& error) const;
+
     std::filesystem::path root_;
     std::map<std::string, float> sounds_;
     std::string soundsError_;
