@@ -1,0 +1,95 @@
+#include "game/creatures/hunter_detection.h"
+
+#include "engine/scene/registry.h"
+
+#include "engine/animation/animation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/scene_components.h"
+#include "game/creatures/creature_support.h"
+#include "game/creatures/health_bar.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kWho = "Detection_Script";
+constexpr eng::Color kSearching{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr eng::Color kSeen{255.0f, 0.0f, 0.0f, 0.4f};  // red is 255, not 1
+constexpr health::SceneChange kVolleyDamage[] = {
+    {"Scene2", -10.0f}, {"Scene4", -20.0f}, {"Scene5", -30.0f}, {"Scene7", -40.0f}, {"Scene8", -50.0f},
+};
+
+}  // namespace
+
+void Detection_Script::awake() { setBeamColour(false); }
+
+void Detection_Script::setBeamColour(bool seen) {
+    eng::GameObject* beam = detection.get();
+    if (!beam) return;
+    if (auto* r = beam->getComponent<eng::Renderer>()) r->color = seen ? kSeen : kSearching;
+}
+
+void Detection_Script::setSweep(bool on) {
+    eng::GameObject* cone = creatures::findNamed(world(), "Cone", kWho);
+    if (!cone) return;
+    if (auto* anim = cone->getComponent<eng::Animation>()) anim->setEnabled(on);
+}
+
+void Detection_Script::update() {
+    eng::World& w = world();
+    eng::GameObject& self = gameObject();
+    const auto hit = w.raycast(self.position(), self.up(), static_cast<float>(Raycast_lenght));
+    const bool seen = hit && hit->collider->gameObject().root().tag() == "Shark";
+    if (seen) {
+        // The root's tag is "Shark" whenever this branch runs.
+        w.log().write("tag.... Shark");
+        if (!once) creatures::playSoundOf(w, "GunFire", kWho);
+        w.log().write("waterfall is activate !!!!");
+        creatures::setActive(Waterfall, true);
+        flashEnds_.push(w.time().time() + kFlashSeconds);
+        if (!once) {
+            once = true;
+            startSequence(DecreaseShark_Health(kVolleySeconds));
+        }
+        setBeamColour(true);
+        setSweep(false);
+    } else {
+        w.log().write("player not found");
+        creatures::setActive(Waterfall, false);
+        setBeamColour(false);
+        setSweep(true);
+    }
+    if (flashEnds_.takeDue(w.time().time()) > 0) creatures::setActive(Waterfall, false);
+}
+
+void Detection_Script::onDisable() { flashEnds_.clear(); }
+
+eng::Sequence Detection_Script::Waterfall_on_of(float delay) {
+    co_await eng::Wait{delay};
+    creatures::setActive(Waterfall, false);
+}
+
+eng::Sequence Detection_Script::DecreaseShark_Health(float delay) {
+    co_await eng::Wait{delay};
+    eng::World& w = world();
+    health::hit(w, healthbar.get(), health::changeFor(kVolleyDamage, w.loadedSceneName()), kWho);
+    creatures::setActive(Waterfall, false);
+    once = false;
+}
+
+void ShootingScript::update() {
+    eng::GameObject* t = target.get();
+    if (!t || !t->activeSelf()) return;
+    creatures::faceFlat(gameObject(), t->position(), xOffset);
+}
+
+void describeClass(eng::ClassBuilder<Detection_Script>& b) {
+    TB_FIELDS(b, detection, healthbar, Raycast_lenght, Waterfall, once);
+    TB_OPS(b, Waterfall_on_of, DecreaseShark_Health);
+}
+
+void describeClass(eng::ClassBuilder<ShootingScript>& b) { TB_FIELDS(b, target, xOffset); }
+
+}  // namespace game
