@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/core/scene_names.h"
 #include "game/core/stored_keys.h"
 #include "game/play/no_of_killed.h"
 
@@ -26,7 +27,9 @@ void warnMissing(eng::World& world, std::string_view who, const char* name, cons
 NoOfKilled* findTracker(eng::World& world, std::string_view who) {
     eng::GameObject* holder = world.find("Target_count_script");
     NoOfKilled* tracker = holder ? holder->getComponent<NoOfKilled>() : nullptr;
-    if (!tracker) warnMissing(world, who, "Target_count_script", " with a NoOfKilled; kills are not counted");
+    // Only a story level is expected to hold a tracker ("Survival" keeps no tally).
+    if (!tracker && scenes::storyLevelNumber(world.loadedSceneName()) > 0)
+        warnMissing(world, who, "Target_count_script", " with a NoOfKilled; kills are not counted");
     return tracker;
 }
 

@@ -23,8 +23,8 @@ class NoOfKilled;
 
 namespace creatures {
 
-// The NoOfKilled on the active "Target_count_script"; nullptr (with one warning naming
-// `who`) when there is none.
+// The NoOfKilled on the active "Target_count_script"; nullptr when there is none (with
+// one warning naming `who` in a story level, which is expected to hold one).
 NoOfKilled* findTracker(eng::World& world, std::string_view who);
 
 // Add one kill: reads "object_no" as n and adds 1 to entry n of tracker's NoOf_Killed.
