@@ -1,6 +1,7 @@
 #include "app/command_context.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "app/field_text.h"
 #include "app/parse_number.h"

@@ -7,7 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 
 namespace {
 

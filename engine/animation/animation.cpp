@@ -1,5 +1,7 @@
 #include "engine/animation/animation.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -223,8 +225,8 @@ std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(con
     return out;
 }
 
-Json FieldTraits<std::vector<AnimationClip>>::toJson(const std::vector<AnimationClip>& v) {
-    Json out = Json::object();
+void FieldTraits<std::vector<AnimationClip>>::toJson(const std::vector<AnimationClip>& v, Json& out) {
+    out = Json::object();
     for (const auto& c : v) {
         Json e = {{"length", c.length},
                   {"speed", c.speed},
@@ -235,7 +237,6 @@ Json FieldTraits<std::vector<AnimationClip>>::toJson(const std::vector<Animation
         if (!c.rotation.empty()) e["rotation"] = keysTo(c.rotation);
         out[c.name] = e;
     }
-    return out;
 }
 
 std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromJson(const Json& j, RefResolver&,
@@ -261,10 +262,9 @@ std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromJson(con
     return out;
 }
 
-Json FieldTraits<std::vector<AnimatorState>>::toJson(const std::vector<AnimatorState>& v) {
-    Json out = Json::array();
+void FieldTraits<std::vector<AnimatorState>>::toJson(const std::vector<AnimatorState>& v, Json& out) {
+    out = Json::array();
     for (const auto& s : v) out.push_back({{"name", s.name}, {"length", s.length}, {"when", s.when}});
-    return out;
 }
 
 }  // namespace eng

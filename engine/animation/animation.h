@@ -102,14 +102,14 @@ template <>
 struct FieldTraits<std::vector<AnimationClip>> {
     static constexpr FieldKind kind = FieldKind::Custom;
     static std::vector<AnimationClip> fromJson(const Json& j, RefResolver&, Component&);
-    static Json toJson(const std::vector<AnimationClip>& v);
+    static void toJson(const std::vector<AnimationClip>& v, Json& out);
 };
 
 template <>
 struct FieldTraits<std::vector<AnimatorState>> {
     static constexpr FieldKind kind = FieldKind::Custom;
     static std::vector<AnimatorState> fromJson(const Json& j, RefResolver&, Component&);
-    static Json toJson(const std::vector<AnimatorState>& v);
+    static void toJson(const std::vector<AnimatorState>& v, Json& out);
 };
 
 }  // namespace eng

@@ -13,7 +13,7 @@ class GameObject;
 class World;
 struct ClassInfo;
 template <class T>
-class ClassBuilder;  // engine/scene/registry.h: how a class declares its fields
+class ClassBuilder;  // engine/scene/class_builder.h: how a class declares its fields
 
 class Component {
 public:

@@ -2,11 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/object_ref.h"
 
 namespace eng {
 
@@ -27,15 +22,6 @@ struct AudioClipRef {
     std::string name;  // empty: no clip
     float length = 0.0f;
     bool empty() const { return name.empty(); }
-};
-
-// One on-screen control binding: call `operation` of the first `className`
-// component on `target`, with fixed arguments.
-struct Binding {
-    ObjectRef target;
-    std::string className;
-    std::string operation;
-    std::vector<nlohmann::json> args;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/behaviour.h"
 #include "engine/physics/collider.h"
@@ -186,6 +187,14 @@ GameObject* World::objectAt(ObjectId id) const {
     const Slot& s = slots_[id.index];
     if (!s.object || s.generation != id.generation) return nullptr;
     return s.object.get();
+}
+
+int World::sendMessage(GameObject& object, const std::string& operation) {
+    return sendMessage(object, operation, {});
+}
+
+int World::sendMessage(const std::string& objectName, const std::string& operation) {
+    return sendMessage(objectName, operation, {});
 }
 
 int World::sendMessage(GameObject& object, const std::string& operation, const std::vector<Json>& args) {

@@ -1,10 +1,12 @@
 #include "engine/scene/builtin_components.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/render/scene_components.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 
@@ -19,8 +21,8 @@ struct FieldTraits<ShapeKind> {
         if (j == "capsule") return ShapeKind::Capsule;
         throwExpected("\"sphere\", \"box\" or \"capsule\"", j);
     }
-    static Json toJson(ShapeKind k) {
-        return k == ShapeKind::Sphere ? "sphere" : k == ShapeKind::Box ? "box" : "capsule";
+    static void toJson(ShapeKind k, Json& out) {
+        out = k == ShapeKind::Sphere ? "sphere" : k == ShapeKind::Box ? "box" : "capsule";
     }
 };
 
@@ -33,8 +35,8 @@ struct FieldTraits<TextAlign> {
         if (j == "right") return TextAlign::Right;
         throwExpected("\"left\", \"center\" or \"right\"", j);
     }
-    static Json toJson(TextAlign a) {
-        return a == TextAlign::Left ? "left" : a == TextAlign::Center ? "center" : "right";
+    static void toJson(TextAlign a, Json& out) {
+        out = a == TextAlign::Left ? "left" : a == TextAlign::Center ? "center" : "right";
     }
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene/field_traits.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -39,13 +41,59 @@ GameObject* resolveRef(const Json& j, RefResolver& r, Component& self) {
     return obj;
 }
 
-Json refToJson(GameObject* object) { return object ? Json(object->name()) : Json(nullptr); }
+void refToJson(GameObject* object, Json& out) { out = object ? Json(object->name()) : Json(nullptr); }
 
 Component* findComponentMatching(GameObject& object, bool (*match)(Component*)) {
     for (const auto& c : object.components())
         if (match(c.get())) return c.get();
     return nullptr;
 }
+
+void throwNoComponent(const Json& ref) {
+    throw FieldError("object " + ref.dump() + " has no component of the expected class");
+}
+
+bool FieldTraits<bool>::fromJson(const Json& j, RefResolver&, Component&) {
+    if (!j.is_boolean()) throwExpected("true or false", j);
+    return j.get<bool>();
+}
+void FieldTraits<bool>::toJson(const bool& v, Json& out) { out = v; }
+
+int32_t FieldTraits<int32_t>::fromJson(const Json& j, RefResolver&, Component&) {
+    if (j.is_number_integer()) {
+        const auto v = j.get<int64_t>();
+        if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+    }
+    if (j.is_number_unsigned() && j.get<uint64_t>() <= INT32_MAX)
+        return static_cast<int32_t>(j.get<uint64_t>());
+    throwExpected("a 32-bit integer", j);
+}
+void FieldTraits<int32_t>::toJson(const int32_t& v, Json& out) { out = v; }
+
+float FieldTraits<float>::fromJson(const Json& j, RefResolver&, Component&) {
+    if (!j.is_number()) throwExpected("a number", j);
+    return j.get<float>();
+}
+void FieldTraits<float>::toJson(const float& v, Json& out) { out = static_cast<double>(v); }
+
+std::string FieldTraits<std::string>::fromJson(const Json& j, RefResolver&, Component&) {
+    if (!j.is_string()) throwExpected("a text", j);
+    return j.get<std::string>();
+}
+void FieldTraits<std::string>::toJson(const std::string& v, Json& out) { out = v; }
+
+glm::vec3 FieldTraits<glm::vec3>::fromJson(const Json& j, RefResolver&, Component&) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+        throwExpected("[x, y, z]", j);
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+void FieldTraits<glm::vec3>::toJson(const glm::vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
+glm::vec2 FieldTraits<glm::vec2>::fromJson(const Json& j, RefResolver&, Component&) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) throwExpected("[x, y]", j);
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+void FieldTraits<glm::vec2>::toJson(const glm::vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
 
 Color FieldTraits<Color>::fromJson(const Json& j, RefResolver&, Component&) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throwExpected("[r, g, b] or [r, g, b, a]", j);
@@ -54,6 +102,7 @@ Color FieldTraits<Color>::fromJson(const Json& j, RefResolver&, Component&) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
             j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
+void FieldTraits<Color>::toJson(const Color& v, Json& out) { out = Json::array({v.r, v.g, v.b, v.a}); }
 
 Rect FieldTraits<Rect>::fromJson(const Json& j, RefResolver&, Component&) {
     if (!j.is_array() || j.size() != 4) throwExpected("[x, y, width, height]", j);
@@ -61,6 +110,12 @@ Rect FieldTraits<Rect>::fromJson(const Json& j, RefResolver&, Component&) {
         if (!e.is_number()) throwExpected("numbers in [x, y, width, height]", j);
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
 }
+void FieldTraits<Rect>::toJson(const Rect& v, Json& out) { out = Json::array({v.x, v.y, v.width, v.height}); }
+
+ObjectRef FieldTraits<ObjectRef>::fromJson(const Json& j, RefResolver& r, Component& self) {
+    return resolveRef(j, r, self);
+}
+void FieldTraits<ObjectRef>::toJson(const ObjectRef& v, Json& out) { refToJson(v.get(), out); }
 
 AudioClipRef FieldTraits<AudioClipRef>::fromJson(const Json& j, RefResolver& r, Component&) {
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return {};
@@ -70,57 +125,61 @@ AudioClipRef FieldTraits<AudioClipRef>::fromJson(const Json& j, RefResolver& r, 
     if (!r.clipLength(clip.name, clip.length)) throw FieldError("no sound clip named " + j.dump());
     return clip;
 }
+void FieldTraits<AudioClipRef>::toJson(const AudioClipRef& v, Json& out) {
+    out = v.empty() ? Json(nullptr) : Json(v.name);
+}
 
-std::vector<Binding> FieldTraits<std::vector<Binding>>::fromJson(const Json& j, RefResolver& r,
-                                                                 Component& self) {
-    if (!j.is_array()) throwExpected("an array of {\"target\", \"call\"}", j);
-    std::vector<Binding> out;
+std::vector<bool> FieldTraits<std::vector<bool>>::fromJson(const Json& j, RefResolver& r, Component& self) {
+    if (!j.is_array()) throwExpected("an array", j);
+    std::vector<bool> out;
+    for (const auto& e : j) out.push_back(FieldTraits<bool>::fromJson(e, r, self));
+    return out;
+}
+void FieldTraits<std::vector<bool>>::toJson(const std::vector<bool>& v, Json& out) {
+    out = Json::array();
+    for (bool e : v) out.push_back(e);
+}
+
+namespace {
+
+// Arrays of one element type; an entry's error names its index.
+template <class E>
+std::vector<E> arrayFromJson(const Json& j, RefResolver& r, Component& self) {
+    if (!j.is_array()) throwExpected("an array", j);
+    std::vector<E> out;
+    out.reserve(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-        const Json& e = j[i];
-        const std::string at = "[" + std::to_string(i) + "]";
-        if (!e.is_object() || !e.contains("target") || !e.contains("call") || !e["call"].is_string())
-            throw FieldError(at + ": expected {\"target\": OBJECT, \"call\": \"Class.operation\"}, got " +
-                             jsonTypeName(e));
-        Binding b;
         try {
-            b.target = resolveRef(e["target"], r, self);
-        } catch (const FieldError& err) {
-            throw FieldError(at + ".target: " + err.what());
+            out.push_back(FieldTraits<E>::fromJson(j[i], r, self));
+        } catch (const FieldError& e) {
+            throw FieldError("[" + std::to_string(i) + "]: " + e.what());
         }
-        if (!b.target) throw FieldError(at + ".target: a binding needs a target object");
-        const std::string call = e["call"].get<std::string>();
-        const size_t dot = call.find('.');
-        if (dot == std::string::npos)
-            throw FieldError(at + ".call: expected \"Class.operation\", got \"" + call + "\"");
-        b.className = call.substr(0, dot);
-        b.operation = call.substr(dot + 1);
-        const Component* comp = b.target->getComponent(b.className);
-        if (!comp)
-            throw FieldError(at + ".call: object \"" + b.target->name() + "\" has no " + b.className +
-                             " component");
-        const OpInfo* op = comp->classInfo().op(b.operation);
-        if (!op)
-            throw FieldError(at + ".call: " + b.className + " has no public operation '" + b.operation + "'");
-        if (e.contains("args")) {
-            if (!e["args"].is_array()) throw FieldError(at + ".args: expected an array");
-            for (const auto& a : e["args"]) b.args.push_back(a);
-        }
-        if (b.args.size() != op->params.size())
-            throw FieldError(at + ".args: " + call + " takes " + std::to_string(op->params.size()) +
-                             " argument(s), got " + std::to_string(b.args.size()));
-        out.push_back(std::move(b));
     }
     return out;
 }
 
-Json FieldTraits<std::vector<Binding>>::toJson(const std::vector<Binding>& v) {
-    Json out = Json::array();
-    for (const auto& b : v) {
-        Json e = {{"target", refToJson(b.target.get())}, {"call", b.className + "." + b.operation}};
-        if (!b.args.empty()) e["args"] = b.args;
-        out.push_back(e);
+template <class E>
+void arrayToJson(const std::vector<E>& v, Json& out) {
+    out = Json::array();
+    for (const auto& e : v) {
+        Json entry;
+        FieldTraits<E>::toJson(e, entry);
+        out.push_back(std::move(entry));
     }
-    return out;
 }
+
+}  // namespace
+
+#define TB_DETAIL_ARRAY_TRAITS(E)                                                                          \
+    std::vector<E> FieldTraits<std::vector<E>>::fromJson(const Json& j, RefResolver& r, Component& self) { \
+        return arrayFromJson<E>(j, r, self);                                                               \
+    }                                                                                                      \
+    void FieldTraits<std::vector<E>>::toJson(const std::vector<E>& v, Json& out) { arrayToJson(v, out); }
+TB_DETAIL_ARRAY_TRAITS(int32_t)
+TB_DETAIL_ARRAY_TRAITS(float)
+TB_DETAIL_ARRAY_TRAITS(std::string)
+TB_DETAIL_ARRAY_TRAITS(ObjectRef)
+TB_DETAIL_ARRAY_TRAITS(glm::vec3)
+#undef TB_DETAIL_ARRAY_TRAITS
 
 }  // namespace eng

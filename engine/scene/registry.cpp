@@ -1,5 +1,9 @@
 #include "engine/scene/registry.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/class_builder.h"
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/builtin_components.h"
@@ -66,6 +70,27 @@ const FieldInfo* ClassInfo::fieldAt(const Component& component, const void* memb
     for (const auto& f : fields)
         if (f.address && f.address(component) == member) return &f;
     return nullptr;
+}
+
+Json FieldInfo::get(const Component& component) const {
+    Json out;
+    read(component, out);
+    return out;
+}
+
+void checkArgCount(const std::vector<Json>& args, size_t count) {
+    if (args.size() != count)
+        throw FieldError("takes " + std::to_string(count) + " argument(s), got " +
+                         std::to_string(args.size()));
+}
+
+const Json& argAt(const std::vector<Json>& args, size_t index) { return args[index]; }
+
+void Registry::insert(std::unique_ptr<ClassInfo> info) {
+    if (byName_.count(info->name) || byType_.count(info->type))
+        throw std::logic_error("class '" + info->name + "' is registered twice");
+    byType_[info->type] = info.get();
+    byName_[info->name] = std::move(info);
 }
 
 Registry& Registry::global() {

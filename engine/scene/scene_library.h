@@ -34,8 +34,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace eng {
 
 class World;

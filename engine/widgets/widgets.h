@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/value_types.h"
+#include "engine/widgets/binding.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 #include "game/core/scene_names.h"

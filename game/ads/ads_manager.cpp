@@ -1,7 +1,7 @@
 #include "game/ads/ads_manager.h"
 
 #include "engine/core/world.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 #include "game/ads/ad_services.h"
 #include "game/ads/plugin_manager.h"
 

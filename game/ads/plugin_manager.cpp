@@ -1,10 +1,11 @@
 #include "game/ads/plugin_manager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 #include "game/ads/ad_screen.h"
 #include "game/ads/ad_services.h"
 #include "game/core/stored_keys.h"
@@ -305,7 +306,9 @@ game::ads::AdSize FieldTraits<game::ads::AdSize>::fromJson(const Json& j, RefRes
         throwExpected("a banner size: \"smart\" or \"banner\"", j);
     return out;
 }
-Json FieldTraits<game::ads::AdSize>::toJson(game::ads::AdSize v) { return game::ads::adSizeName(v); }
+void FieldTraits<game::ads::AdSize>::toJson(game::ads::AdSize v, Json& out) {
+    out = game::ads::adSizeName(v);
+}
 
 game::ads::AdPosition FieldTraits<game::ads::AdPosition>::fromJson(const Json& j, RefResolver&, Component&) {
     game::ads::AdPosition out;
@@ -314,8 +317,8 @@ game::ads::AdPosition FieldTraits<game::ads::AdPosition>::fromJson(const Json& j
             "a banner position: top, bottom, top-left, top-right, bottom-left, bottom-right or center", j);
     return out;
 }
-Json FieldTraits<game::ads::AdPosition>::toJson(game::ads::AdPosition v) {
-    return game::ads::adPositionName(v);
+void FieldTraits<game::ads::AdPosition>::toJson(game::ads::AdPosition v, Json& out) {
+    out = game::ads::adPositionName(v);
 }
 
 }  // namespace eng

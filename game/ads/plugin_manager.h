@@ -172,12 +172,12 @@ template <>
 struct FieldTraits<game::ads::AdSize> {
     static constexpr FieldKind kind = FieldKind::String;
     static game::ads::AdSize fromJson(const Json& j, RefResolver&, Component&);
-    static Json toJson(game::ads::AdSize v);
+    static void toJson(game::ads::AdSize v, Json& out);
 };
 template <>
 struct FieldTraits<game::ads::AdPosition> {
     static constexpr FieldKind kind = FieldKind::String;
     static game::ads::AdPosition fromJson(const Json& j, RefResolver&, Component&);
-    static Json toJson(game::ads::AdPosition v);
+    static void toJson(game::ads::AdPosition v, Json& out);
 };
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 #include "engine/widgets/widgets.h"
 #include "game/core/scene_names.h"
 #include "game/core/stored_keys.h"

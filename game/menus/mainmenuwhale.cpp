@@ -2,7 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/core/world.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 
 namespace game {
 

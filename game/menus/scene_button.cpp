@@ -1,6 +1,6 @@
 #include "game/menus/scene_button.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 
 #include "engine/core/world.h"
 

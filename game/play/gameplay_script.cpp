@@ -1,6 +1,6 @@
 #include "game/play/gameplay_script.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "game/play/no_of_killed.h"
 
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 
 #include <array>
 

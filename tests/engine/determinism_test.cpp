@@ -5,7 +5,7 @@
 #include "app/state_dump.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/registry.h"
+#include "engine/scene/class_builder.h"
 
 namespace tbtest {
 

@@ -1,6 +1,7 @@
 // The class registry: fields read and written as JSON, operations called by name
 // with converted arguments, and operations that start sequences.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/scene/field_traits.h"
