@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 #include "game/ads/ad_screen.h"
 #include "tests/game/ads/ad_test_world.h"
@@ -64,6 +65,47 @@ TEST(AdScreen, ItsCloseButtonAlwaysWorksAndOnlyOneScreenIsUpAtATime) {
     ads.frames(1);
     EXPECT_EQ(w.find(game::ads::kAdScreenName), nullptr);
     EXPECT_EQ(w.time().timeScale(), 1.0f);
+}
+
+TEST(AdScreen, CoversTheScreenAboveTheScenesWidgetsWithItsCloseButtonWhereATouchLands) {
+    AdTestWorld ads(tbtest::fillingSettings());
+    eng::World& w = ads.world();
+    // A scene button exactly where the close button sits, on the scene's own layer.
+    eng::GameObject* under = w.createObject("Scene Button");
+    auto* sceneButton = under->addComponent<eng::Button>();
+    auto* place = under->addComponent<eng::ScreenPlacement>();
+    place->anchorMin = place->anchorMax = {1.0f, 1.0f};
+    place->pivot = {1.0f, 1.0f};
+    place->size = {200.0f, 200.0f};
+    ads.seconds(1.0);
+    ads.plugin().ShowAds(1);
+    eng::GameObject* screen = w.find(game::ads::kAdScreenName);
+    ASSERT_NE(screen, nullptr);
+    for (const auto& [width, height] : {std::pair{800, 480}, std::pair{2400, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        eng::ScreenMetrics metrics;
+        metrics.width = width;
+        metrics.height = height;
+        metrics.safeArea = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+        const auto widgets = eng::layoutScreen(w, metrics);
+        const eng::PlacedWidget* close = nullptr;
+        for (const auto& pw : widgets) {
+            if (pw.object == screen) {
+                EXPECT_EQ(pw.rect,
+                          (eng::Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}));
+            }
+            if (pw.object == screen->findChild("Close")) close = &pw;
+        }
+        ASSERT_NE(close, nullptr);
+        const glm::vec2 centre{close->rect.x + close->rect.width / 2, close->rect.y + close->rect.height / 2};
+        EXPECT_GE(close->rect.x, 0.0f);
+        EXPECT_LE(close->rect.x + close->rect.width, static_cast<float>(width));
+        EXPECT_LE(close->rect.y + close->rect.height, static_cast<float>(height));
+        EXPECT_EQ(eng::controlAt(widgets, centre), close->control);
+        EXPECT_NE(eng::controlAt(widgets, centre), sceneButton);
+        // Anywhere else the ad catches the touch: nothing of the scene below is pressed.
+        EXPECT_EQ(eng::controlAt(widgets, {static_cast<float>(width) / 2, 10.0f}), nullptr);
+    }
 }
 
 TEST(AdScreen, PromotesTheOtherModeOrTheLevels) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/ad_services.h"
 #include "game/ads/ad_settings.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -105,6 +106,37 @@ TEST(AdSettingsFile, TheGamesOwnFileIsCompleteAndKeepsNoSignature) {
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(s.androidMoreGamesUrl[i].rfind("https://", 0), 0u) << i;
     EXPECT_EQ(s.iosAppPagePrefix.rfind("https://", 0), 0u);
     EXPECT_EQ(s.androidAppDetailsPrefix.rfind("https://", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdSettingsStart, OfflineStartsEveryKindWithoutFillAndAMissingFileOnlyWarns) {
+    tbtest::ScratchContent dir;
+    dir.write("settings/ads.json",
+              R"({"iosRateusAppId": "77", "videoAds": {"delaySeconds": 3, "fill": true}})");
+    std::string error, warning;
+    ASSERT_TRUE(game::ads::startAdServices(dir.root(), true, error, warning)) << error;
+    EXPECT_TRUE(warning.empty());
+    auto& services = game::ads::AdServices::global();
+    EXPECT_EQ(services.settings().iosRateusAppId, "77");
+    for (int k = 0; k < game::ads::kAdKinds; ++k)
+        EXPECT_FALSE(services.backend().policy(static_cast<game::ads::AdKind>(k)).fill) << k;
+    EXPECT_DOUBLE_EQ(services.backend().policy(game::ads::AdKind::Video).delaySeconds, 3.0);
+
+    ASSERT_TRUE(game::ads::startAdServices(dir.root(), false, error, warning));
+    EXPECT_TRUE(services.backend().policy(game::ads::AdKind::Video).fill);
+
+    tbtest::ScratchContent empty;
+    ASSERT_TRUE(game::ads::startAdServices(empty.root(), false, error, warning));
+    EXPECT_NE(warning.find("no ad settings"), std::string::npos);
+    EXPECT_TRUE(services.settings().iosRateusAppId.empty());
+
+    dir.write("settings/ads.json", R"({"videoAds": 3})");
+    EXPECT_FALSE(game::ads::startAdServices(dir.root(), false, error, warning));
+    EXPECT_NE(error.find("\"videoAds\""), std::string::npos);
+    services.reset(game::ads::AdSettings{});
 }
 
 }  // namespace
