@@ -11,6 +11,7 @@
 #include "app/state_dump.h"
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/scene/scene_library.h"
 #include "engine/widgets/widgets.h"
 
 namespace app {
@@ -179,6 +180,22 @@ FrameView& frames(Ctx& c) {
     return *c.frameView;
 }
 
+// A prefab use added to the running scene: the prefab's root renamed NAME and placed at
+// X Y Z; it wakes now and starts with the next frame, like objects made in a frame.
+void spawn(Ctx& c, const Args& a) {
+    const glm::vec3 at{c.number(a[2], "X"), c.number(a[3], "Y"), c.number(a[4], "Z")};
+    if (a[1].empty()) c.bad("spawn expects a NAME for the new object");
+    const eng::SceneLibrary* library = c.world().sceneLibrary();
+    if (!library) c.bad("spawn needs a scene folder");
+    std::vector<eng::GameObject*> created;
+    std::string error;
+    if (!library->buildPrefab(c.world(), a[0], created, error))
+        c.bad("prefab \"" + a[0] + "\" not added: " + error);
+    created.front()->setName(a[1]);
+    created.front()->setPosition(at);
+    c.world().wakeObjects(created);
+}
+
 void frameCheck(Ctx& c, const std::string& message) {
     if (!message.empty()) throw CommandStop{kExpectationFailed, message};
 }
@@ -239,6 +256,8 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args& a) {
          c.object(a[0]).setPosition({c.number(a[1], "X"), c.number(a[2], "Y"), c.number(a[3], "Z")});
      }},
+    {"spawn", "PREFAB NAME X Y Z", "add prefabs/PREFAB.json to the running scene as NAME at a world position",
+     spawn},
     {"activate", "OBJECT", "switch an object on",
      [](Ctx& c, const Args& a) { c.object(a[0]).setActive(true); }},
     {"deactivate", "OBJECT", "switch an object off",
