@@ -166,11 +166,13 @@ std::vector<Vec3Key> keysFrom(const Json& j, const std::string& at) {
     if (!j.is_array()) throw FieldError(at + ": expected an array of [time, x, y, z]");
     for (const auto& k : j) {
         if (!k.is_array() || k.size() != 4)
-            throw FieldError(at + ": expected [time, x, y, z], got " + k.dump());
-        for (const auto& n : k)
-            if (!n.is_number())
-                throw FieldError(at + ": expected numbers in [time, x, y, z], got " + k.dump());
-        Vec3Key key{k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}};
+            throw FieldError(at + ": expected [time, x, y, z], got " + shownJson(k));
+        Vec3Key key;
+        try {
+            key = {finiteFloat(k[0]), {finiteFloat(k[1]), finiteFloat(k[2]), finiteFloat(k[3])}};
+        } catch (const FieldError& e) {
+            throw FieldError(at + ": in " + shownJson(k) + ": " + e.what());
+        }
         if (!keys.empty() && key.time < keys.back().time) throw FieldError(at + ": key times must ascend");
         keys.push_back(key);
     }
@@ -193,13 +195,13 @@ std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(con
         AnimationClip c;
         c.name = name;
         if (def.is_number()) {
-            c.length = def.get<float>();
+            c.length = finiteFloat(def);
         } else if (def.is_object()) {
             for (const auto& [key, value] : def.items()) {
                 if (key == "length" && value.is_number())
-                    c.length = value.get<float>();
+                    c.length = finiteFloat(value);
                 else if (key == "speed" && value.is_number())
-                    c.speed = value.get<float>();
+                    c.speed = finiteFloat(value);
                 else if (key == "wrap" && value == "once")
                     c.wrap = WrapMode::Once;
                 else if (key == "wrap" && value == "loop")
@@ -212,7 +214,7 @@ std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(con
                     c.rotation = keysFrom(value, name + ".rotation");
                 else
                     throw FieldError(
-                        name + "." + key + ": unknown or malformed clip setting " + value.dump() +
+                        name + "." + key + ": unknown or malformed clip setting " + shownJson(value) +
                         " (expected length, speed, wrap once|loop|pingpong, position, rotation)");
             }
         } else {
@@ -246,12 +248,12 @@ std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromJson(con
     for (const auto& e : j) {
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
             throw FieldError("expected {\"name\": TEXT, \"length\": SECONDS, \"when\": PARAMETER}, got " +
-                             e.dump());
+                             shownJson(e));
         AnimatorState s;
         s.name = e["name"].get<std::string>();
         if (e.contains("length")) {
             if (!e["length"].is_number()) throw FieldError(s.name + ".length: expected seconds");
-            s.length = e["length"].get<float>();
+            s.length = finiteFloat(e["length"]);
         }
         if (e.contains("when")) {
             if (!e["when"].is_string()) throw FieldError(s.name + ".when: expected a parameter name");

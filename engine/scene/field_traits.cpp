@@ -1,5 +1,7 @@
 #include "engine/scene/field_traits.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
@@ -14,11 +16,11 @@ std::string jsonTypeName(const Json& j) {
         case Json::value_t::boolean:
             return j.get<bool>() ? "true" : "false";
         case Json::value_t::string:
-            return "the text " + j.dump();
+            return "the text " + shownJson(j);
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
         case Json::value_t::number_float:
-            return "the number " + j.dump();
+            return "the number " + shownJson(j);
         case Json::value_t::array:
             return "an array of " + std::to_string(j.size());
         case Json::value_t::object:
@@ -26,6 +28,26 @@ std::string jsonTypeName(const Json& j) {
         default:
             return "a value of another kind";
     }
+}
+
+std::string shownJson(const Json& j) {
+    constexpr size_t kLongest = 120;
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+float finiteFloat(const Json& j) {
+    if (!j.is_number()) throwExpected("a number", j);
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        throwExpected("a number within float range (about -3.4e38 to 3.4e38)", j);
+    return static_cast<float>(v);
+}
+
+glm::vec3 finiteVec3(const Json& j) {
+    if (!j.is_array() || j.size() != 3) throwExpected("[x, y, z]", j);
+    return {finiteFloat(j[0]), finiteFloat(j[1]), finiteFloat(j[2])};
 }
 
 void throwExpected(const char* what, const Json& got) {
@@ -50,7 +72,7 @@ Component* findComponentMatching(GameObject& object, bool (*match)(Component*)) 
 }
 
 void throwNoComponent(const Json& ref) {
-    throw FieldError("object " + ref.dump() + " has no component of the expected class");
+    throw FieldError("object " + shownJson(ref) + " has no component of the expected class");
 }
 
 bool FieldTraits<bool>::fromJson(const Json& j, RefResolver&, Component&) {
@@ -70,10 +92,7 @@ int32_t FieldTraits<int32_t>::fromJson(const Json& j, RefResolver&, Component&) 
 }
 void FieldTraits<int32_t>::toJson(const int32_t& v, Json& out) { out = v; }
 
-float FieldTraits<float>::fromJson(const Json& j, RefResolver&, Component&) {
-    if (!j.is_number()) throwExpected("a number", j);
-    return j.get<float>();
-}
+float FieldTraits<float>::fromJson(const Json& j, RefResolver&, Component&) { return finiteFloat(j); }
 void FieldTraits<float>::toJson(const float& v, Json& out) { out = static_cast<double>(v); }
 
 std::string FieldTraits<std::string>::fromJson(const Json& j, RefResolver&, Component&) {
@@ -82,33 +101,25 @@ std::string FieldTraits<std::string>::fromJson(const Json& j, RefResolver&, Comp
 }
 void FieldTraits<std::string>::toJson(const std::string& v, Json& out) { out = v; }
 
-glm::vec3 FieldTraits<glm::vec3>::fromJson(const Json& j, RefResolver&, Component&) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        throwExpected("[x, y, z]", j);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
+glm::vec3 FieldTraits<glm::vec3>::fromJson(const Json& j, RefResolver&, Component&) { return finiteVec3(j); }
 void FieldTraits<glm::vec3>::toJson(const glm::vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
 
 glm::vec2 FieldTraits<glm::vec2>::fromJson(const Json& j, RefResolver&, Component&) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) throwExpected("[x, y]", j);
-    return {j[0].get<float>(), j[1].get<float>()};
+    if (!j.is_array() || j.size() != 2) throwExpected("[x, y]", j);
+    return {finiteFloat(j[0]), finiteFloat(j[1])};
 }
 void FieldTraits<glm::vec2>::toJson(const glm::vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
 
 Color FieldTraits<Color>::fromJson(const Json& j, RefResolver&, Component&) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throwExpected("[r, g, b] or [r, g, b, a]", j);
-    for (const auto& e : j)
-        if (!e.is_number()) throwExpected("numbers in [r, g, b, a]", j);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-            j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return {finiteFloat(j[0]), finiteFloat(j[1]), finiteFloat(j[2]),
+            j.size() == 4 ? finiteFloat(j[3]) : 1.0f};
 }
 void FieldTraits<Color>::toJson(const Color& v, Json& out) { out = Json::array({v.r, v.g, v.b, v.a}); }
 
 Rect FieldTraits<Rect>::fromJson(const Json& j, RefResolver&, Component&) {
     if (!j.is_array() || j.size() != 4) throwExpected("[x, y, width, height]", j);
-    for (const auto& e : j)
-        if (!e.is_number()) throwExpected("numbers in [x, y, width, height]", j);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    return {finiteFloat(j[0]), finiteFloat(j[1]), finiteFloat(j[2]), finiteFloat(j[3])};
 }
 void FieldTraits<Rect>::toJson(const Rect& v, Json& out) { out = Json::array({v.x, v.y, v.width, v.height}); }
 
@@ -122,7 +133,7 @@ AudioClipRef FieldTraits<AudioClipRef>::fromJson(const Json& j, RefResolver& r, 
     if (!j.is_string()) throwExpected("a sound clip name", j);
     AudioClipRef clip;
     clip.name = j.get<std::string>();
-    if (!r.clipLength(clip.name, clip.length)) throw FieldError("no sound clip named " + j.dump());
+    if (!r.clipLength(clip.name, clip.length)) throw FieldError("no sound clip named " + shownJson(j));
     return clip;
 }
 void FieldTraits<AudioClipRef>::toJson(const AudioClipRef& v, Json& out) {

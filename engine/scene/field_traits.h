@@ -28,6 +28,13 @@ struct FieldTraits;
 
 // Helpers defined in field_traits.cpp.
 std::string jsonTypeName(const Json& j);
+// `j` as short JSON text for an error message: invalid UTF-8 replaced, long values cut.
+std::string shownJson(const Json& j);
+// A JSON number as a finite float; anything else (not a number, or beyond float range,
+// like 1e300) throws FieldError.
+float finiteFloat(const Json& j);
+// [x, y, z] of finite floats, else FieldError.
+glm::vec3 finiteVec3(const Json& j);
 [[noreturn]] void throwExpected(const char* what, const Json& got);
 GameObject* resolveRef(const Json& j, RefResolver& r, Component& self);  // null for null/""
 void refToJson(GameObject* object, Json& out);                           // the name, or null

@@ -9,7 +9,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform_math.h"
+#include "engine/core/utf8_text.h"
 #include "engine/core/world.h"
+#include "engine/scene/field_traits.h"
 #include "engine/scene/object_path.h"
 #include "engine/scene/registry.h"
 
@@ -18,9 +20,13 @@ namespace eng {
 namespace {
 
 constexpr const char* kPrefabMark = "\x01prefab-root";
+constexpr int kMaxJsonDepth = 256;
 
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+struct TooDeep : LoadError {
+    using LoadError::LoadError;
 };
 
 std::string lineColumn(const std::string& text, size_t byte) {
@@ -36,22 +42,65 @@ std::string lineColumn(const std::string& text, size_t byte) {
     return std::to_string(line) + ":" + std::to_string(col);
 }
 
+// Byte offset of the first bracket that nests deeper than kMaxJsonDepth, or npos.
+size_t tooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+// Builds the document like Json::parse, but keeps the byte offset of the first error
+// for every kind the library reports (a syntax error, a number beyond double range).
+class DomKeepingError : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit DomKeepingError(Json& document) : json_sax_dom_parser(document, false) {}
+    bool parse_error(size_t byte, const std::string&, const nlohmann::detail::exception& e) {
+        errorByte = byte;
+        // e.what() reads "[json.exception.parse_error.101] parse error at line L, column C: ..."
+        // or "[json.exception.out_of_range.406] number overflow parsing '1e400'".
+        std::string what = e.what();
+        if (const size_t close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+        if (what.rfind("parse error", 0) == 0)
+            if (const size_t colon = what.find(": "); colon != std::string::npos)
+                what = what.substr(colon + 2);
+        message = toValidUtf8(what);
+        return false;
+    }
+    size_t errorByte = 0;
+    std::string message;
+};
+
 Json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(shown + ": cannot read the file");
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // e.what() reads "[json.exception.parse_error.101] parse error at line L, column C: ..."
-        std::string what = e.what();
-        const auto colon = what.find(": ");
-        const std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        const size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        throw LoadError(shown + ":" + lineColumn(text, at) + ": not valid JSON: " + detail);
+    if (const size_t deep = tooDeepAt(text); deep != std::string::npos)
+        throw LoadError(shown + ":" + lineColumn(text, deep) + ": brackets nest deeper than " +
+                        std::to_string(kMaxJsonDepth) + " levels");
+    Json doc;
+    DomKeepingError sax(doc);
+    if (!Json::sax_parse(text, &sax)) {
+        const size_t at = sax.errorByte > 0 ? sax.errorByte - 1 : 0;
+        throw LoadError(shown + ":" + lineColumn(text, at) + ": not valid JSON: " + sax.message);
     }
+    return doc;
 }
 
 bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
@@ -69,10 +118,15 @@ const std::set<std::string> kObjectKeys = {"name",     "tag",       "active",   
 class Expander {
 public:
     Expander(const std::filesystem::path& root, std::string file) : root_(root), file_(std::move(file)) {}
+    // The file named in errors from now on.
+    void setFile(std::string file) { file_ = std::move(file); }
 
     // Returns the object with every prefab use replaced by the prefab's content.
-    Json expand(const Json& obj, const std::string& at) {
-        if (!obj.is_object()) throw LoadError(file_ + ": " + at + ": expected an object, got " + obj.dump());
+    // `depth` is the object's nesting level (1 for a scene's top objects); `count`
+    // grows by the number of objects the result holds.
+    Json expand(const Json& obj, const std::string& at, int depth, size_t& count) {
+        if (!obj.is_object())
+            throw LoadError(file_ + ": " + at + ": expected an object, got " + shownJson(obj));
         for (const auto& [key, value] : obj.items()) {
             if (!isComment(key) && !kObjectKeys.count(key))
                 throw LoadError(
@@ -80,12 +134,17 @@ public:
                     ": unknown object key (expected one of name, tag, active, "
                     "position, rotation, scale, components, children, prefab, overrides, survivesSceneLoad)");
         }
+        if (depth > kMaxObjectDepth) throw tooDeep(at);
+        deepest_ = std::max(deepest_, depth);
         Json out;
         if (obj.contains("prefab")) {
             if (!obj["prefab"].is_string() || !isValidContentName(obj["prefab"].get<std::string>()))
                 throw LoadError(file_ + ": " + at +
                                 ".prefab: expected a prefab name (letters, digits, blank, _ or -)");
-            out = loadPrefab(obj["prefab"].get<std::string>(), at);
+            const Prefab& prefab = loadPrefab(obj["prefab"].get<std::string>(), at, depth);
+            if (depth + prefab.height - 1 > kMaxObjectDepth) throw tooDeep(at);
+            addObjects(count, prefab.objects, at);
+            out = prefab.expanded;
             out[kPrefabMark] = true;
             for (const auto& [key, value] : obj.items()) {
                 if (key == "prefab" || key == "overrides" || key == "children" || isComment(key)) continue;
@@ -100,37 +159,73 @@ public:
             if (obj.contains("overrides"))
                 applyOverrides(out, obj["overrides"], at + ".overrides", "the prefab");
         } else {
-            out = obj;
-            out.erase("children");
+            addObjects(count, 1, at);
+            out = Json::object();
+            for (const auto& [key, value] : obj.items())
+                if (key != "children") out[key] = value;
         }
         // Children: the prefab's own (already expanded) plus the ones given here.
-        Json kids = out.contains("children") ? out["children"] : Json::array();
+        Json& kids = out["children"];
+        if (kids.is_null()) kids = Json::array();
         if (obj.contains("children")) {
-            if (!obj["children"].is_array())
-                throw LoadError(file_ + ": " + at + ".children: expected an array");
-            for (size_t i = 0; i < obj["children"].size(); ++i)
-                kids.push_back(expand(obj["children"][i], at + ".children[" + std::to_string(i) + "]"));
+            const Json& given = obj["children"];
+            if (!given.is_array()) throw LoadError(file_ + ": " + at + ".children: expected an array");
+            for (size_t i = 0; i < given.size(); ++i)
+                kids.push_back(
+                    expand(given[i], at + ".children[" + std::to_string(i) + "]", depth + 1, count));
         }
-        out["children"] = kids;
         return out;
     }
 
 private:
-    Json loadPrefab(const std::string& name, const std::string& at) {
+    // A prefab file, read and expanded once per scene load however often it is used.
+    struct Prefab {
+        Json expanded;
+        size_t objects = 0;
+        int height = 0;  // levels of objects, 1 for a lone object
+    };
+
+    TooDeep tooDeep(const std::string& at) const {
+        return TooDeep(file_ + ": " + at + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                       " levels (children, prefabs included)");
+    }
+
+    void addObjects(size_t& count, size_t more, const std::string& at) const {
+        count += more;
+        if (count > kMaxSceneObjects)
+            throw LoadError(file_ + ": " + at + ": the scene expands to more than " +
+                            std::to_string(kMaxSceneObjects) + " objects (prefab uses included)");
+    }
+
+    // `depth` is where the prefab is first used, so that the nesting limit also bounds
+    // how deep prefabs within prefabs recurse.
+    const Prefab& loadPrefab(const std::string& name, const std::string& at, int depth) {
+        if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
         if (stack_.count(name))
             throw LoadError(file_ + ": " + at + ".prefab: prefab \"" + name + "\" uses itself");
         const std::string shown = "prefabs/" + name + ".json";
         const auto path = root_ / "prefabs" / (name + ".json");
-        if (!std::filesystem::exists(path))
+        if (!std::filesystem::is_regular_file(path))
             throw LoadError(file_ + ": " + at + ".prefab: no prefab file " + shown);
-        Json doc = readJsonFile(path, shown);
+        const Json doc = readJsonFile(path, shown);
         stack_.insert(name);
-        const std::string saved = file_;
+        const std::string savedFile = file_;
+        const int savedDeepest = deepest_;
         file_ = shown;
-        Json expanded = expand(doc, "(root)");
-        file_ = saved;
+        deepest_ = depth;
+        Prefab prefab;
+        try {
+            prefab.expanded = expand(doc, "(root)", depth, prefab.objects);
+        } catch (const TooDeep&) {
+            // Reported where the prefab is used: the prefab may be fine elsewhere.
+            throw TooDeep(savedFile + ": " + at + ": objects nest deeper than " +
+                          std::to_string(kMaxObjectDepth) + " levels through prefab \"" + name + "\"");
+        }
+        prefab.height = deepest_ - depth + 1;
+        file_ = savedFile;
+        deepest_ = std::max(savedDeepest, deepest_);
         stack_.erase(name);
-        return expanded;
+        return prefabs_.emplace(name, std::move(prefab)).first->second;
     }
 
     static Json* findByPath(Json& obj, const std::string& path) {
@@ -200,6 +295,8 @@ private:
     std::filesystem::path root_;
     std::string file_;
     std::set<std::string> stack_;
+    std::map<std::string, Prefab> prefabs_;
+    int deepest_ = 0;
 };
 
 const std::set<std::string> kSceneKeys = {"base", "objects", "overrides"};
@@ -207,8 +304,10 @@ const std::set<std::string> kSceneKeys = {"base", "objects", "overrides"};
 // The objects of a scene or scene base, every prefab use expanded: the base's objects
 // first (its own base before them), then the file's own, then the file's overrides.
 // `bases` holds the bases being read, to refuse a base that uses itself.
+// One expander serves the whole chain, so each prefab is read once per load and the
+// object limit counts the scene with its bases; `count` is the objects so far.
 Json sceneObjects(const std::filesystem::path& root, const Json& doc, const std::string& file,
-                  std::set<std::string>& bases) {
+                  std::set<std::string>& bases, Expander& expander, size_t& count) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw LoadError(file + ": expected {\"objects\": [...]} at the top");
     for (const auto& [key, value] : doc.items())
@@ -224,13 +323,13 @@ Json sceneObjects(const std::filesystem::path& root, const Json& doc, const std:
         const auto path = root / "bases" / (name + ".json");
         if (!std::filesystem::exists(path)) throw LoadError(file + ": base: no scene base file " + shown);
         bases.insert(name);
-        all = sceneObjects(root, readJsonFile(path, shown), shown, bases);
+        all = sceneObjects(root, readJsonFile(path, shown), shown, bases, expander, count);
         bases.erase(name);
     }
-    Expander expander(root, file);
+    expander.setFile(file);
     const Json& own = doc["objects"];
     for (size_t i = 0; i < own.size(); ++i)
-        all.push_back(expander.expand(own[i], "objects[" + std::to_string(i) + "]"));
+        all.push_back(expander.expand(own[i], "objects[" + std::to_string(i) + "]", 1, count));
     if (doc.contains("overrides")) {
         const Json& overrides = doc["overrides"];
         if (overrides.is_object())
@@ -280,9 +379,13 @@ private:
 };
 
 glm::vec3 readVec3(const Json& j, const std::string& at, const std::string& file) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        throw LoadError(file + ": " + at + ": expected [x, y, z], got " + j.dump());
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    if (!j.is_array() || j.size() != 3)
+        throw LoadError(file + ": " + at + ": expected [x, y, z], got " + shownJson(j));
+    try {
+        return finiteVec3(j);
+    } catch (const FieldError& e) {
+        throw LoadError(file + ": " + at + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -305,14 +408,22 @@ SceneLibrary::SceneLibrary(std::filesystem::path root) : root_(std::move(root)) 
         if (!doc.is_object()) throw LoadError("sounds.json: expected an object of {\"clip name\": seconds}");
         for (const auto& [name, len] : doc.items()) {
             if (isComment(name)) continue;
-            if (!len.is_number() || len.get<float>() < 0.0f)
+            float seconds = -1.0f;
+            try {
+                seconds = finiteFloat(len);
+            } catch (const FieldError&) {
+            }
+            if (seconds < 0.0f)
                 throw LoadError("sounds.json: \"" + name + "\": expected a length in seconds, got " +
-                                len.dump());
-            sounds_[name] = len.get<float>();
+                                shownJson(len));
+            sounds_[name] = seconds;
         }
     } catch (const LoadError& e) {
         sounds_.clear();
         soundsError_ = e.what();
+    } catch (const Json::exception& e) {
+        sounds_.clear();
+        soundsError_ = std::string("sounds.json: ") + e.what();
     }
 }
 
@@ -351,7 +462,9 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
             throw LoadError("no scene named \"" + name + "\" (no file " + file + " in " + root_.string() +
                             ")");
         std::set<std::string> bases;
-        objects = sceneObjects(root_, readJsonFile(root_ / file, file), file, bases);
+        Expander expander(root_, file);
+        size_t count = 0;
+        objects = sceneObjects(root_, readJsonFile(root_ / file, file), file, bases, expander, count);
     } catch (const LoadError& e) {
         error = e.what();
         return false;
@@ -370,7 +483,8 @@ bool SceneLibrary::buildPrefab(World& world, const std::string& prefab, std::vec
         if (!isValidContentName(prefab))
             throw LoadError("\"" + prefab + "\" is not a prefab name (letters, digits, blank, _ or -)");
         Expander expander(root_, "spawn");
-        objects.push_back(expander.expand(Json{{"prefab", prefab}}, "(root)"));
+        size_t count = 0;
+        objects.push_back(expander.expand(Json{{"prefab", prefab}}, "(root)", 1, count));
     } catch (const LoadError& e) {
         error = e.what();
         return false;

@@ -23,6 +23,16 @@
 //               An override path "" is the prefab's root; "Class.field" sets a field of the
 //               first component of that class on that object.
 // Keys starting with "//" are comments. Positions and rotations are local to the parent.
+// Numbers that become floats (positions, sizes, float fields) must lie within float
+// range (about -3.4e38 to 3.4e38); 1e300 is refused with the field's path.
+//
+// Limits (a file past one is refused with an error naming where):
+//   - brackets ([ and {) nest at most 256 deep within one file;
+//   - objects nest at most kMaxObjectDepth (64) levels, counting the levels that
+//     prefabs bring in;
+//   - a scene expands to at most kMaxSceneObjects (20,000) objects, every prefab use
+//     counted with all its objects.
+// Each prefab file is read once per scene load, however often it is used.
 //
 // Object references in fields (and binding targets) are paths as written down in
 // engine/scene/object_path.h ("Name/Child", "./A", "../A", "^/A"); null or "" is no object.
@@ -41,10 +51,13 @@ namespace eng {
 class World;
 class GameObject;
 
+inline constexpr int kMaxObjectDepth = 64;
+inline constexpr size_t kMaxSceneObjects = 20000;
+
 class SceneLibrary {
 public:
     // `root` is the content folder. Sound clips are read at once; a bad sounds.json
-    // is reported by soundsError() and leaves no clips.
+    // is reported by soundsError() (with file:line for broken JSON) and leaves no clips.
     explicit SceneLibrary(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }

@@ -21,6 +21,27 @@ std::string scene(const std::string& objects) { return "{\"objects\": [" + objec
 
 const std::string kA = R"({"name": "A", "components": [{"type": "TestRecorder"}]})";
 
+// `levels` objects, each the only child of the one before; the innermost is `inner`.
+std::string chain(int levels, const std::string& inner = R"({"name": "Leaf"})") {
+    std::string text = inner;
+    for (int i = 1; i < levels; ++i) text = R"({"name": "L", "children": [)" + text + "]}";
+    return text;
+}
+
+// Seven prefab files of a few bytes each; p<k> holds ten uses of p<k-1>, so p6 alone
+// would be ten million objects.
+std::map<std::string, std::string> prefabBomb() {
+    std::map<std::string, std::string> files{{"prefabs/p0.json", R"({"name": "x"})"}};
+    for (int k = 1; k <= 6; ++k) {
+        std::string uses;
+        for (int i = 0; i < 10; ++i)
+            uses += std::string(i ? "," : "") + "{\"prefab\": \"p" + std::to_string(k - 1) + "\"}";
+        files["prefabs/p" + std::to_string(k) + ".json"] = "{\"children\": [" + uses + "]}";
+    }
+    files["S.json"] = scene(R"({"prefab": "p6"})");
+    return files;
+}
+
 std::vector<BadScene> badScenes() {
     return {
         {"syntax error",
@@ -123,6 +144,29 @@ std::vector<BadScene> badScenes() {
         {"unknown sound clip",
          {{"S.json", scene(R"({"name": "A", "components": [{"type": "AudioSource", "clip": "boom"}]})")}},
          {"AudioSource.clip: no sound clip named \"boom\""}},
+        {"number beyond double range",
+         {{"S.json", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [1e400, 0, 0]}]}"}},
+         {"S.json:2:", "not valid JSON: number overflow parsing '1e400'"}},
+        {"position beyond float range",
+         {{"S.json", scene(R"({"name": "A", "position": [0, 1e300, 0]})")}},
+         {"S.json: objects[0] \"A\".position: expected a number within float range", "1e+300"}},
+        {"float field beyond float range",
+         {{"S.json", scene(R"({"name": "A", "components": [{"type": "Collider", "radius": -1e39}]})")}},
+         {"S.json: objects[0] \"A\".components[0] Collider.radius: expected a number within float "
+          "range"}},
+        {"vector field beyond float range",
+         {{"S.json", scene(R"({"name": "A", "components": [{"type": "Collider", "size": [1, 1, 4e38]}]})")}},
+         {"Collider.size: expected a number within float range"}},
+        {"brackets nested too deep",
+         {{"S.json", "{\"objects\": [" + std::string(30000, '[') + std::string(30000, ']') + "]}"}},
+         {"S.json:1:", "brackets nest deeper than 256 levels"}},
+        {"objects nested too deep",
+         {{"S.json", scene(chain(65))}},
+         {"S.json: objects[0]", "objects nest deeper than 64 levels"}},
+        {"prefab nesting adds to the depth",
+         {{"S.json", scene(chain(30, R"({"prefab": "deep"})"))}, {"prefabs/deep.json", chain(40)}},
+         {"S.json: objects[0]", "objects nest deeper than 64 levels", "through prefab \"deep\""}},
+        {"prefab expansion past the limit", prefabBomb(), {"expands to more than 20000 objects"}},
         {"bad scene name", {}, {"\"../x\" is not a scene name"}, "../x"},
         {"no such scene", {}, {"no scene named \"Nowhere\""}, "Nowhere"},
     };
@@ -152,13 +196,38 @@ TEST(SceneFileErrors, EachIsRefusedWithFileAndPlace) {
 }
 
 TEST(SceneFileErrors, BadSoundListIsReportedAndLeavesNoClips) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"ok": 1.0, "bad": "long"})", "sounds.json: \"bad\": expected a length in seconds"},
+        {"{\"ok\": 1.0,\n \"bad\": 1e400}", "sounds.json:2:"},
+        {R"({"ok": 1.0, "bad": 1e300})", "sounds.json: \"bad\": expected a length in seconds, got 1e+300"},
+        {R"({"ok": 1.0, "bad": -2})", "sounds.json: \"bad\": expected a length in seconds"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        tbtest::ScratchContent content;
+        content.write("sounds.json", text);
+        eng::SceneLibrary lib(content.root());
+        float seconds = 0;
+        EXPECT_FALSE(lib.clipLength("ok", seconds));
+        EXPECT_NE(lib.soundsError().find(message), std::string::npos) << lib.soundsError();
+    }
+}
+
+TEST(SceneFileErrors, NestingAndExpansionWithinTheLimitsLoad) {
     tbtest::ScratchContent content;
-    content.write("sounds.json", R"({"ok": 1.0, "bad": "long"})");
+    content.write("S.json", scene(chain(30, R"({"prefab": "deep"})") + "," + R"({"prefab": "wide"})"));
+    content.write("prefabs/deep.json", chain(34));
+    std::string uses;
+    for (int i = 0; i < 100; ++i) uses += std::string(i ? "," : "") + R"({"prefab": "deep"})";
+    content.write("prefabs/wide.json", R"({"name": "W", "children": [)" + uses + "]}");
     eng::SceneLibrary lib(content.root());
-    float seconds = 0;
-    EXPECT_FALSE(lib.clipLength("ok", seconds));
-    EXPECT_NE(lib.soundsError().find("sounds.json: \"bad\": expected a length in seconds"), std::string::npos)
-        << lib.soundsError();
+    auto s = tbtest::services();
+    s.scenes = &lib;
+    eng::World world(std::move(s));
+    tbtest::quiet(world);
+    std::string error;
+    ASSERT_TRUE(world.loadSceneNow("S", error)) << error;
+    EXPECT_EQ(world.objects().size(), 29u + 34u + 1u + 100u * 34u);
 }
 
 }  // namespace
