@@ -2,6 +2,7 @@
 
 #include "engine/scene/class_builder.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr int kMainMenuAds = 1;
 constexpr int kGamePlayAds = 2;
 constexpr int kPauseAds = 3;
+
+// Stored counters come from a file that may be edited or damaged: at the top of the
+// range they stay there rather than wrap to a negative count.
+int32_t plusOne(int32_t count) { return count == INT32_MAX ? count : count + 1; }
 
 // The objective shown in the dialog of each level; nullptr keeps the widget's text.
 const char* objectiveFor(const std::string& scene) {
@@ -138,7 +143,7 @@ void GamePlay_Script::level_complete_dailoug() {
     if (level_complete_or_fail_event) return;
     level_complete_or_fail_event = true;
     eng::World& w = world();
-    w.store().setInt(keys::kUnlockLevel, w.store().getInt(keys::kUnlockLevel, 1) + 1);
+    w.store().setInt(keys::kUnlockLevel, plusOne(w.store().getInt(keys::kUnlockLevel, 1)));
     setActiveIfSet(GP_sound, false);
     w.device().vibrate();
     playSound("Level_complete");
@@ -147,7 +152,7 @@ void GamePlay_Script::level_complete_dailoug() {
     setActiveIfSet(level_complete, true);
     w.sendMessage("Count Up", "StopTimer");
     previousLevelCount = w.store().getInt(keys::kLevelsCount, 0);
-    finalLevelCount = previousLevelCount + 1;
+    finalLevelCount = plusOne(previousLevelCount);
     w.log().write("final level count-------" + eng::intText(finalLevelCount));
     w.store().setInt(keys::kLevelsCount, finalLevelCount);
     requestSceneAds(w, kGamePlayAds);
@@ -166,7 +171,7 @@ void GamePlay_Script::level_fail_dailoug() {
     requestSceneAds(w, kGamePlayAds);
     w.sendMessage("Count Up", "StopTimer");
     previousFailCount = w.store().getInt(keys::kFailCount, 0);
-    finalFailCount = previousFailCount + 1;
+    finalFailCount = plusOne(previousFailCount);
     w.log().write("final level count-------" + eng::intText(finalFailCount));
     w.store().setInt(keys::kFailCount, finalFailCount);
     stopSurvivalClockInSurvival();
