@@ -38,8 +38,8 @@ public:
 
     eng::World& world() const { return world_; }
     std::ostream& out() const { return out_; }
-    // Index of the first log line an `expect log` may still match.
-    size_t logCursor = 0;
+    // Number of the first log line an `expect log` may still match (see GameLog).
+    uint64_t logCursor = 0;
     // Windowed runs: the drawn frame (null headless) and what runs after every tick
     // (the window draws there; it must only read the world).
     FrameView* frameView = nullptr;

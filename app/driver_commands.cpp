@@ -130,27 +130,33 @@ void expectKey(Ctx& c, const Args& a) {
     if (!same) c.fail("key " + a[0] + " = " + a[1], got);
 }
 
-// The first log line equal to `line` since the last matched `expect log`; lines().size() when none.
-size_t findLogLine(Ctx& c, const std::string& line) {
-    const auto& lines = c.world().log().lines();
-    for (size_t i = c.logCursor; i < lines.size(); ++i)
-        if (lines[i] == line) return i;
-    return lines.size();
+// The number of the first log line equal to `line` since the last matched `expect log`;
+// lineCount() when none. Numbers count every line written; memory keeps the latest.
+uint64_t findLogLine(Ctx& c, const std::string& line) {
+    const eng::GameLog& log = c.world().log();
+    const uint64_t first = log.firstKept(), end = log.lineCount();
+    for (uint64_t i = std::max<uint64_t>(c.logCursor, first); i < end; ++i)
+        if (log.lines()[i - first] == line) return i;
+    return end;
 }
 
 void expectLog(Ctx& c, const Args& a) {
-    const auto& lines = c.world().log().lines();
-    const size_t found = findLogLine(c, a[0]);
-    if (found == lines.size()) {
-        std::string recent = lines.size() > c.logCursor ? "\"" + lines.back() + "\" last" : "no new line";
-        c.fail("a log line \"" + a[0] + "\"",
-               recent + " (" + std::to_string(lines.size() - c.logCursor) + " new lines)");
+    const eng::GameLog& log = c.world().log();
+    const uint64_t found = findLogLine(c, a[0]), end = log.lineCount();
+    if (found == end) {
+        std::string recent = end > c.logCursor ? "\"" + log.lines().back() + "\" last" : "no new line";
+        recent += " (" + std::to_string(end - c.logCursor) + " new lines";
+        if (c.logCursor < log.firstKept())
+            recent += ", of which the first " + std::to_string(log.firstKept() - c.logCursor) +
+                      " are no longer kept in memory; expect lines before " +
+                      std::to_string(eng::GameLog::kKeptLines) + " more are written";
+        c.fail("a log line \"" + a[0] + "\"", recent + ")");
     }
     c.logCursor = found + 1;
 }
 
 void expectNoLog(Ctx& c, const Args& a) {
-    if (findLogLine(c, a[0]) != c.world().log().lines().size()) c.fail("no log line \"" + a[0] + "\"", "one");
+    if (findLogLine(c, a[0]) != c.world().log().lineCount()) c.fail("no log line \"" + a[0] + "\"", "one");
 }
 
 void expectPlaying(Ctx& c, const Args& a) {

@@ -53,7 +53,7 @@ nlohmann::json dumpWorld(eng::World& world) {
             store[e.key] = e.intValue;
     }
     j["store"] = store;
-    j["logLines"] = world.log().lines().size();
+    j["logLines"] = world.log().lineCount();
     j["sequences"] = world.runningSequenceCount();
     return j;
 }

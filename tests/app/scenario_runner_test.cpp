@@ -87,3 +87,38 @@ TEST(ScenarioRunner, FailedSceneSwitchDuringTicksIsABadRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// `expect log` counts lines across the memory window: a recent line is found after far
+// more lines than memory keeps; one that has left the window fails and says why.
+TEST(ScenarioRunner, LogExpectationsWorkAcrossTheKeptWindow) {
+    tbtest::ScratchContent content;
+    content.write("Small.json", kScene);
+    eng::SceneLibrary lib(content.root());
+    auto services = tbtest::services();
+    services.scenes = &lib;
+    eng::World world(std::move(services));
+    tbtest::quiet(world);
+    std::ostringstream out, err;
+    app::ScenarioRunner runner(world, out, err);
+    auto run = [&](const std::string& text) {
+        std::istringstream in(text);
+        err.str("");
+        return runner.run(in, "s.scn");
+    };
+    ASSERT_EQ(run("load Small\ncall Counter TestRecorder.Ping\nexpect log \"Counter Ping\"\n"), 0)
+        << err.str();
+    world.log().write("early");
+    for (size_t i = 0; i < 3 * eng::GameLog::kKeptLines; ++i)
+        world.log().write("filler " + std::to_string(i));
+    world.log().write("late");
+    EXPECT_EQ(run("expect log \"late\"\nexpect nolog \"late\"\n"), 0) << err.str();
+    world.log().write("again");
+    EXPECT_EQ(run("expect log \"again\"\n"), 0) << err.str();
+    for (size_t i = 0; i < 3 * eng::GameLog::kKeptLines; ++i) world.log().write("filler");
+    EXPECT_EQ(run("expect log \"again\"\n"), 1);
+    EXPECT_NE(err.str().find("no longer kept in memory"), std::string::npos) << err.str();
+}
+
+}  // namespace
