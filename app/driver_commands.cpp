@@ -340,7 +340,7 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args& a) { c.out() << vecText(c.object(a[0]).eulerAngles()) << "\n"; }},
     {"dump", "[OBJECT]", "the state of the world, or of one object's subtree, as JSON",
      [](Ctx& c, const Args& a) {
-         c.out() << (a.empty() ? dumpWorld(c.world()) : dumpObject(c.object(a[0]))).dump(2) << "\n";
+         c.out() << jsonText(a.empty() ? dumpWorld(c.world()) : dumpObject(c.object(a[0])), 2) << "\n";
      }},
 };
 

@@ -37,7 +37,7 @@ std::string valueText(const eng::Json& j) {
         for (const auto& e : j) out += (out.empty() ? "" : " ") + valueText(e);
         return out;
     }
-    return j.dump();
+    return j.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
 }
 
 eng::Json textToJson(eng::FieldKind kind, const std::string& text) {

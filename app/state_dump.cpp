@@ -58,8 +58,12 @@ nlohmann::json dumpWorld(eng::World& world) {
     return j;
 }
 
+std::string jsonText(const nlohmann::json& j, int indent) {
+    return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 uint64_t stateHash(eng::World& world) {
-    const std::string text = dumpWorld(world).dump();
+    const std::string text = jsonText(dumpWorld(world));
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : text) {
         h ^= c;
