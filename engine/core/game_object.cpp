@@ -77,9 +77,24 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     world_->activeChanged(*this);
 }
 
-void GameObject::setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+bool GameObject::finiteOrWarn(bool finite, const char* what) {
+    if (!finite)
+        world_->log().warnOnce(std::string("non-finite|") + what + "|" + path(),
+                               "\"" + path() + "\": a " + what +
+                                   " that is not finite (NaN or infinity) was ignored; the object keeps its "
+                                   "last one");
+    return finite;
+}
+
+void GameObject::setLocalRotation(glm::quat q) {
+    q = glm::normalize(q);
+    if (finiteOrWarn(isFinite(q), "rotation")) localRotation_ = q;
+}
 glm::vec3 GameObject::localEulerAngles() const { return quatToEuler(localRotation_); }
-void GameObject::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = eulerToQuat(degrees); }
+void GameObject::setLocalEulerAngles(glm::vec3 degrees) {
+    const glm::quat q = eulerToQuat(degrees);
+    if (finiteOrWarn(isFinite(q), "rotation")) localRotation_ = q;
+}
 
 glm::mat4 GameObject::localToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -93,11 +108,8 @@ glm::vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(glm::vec3 p) {
-    if (!parent_) {
-        localPosition_ = p;
-        return;
-    }
-    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f));
+    if (parent_) p = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f));
+    if (finiteOrWarn(isFinite(p), "position")) localPosition_ = p;
 }
 
 glm::quat GameObject::rotation() const {
@@ -106,7 +118,8 @@ glm::quat GameObject::rotation() const {
 
 void GameObject::setRotation(glm::quat q) {
     q = glm::normalize(q);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    if (parent_) q = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    if (finiteOrWarn(isFinite(q), "rotation")) localRotation_ = q;
 }
 
 glm::vec3 GameObject::eulerAngles() const { return quatToEuler(rotation()); }
@@ -123,7 +136,7 @@ glm::vec3 GameObject::up() const { return glm::normalize(rotation() * kWorldUp);
 void GameObject::rotate(glm::vec3 eulerDegrees, Space space) {
     const glm::quat delta = eulerToQuat(eulerDegrees);
     if (space == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * delta);
+        setLocalRotation(localRotation_ * delta);
     } else {
         setRotation(delta * rotation());
     }

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/finite.h"
 #include "engine/core/object_ref.h"
 
 namespace eng {
@@ -64,13 +65,18 @@ public:
 
     // --- transform: local ---
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    // Transform setters ignore values that are not finite (with one warning per object).
+    void setLocalPosition(glm::vec3 p) {
+        if (finiteOrWarn(isFinite(p), "position")) localPosition_ = p;
+    }
     glm::quat localRotation() const { return localRotation_; }
     void setLocalRotation(glm::quat q);
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(glm::vec3 degrees);
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    void setLocalScale(glm::vec3 s) {
+        if (finiteOrWarn(isFinite(s), "scale")) localScale_ = s;
+    }
 
     // --- transform: world ---
     glm::vec3 position() const;
@@ -114,6 +120,8 @@ private:
     friend class World;
     GameObject(World& world, ObjectId id, std::string name);
     void refreshActive(bool parentActive);
+    // True when `finite`; else warns (once per object and `what`) that the value is ignored.
+    bool finiteOrWarn(bool finite, const char* what);
 
     World* world_;
     ObjectId id_;

@@ -41,6 +41,7 @@ bool parseKey(const std::string& text, Key& out) {
 }
 
 void Input::touchDown(int32_t fingerId, glm::vec2 pixels) {
+    if (!isFinite(pixels)) return;
     if (touchMove(fingerId, pixels)) return;
     touches_.push_back({fingerId, pixels, TouchPhase::Began});
 }
@@ -48,6 +49,7 @@ void Input::touchDown(int32_t fingerId, glm::vec2 pixels) {
 bool Input::touchMove(int32_t fingerId, glm::vec2 pixels) {
     for (auto& t : touches_) {
         if (t.fingerId == fingerId && t.phase != TouchPhase::Ended) {
+            if (!isFinite(pixels)) return true;
             t.position = pixels;
             if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
             return true;
@@ -59,7 +61,7 @@ bool Input::touchMove(int32_t fingerId, glm::vec2 pixels) {
 bool Input::touchUp(int32_t fingerId, glm::vec2 pixels) {
     for (auto& t : touches_) {
         if (t.fingerId == fingerId && t.phase != TouchPhase::Ended) {
-            t.position = pixels;
+            if (isFinite(pixels)) t.position = pixels;
             t.phase = TouchPhase::Ended;
             return true;
         }

@@ -10,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/finite.h"
+
 namespace eng {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -45,12 +47,15 @@ public:
     Platform platform() const { return platform_; }
 
     // --- written between frames ---
+    // Positions that are not finite are ignored (a touch going up still goes up).
     // A new finger (an id already down is moved instead).
     void touchDown(int32_t fingerId, glm::vec2 pixels);
     // False when that finger is not down.
     bool touchMove(int32_t fingerId, glm::vec2 pixels);
     bool touchUp(int32_t fingerId, glm::vec2 pixels);
-    void mouseMove(glm::vec2 pixels) { mouse_ = pixels; }
+    void mouseMove(glm::vec2 pixels) {
+        if (isFinite(pixels)) mouse_ = pixels;
+    }
     void mousePress();
     void mouseRelease();
     void keyPress(Key key);

@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/core/finite.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/scene/registry.h"
@@ -9,12 +10,15 @@ namespace eng {
 Collider::~Collider() = default;
 
 ShapeDesc Collider::shapeDesc() const {
+    // A size that is not finite (set by code; files and scripts refuse them) is built
+    // as the default size, so the backend never sees one.
+    const ShapeDesc defaults;
     ShapeDesc d;
     d.kind = shape;
-    d.center = center;
-    d.radius = radius;
-    d.halfExtents = size * 0.5f;
-    d.height = height;
+    d.center = isFinite(center) ? center : defaults.center;
+    d.radius = isFinite(radius) ? radius : defaults.radius;
+    d.halfExtents = isFinite(size) ? size * 0.5f : defaults.halfExtents;
+    d.height = isFinite(height) ? height : defaults.height;
     return d;
 }
 
@@ -30,8 +34,11 @@ void Collider::onAttached() {
     GameObject& o = gameObject();
     builtShape_ = shapeDesc();
     builtTrigger_ = isTrigger;
-    body_ = world().physics().createBody(builtShape_, Pose{o.position(), o.rotation(), o.lossyScale()},
-                                         isTrigger);
+    Pose pose{o.position(), o.rotation(), o.lossyScale()};
+    // Made at the origin while the object's world pose is not finite; the body stays
+    // off until it is (see World::syncPhysics).
+    if (!isFinite(pose.position) || !isFinite(pose.rotation) || !isFinite(pose.scale)) pose = Pose{};
+    body_ = world().physics().createBody(builtShape_, pose, isTrigger);
     world().physics().setEnabled(body_, false);
     world().registerCollider(*this);
     registered_ = true;
@@ -68,6 +75,11 @@ CharacterController::CharacterController() {
 
 void CharacterController::move(glm::vec3 displacement) {
     GameObject& o = gameObject();
+    if (!isFinite(displacement) || !isFinite(o.position() + displacement)) {
+        world().log().warnOnce("physics|move|" + o.path(),
+                               "\"" + o.path() + "\": a character move that is not finite was ignored");
+        return;
+    }
     if (body() == kNoBody || !isActiveAndEnabled()) {
         o.setPosition(o.position() + displacement);
         return;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/finite.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 
@@ -31,14 +32,22 @@ void World::syncPhysics() {
         GameObject& o = c->gameObject();
         const Pose pose{o.position(), o.rotation(), o.lossyScale()};
         const Pose& last = c->pushedPose_;
-        if (!c->pushedValid_ || pose.position != last.position || pose.rotation != last.rotation ||
-            pose.scale != last.scale) {
+        // Finite parts can still make a world pose that is not (3e38 times a scale of 10);
+        // the body is then switched off where it was until the pose is finite again.
+        const bool finite = isFinite(pose.position) && isFinite(pose.rotation) && isFinite(pose.scale);
+        if (!finite)
+            log_.warnOnce("physics|pose|" + o.path(), "\"" + o.path() +
+                                                          "\": its world pose is not finite; its collider "
+                                                          "is off until it is");
+        if (finite && (!c->pushedValid_ || pose.position != last.position || pose.rotation != last.rotation ||
+                       pose.scale != last.scale)) {
             physics_->setPose(c->body_, pose);
             c->pushedPose_ = pose;
         }
-        if (!c->pushedValid_ || c->pushedEnabled_ != c->live_) {
-            physics_->setEnabled(c->body_, c->live_);
-            c->pushedEnabled_ = c->live_;
+        const bool enabled = c->live_ && finite;
+        if (!c->pushedValid_ || c->pushedEnabled_ != enabled) {
+            physics_->setEnabled(c->body_, enabled);
+            c->pushedEnabled_ = enabled;
         }
         c->pushedValid_ = true;
     }
@@ -115,6 +124,8 @@ void World::physicsStep() {
 
 std::optional<RaycastHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                          bool hitTriggers) {
+    // A ray that is not finite hits nothing (an infinite length is fine: rays are cut).
+    if (!isFinite(origin) || !isFinite(direction) || std::isnan(maxDistance)) return std::nullopt;
     syncPhysics();
     auto hit = physics_->raycast(origin, direction, maxDistance, hitTriggers);
     if (!hit) return std::nullopt;
