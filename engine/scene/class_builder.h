@@ -105,7 +105,9 @@ void Registry::add(const std::string& name) {
     info->create = [] { return std::make_unique<T>(); };
     ClassBuilder<T> builder(*info);
     describeClass(builder);
-    info->isBehaviour = info->create()->isBehaviour();
+    // Asked of a T, not of the Component that create() returns, so that this header
+    // needs no complete Component (clang checks that at the template's definition).
+    info->isBehaviour = std::make_unique<T>()->isBehaviour();
     insert(std::move(info));
 }
 
