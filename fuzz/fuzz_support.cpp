@@ -34,15 +34,17 @@ const fs::path& scratchFolder(const char* name) {
     auto& made = folders();
     auto it = made.find(name);
     if (it != made.end()) return it->second;
-    std::string pattern = (fs::temp_directory_path() / (std::string("tidebite-fuzz-") + name + "-XXXXXX")).string();
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("tidebite-fuzz-") + name + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) std::abort();
     return made.emplace(name, fs::path(pattern)).first->second;
 }
 
 const fs::path& scratchContent() {
-    static const fs::path& root = [] () -> const fs::path& {
+    static const fs::path& root = []() -> const fs::path& {
         const fs::path& dir = scratchFolder("content");
-        fs::copy(TIDEBITE_SOURCE_SCENES, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(TIDEBITE_SOURCE_SCENES, dir,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         return dir;
     }();
     return root;
