@@ -4,12 +4,10 @@
 #include "game/menus/level_selection_script.h"
 #include "game/menus/main_menu_script.h"
 #include "game/menus/mainmenuwhale.h"
-#include "game/menus/scene_button.h"
 
 namespace game::menus {
 
 void registerClasses(eng::Registry& registry) {
-    TB_REGISTER(registry, SceneButton);
     TB_REGISTER(registry, Main_Menu_Script);
     TB_REGISTER(registry, mainmenuwhale);
     TB_REGISTER(registry, LevelSelectionScript);
