@@ -42,12 +42,14 @@ void adsRestart(CommandContext& c, const Args& a) {
         const size_t eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) c.bad("expected SETTING=VALUE, got '" + pair + "'");
         const std::string text = pair.substr(eq + 1);
+        const std::string name = pair.substr(0, eq);
         eng::Json value = eng::Json::parse(text, nullptr, false);
         if (value.is_discarded()) value = text;
-        eng::Json doc = eng::Json::object();
-        doc[pair.substr(0, eq)] = value;
         std::string error;
-        if (!game::ads::parseAdSettings(doc, settings, error)) c.bad(error);
+        // A value that reads as JSON but does not fit may still be meant as a text (an id "123").
+        if (!game::ads::parseAdSettings(eng::Json{{name, value}}, settings, error) &&
+            !game::ads::parseAdSettings(eng::Json{{name, text}}, settings, error))
+            c.bad(error);
     }
     eng::World& w = c.world();
     for (eng::GameObject* o : w.objects())
