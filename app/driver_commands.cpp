@@ -193,13 +193,9 @@ void spawn(Ctx& c, const Args& a) {
     if (a[1].empty()) c.bad("spawn expects a NAME for the new object");
     const eng::SceneLibrary* library = c.world().sceneLibrary();
     if (!library) c.bad("spawn needs a scene folder");
-    std::vector<eng::GameObject*> created;
     std::string error;
-    if (!library->buildPrefab(c.world(), a[0], created, error))
+    if (!library->spawnPrefab(c.world(), a[0], a[1], at, error))
         c.bad("prefab \"" + a[0] + "\" not added: " + error);
-    created.front()->setName(a[1]);
-    created.front()->setPosition(at);
-    c.world().wakeObjects(created);
 }
 
 void frameCheck(Ctx& c, const std::string& message) {

@@ -1,13 +1,16 @@
 #include "engine/core/behaviour.h"
 
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 
 namespace eng {
 
-void Behaviour::startSequence(Sequence sequence) { world().startSequence(*this, std::move(sequence)); }
-void Behaviour::stopAllSequences() { world().stopSequences(*this); }
+void Behaviour::startSequence(Sequence sequence) {
+    internals(world()).startSequence(*this, std::move(sequence));
+}
+void Behaviour::stopAllSequences() { internals(world()).stopSequences(*this); }
 void Behaviour::invoke(const std::string& operation, float delaySeconds) {
-    world().invoke(*this, operation, delaySeconds);
+    internals(world()).invoke(*this, operation, delaySeconds);
 }
 
 void startSequenceOn(Component& component, Sequence sequence) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/transform_math.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 
 namespace eng {
 
@@ -17,7 +18,7 @@ std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    world_->activeChanged(*this);
+    internals(*world_).activeChanged(*this);
 }
 
 void GameObject::refreshActive(bool parentActive) {
@@ -74,7 +75,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         setPosition(wp);
         setRotation(wr);
     }
-    world_->activeChanged(*this);
+    internals(*world_).activeChanged(*this);
 }
 
 bool GameObject::finiteOrWarn(bool finite, const char* what) {
@@ -175,7 +176,7 @@ Component* GameObject::addComponent(const std::string& className) {
     c->classInfo_ = info;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    world_->attachComponent(*raw);
+    internals(*world_).attachComponent(*raw);
     return raw;
 }
 
@@ -203,7 +204,7 @@ std::string Component::fieldNameOf(const void* member) const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    world().componentEnabledChanged(*this);
+    internals(world()).componentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }

@@ -140,25 +140,8 @@ public:
     // --- the frame (see engine/core/frame.h) ---
     void runFrame();
 
-    // --- used by the engine's own pieces ---
-    void startSequence(Behaviour& owner, Sequence sequence);
-    void stopSequences(Behaviour& owner);
+    // Timed sequences running now, over every behaviour.
     int runningSequenceCount() const;
-    void invoke(Behaviour& owner, const std::string& operation, double delaySeconds);
-    void registerCollider(Collider& collider);
-    void unregisterCollider(Collider& collider);
-    // Applies a component's enable flag change.
-    void componentEnabledChanged(Component& component);
-    // Called by GameObject::setActive.
-    void activeChanged(GameObject& object);
-    // Runs awake / onAttached / onEnable for components that joined a live object.
-    void attachComponent(Component& component);
-    // Instantiating scenes: objects made by the loader, woken together afterwards.
-    GameObject* createObjectDeferred(std::string name, GameObject* parent);
-    void wakeObjects(const std::vector<GameObject*>& created);
-    void setLoadedSceneName(std::string name) { sceneName_ = std::move(name); }
-    // Pushes every collider's pose into the physics backend.
-    void syncPhysics();
 
 private:
     struct Slot {
@@ -183,7 +166,20 @@ private:
         double dueAt;
     };
 
-    friend class ObjectRef;
+    // The engine's own pieces reach the calls below through engine/core/world_internal.h.
+    friend class WorldInternals;
+
+    void startSequence(Behaviour& owner, Sequence sequence);
+    void stopSequences(Behaviour& owner);
+    void invoke(Behaviour& owner, const std::string& operation, double delaySeconds);
+    void registerCollider(Collider& collider);
+    void unregisterCollider(Collider& collider);
+    void componentEnabledChanged(Component& component);
+    void activeChanged(GameObject& object);
+    void attachComponent(Component& component);
+    GameObject* createObjectDeferred(std::string name, GameObject* parent);
+    void wakeObjects(const std::vector<GameObject*>& created);
+    void syncPhysics();
 
     GameObject* allocate(std::string name, GameObject* parent);
     void wakeBehaviour(Behaviour& b);

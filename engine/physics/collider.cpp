@@ -3,6 +3,7 @@
 #include "engine/core/finite.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/scene/registry.h"
 
 namespace eng {
@@ -40,14 +41,14 @@ void Collider::onAttached() {
     if (!isFinite(pose.position) || !isFinite(pose.rotation) || !isFinite(pose.scale)) pose = Pose{};
     body_ = world().physics().createBody(builtShape_, pose, isTrigger);
     world().physics().setEnabled(body_, false);
-    world().registerCollider(*this);
+    internals(world()).registerCollider(*this);
     registered_ = true;
     pushedValid_ = false;
 }
 
 void Collider::rebuild() {
     if (!registered_) return;
-    world().unregisterCollider(*this);
+    internals(world()).unregisterCollider(*this);
     world().physics().destroyBody(body_);
     registered_ = false;
     onAttached();
@@ -62,7 +63,7 @@ void Collider::onLiveChanged(bool live) {
 
 void Collider::onDetached() {
     if (!registered_) return;
-    world().unregisterCollider(*this);
+    internals(world()).unregisterCollider(*this);
     world().physics().destroyBody(body_);
     registered_ = false;
 }
@@ -86,7 +87,7 @@ void CharacterController::move(glm::vec3 displacement) {
     }
     // Sweep against the world as it is now (objects moved or colliders edited since
     // the last physics step included), like a ray cast.
-    world().syncPhysics();
+    internals(world()).syncPhysics();
     o.setPosition(world().physics().moveCharacter(body(), displacement));
     notePushedPosition(o.position());
 }

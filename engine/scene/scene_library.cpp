@@ -11,6 +11,7 @@
 #include "engine/core/transform_math.h"
 #include "engine/core/utf8_text.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/scene/field_traits.h"
 #include "engine/scene/object_path.h"
 #include "engine/scene/registry.h"
@@ -475,6 +476,17 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
     return buildObjects(world, objects, file, false, created, error);
 }
 
+GameObject* SceneLibrary::spawnPrefab(World& world, const std::string& prefab, const std::string& name,
+                                      glm::vec3 position, std::string& error) const {
+    std::vector<GameObject*> created;
+    if (!buildPrefab(world, prefab, created, error)) return nullptr;
+    GameObject* root = created.front();
+    root->setName(name);
+    root->setPosition(position);
+    internals(world).wakeObjects(created);
+    return root;
+}
+
 bool SceneLibrary::buildPrefab(World& world, const std::string& prefab, std::vector<GameObject*>& created,
                                std::string& error) const {
     created.clear();
@@ -507,7 +519,7 @@ bool SceneLibrary::buildObjects(World& world, const Json& objects, const std::st
                 if (o.contains("name") && !o["name"].is_string())
                     throw LoadError(file + ": " + at + ".name: expected a text");
                 const std::string objName = o.value("name", std::string("GameObject"));
-                GameObject* obj = world.createObjectDeferred(objName, parent);
+                GameObject* obj = internals(world).createObjectDeferred(objName, parent);
                 created.push_back(obj);
                 if (!parent) roots.push_back(obj);
                 const std::string here = at + " \"" + objName + "\"";

@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 namespace eng {
@@ -81,6 +82,12 @@ public:
     // nothing is left in the world.
     bool buildPrefab(World& world, const std::string& prefab, std::vector<GameObject*>& created,
                      std::string& error) const;
+    // Adds one use of the prefab to the running `world`: its root renamed `name` and
+    // placed at `position` (world space), then woken; it starts with the next frame,
+    // like objects made during a frame. The root, or nullptr with `error` set (and
+    // nothing added).
+    GameObject* spawnPrefab(World& world, const std::string& prefab, const std::string& name,
+                            glm::vec3 position, std::string& error) const;
 
     // Checks a scene by building it into a scratch world.
     bool validate(const std::string& name, std::string& error) const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world_internal.h"
 #include "engine/widgets/widgets.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -75,7 +76,7 @@ TEST_F(SceneBase, PrefabAddedToARunningSceneSeesTheScenesObjects) {
     std::vector<GameObject*> created;
     ASSERT_TRUE(lib->buildPrefab(*world, "pointer", created, error)) << error;
     ASSERT_EQ(created.size(), 1u);
-    world->wakeObjects(created);
+    eng::internals(*world).wakeObjects(created);
     auto* rec = created[0]->getComponent<tbtest::TestRecorder>();
     EXPECT_EQ(rec->target.get(), world->find("Inner"));
 

@@ -1,0 +1,50 @@
+// The parts of World that only the engine's own pieces call: behaviours starting
+// their sequences, objects reporting activation, colliders joining the physics
+// world, the scene loader building objects before waking them. Engine sources (and
+// engine tests) include this header; game code never does, and World's public
+// header does not offer these calls.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+class WorldInternals {
+public:
+    explicit WorldInternals(World& world) : world_(world) {}
+
+    void startSequence(Behaviour& owner, Sequence sequence) {
+        world_.startSequence(owner, std::move(sequence));
+    }
+    void stopSequences(Behaviour& owner) { world_.stopSequences(owner); }
+    void invoke(Behaviour& owner, const std::string& operation, double delaySeconds) {
+        world_.invoke(owner, operation, delaySeconds);
+    }
+    void registerCollider(Collider& collider) { world_.registerCollider(collider); }
+    void unregisterCollider(Collider& collider) { world_.unregisterCollider(collider); }
+    // Applies a component's enable flag change.
+    void componentEnabledChanged(Component& component) { world_.componentEnabledChanged(component); }
+    // Called by GameObject::setActive and setParent.
+    void activeChanged(GameObject& object) { world_.activeChanged(object); }
+    // Runs awake / onAttached / onEnable for a component that joined a live object.
+    void attachComponent(Component& component) { world_.attachComponent(component); }
+    // Instantiating scenes: objects made by the loader, woken together afterwards.
+    GameObject* createObjectDeferred(std::string name, GameObject* parent) {
+        return world_.createObjectDeferred(std::move(name), parent);
+    }
+    void wakeObjects(const std::vector<GameObject*>& created) { world_.wakeObjects(created); }
+    // Pushes every collider's pose into the physics backend.
+    void syncPhysics() { world_.syncPhysics(); }
+
+private:
+    World& world_;
+};
+
+// The engine-only side of `world`.
+inline WorldInternals internals(World& world) { return WorldInternals(world); }
+
+}  // namespace eng
