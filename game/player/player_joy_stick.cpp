@@ -60,8 +60,8 @@ void PlayerJoyStick::update() {
                 return;
             }
         }
-        const glm::vec3 knob = moveJoyStick();
-        if (eng::GameObject* k = joyTrans.get()) k->setPosition(knob);
+        const glm::vec3 placedAt = moveJoyStick();
+        if (eng::GameObject* k = joyTrans.get()) k->setPosition(placedAt);
         moveHorseWithRotation();
     } else {
         // touchToWatch keeps its value; a later tick grabs again.
@@ -70,20 +70,9 @@ void PlayerJoyStick::update() {
 }
 
 glm::vec3 PlayerJoyStick::moveJoyStick() {
-    eng::GameObject* knob = joyTrans.get();
-    if (!knob) knob = &gameObject();
-    if (!watchedTouchValid()) return knob->position();
-
+    if (!watchedTouchValid()) return knob().position();
     const eng::Touch& touch = world().input().touches()[static_cast<size_t>(touchToWatch)];
-    // The knob has not moved yet this tick: the backing-up test reads the previous
-    // tick's height, as an absolute height on screen.
-    const KnobPlacement placed =
-        placeKnob(touch.position, world().device().screenWidth(), world().device().screenHeight(),
-                  joystickOrigionalpos, maxJoyDelta, knob->position().y);
-    joyDelta = placed.joyDelta;
-    distanceSpeed = placed.distance;
-    isMovingBackWard = placed.movingBackward;
-    speed = placed.band == SpeedBand::Slow ? kSlowSpeed : kFastSpeed;
+    const KnobPlacement placed = placeKnobFor(touch.position, kSlowSpeed, kFastSpeed);
     runWalkAnim(swimClipIndex(placed.band));
     return placed.position;
 }
@@ -179,12 +168,6 @@ eng::Sequence PlayerJoyStick::call_attack_animation() {
     isAttacking = false;
 }
 
-eng::Sequence PlayerJoyStick::Wait_For_jump() {
-    co_await eng::Wait{sharkClipLength(player.get(), "jump")};
-    isJoyStickTouched = true;
-    once = false;
-}
-
 eng::Sequence PlayerJoyStick::PauseForAMovement() {
     co_await eng::Wait{sharkClipLength(player.get(), "jump")};
     IsAttack = false;
@@ -220,14 +203,12 @@ bool PlayerJoyStick::watchedTouchValid() const {
 }
 
 void describeClass(eng::ClassBuilder<PlayerJoyStick>& b) {
-    TB_FIELDS(b, player, controller, speed, isMovingBackWard, jumpAnimation, playerSpeed, maxJoyDelta,
-              joystickOrigionalpos, joyDelta, waterfall, joyTrans, isJoyStickTouched, touchToWatch,
-              distanceSpeed, AnimationClipsIdle, AnimationClipsWalk, animIndex, mAudioScript, isJumping, once,
-              previous_State_ani, isAttacking, once_ani, IsAttack, AttackButton, water_splash, AttackShark,
-              AttackShark_back, shark_backgrd);
+    describeJoystickState(b);
+    TB_FIELDS(b, waterfall, touchToWatch, IsAttack, AttackButton, water_splash, AttackShark, AttackShark_back,
+              shark_backgrd);
     TB_OPS(b, moveJoyStick, moveHorseWithRotation, runIdleAnim, runWalkAnim, isAttacking_call_anim,
            PauseForAttack, isJumping_call_anim, pointerup, Pause, call_jump_animation, Splash_on_of,
-           call_attack_animation, Wait_For_jump, PauseForAMovement, Enable_Shark4);
+           call_attack_animation, PauseForAMovement, Enable_Shark4);
 }
 
 }  // namespace game

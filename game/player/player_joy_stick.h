@@ -27,40 +27,25 @@
 #include "engine/physics/collider.h"
 #include "game/player/audio_script.h"
 #include "game/player/joystick_knob.h"
+#include "game/player/joystick_state.h"
 
 namespace game {
 
-class PlayerJoyStick : public eng::Behaviour {
+class PlayerJoyStick : public JoystickState {
 public:
-    eng::ObjectRef player;                              // the shark that is turned and moved (scene)
-    eng::CompRef<eng::CharacterController> controller;  // on player, found at start
-    float speed = 1.0f;                                 // band factor: 3 or 5 once steered
-    bool isMovingBackWard = false;                      // knob height below 0.11 on the previous tick
-    std::string jumpAnimation;                          // "jump" from start; informational only
-    float playerSpeed = 0.5f;                           // movement scale
-    float maxJoyDelta = 0.05f;                          // knob reach from rest, screen fractions
-    glm::vec3 joystickOrigionalpos{0.0f};               // knob rest position, from start
-    glm::vec3 joyDelta{0.0f};                           // (-(knob y - rest y), 0, knob x - rest x)
-    eng::ObjectRef waterfall;                           // effect hidden by the attack sequences (scene)
-    eng::ObjectRef joyTrans;                            // the knob itself, from start
-    bool isJoyStickTouched = false;                     // Held (true) or Free
-    int32_t touchToWatch = -1;                          // index in the touch list of the grabbing touch
-    float distanceSpeed = 0.0f;                         // knob distance from rest after the last placement
-    std::vector<std::string> AnimationClipsIdle;        // "idle" x3 from start, chosen by animIndex
-    std::vector<std::string> AnimationClipsWalk;        // "Swim" x3 from start, chosen by the band
-    int32_t animIndex = 2;                              // idle rotation 2, 1, 2, 1, ...
-    eng::CompRef<AudioScript> mAudioScript;             // the sound board on "HudCamera", from start
-    bool isJumping = false;                             // call_jump_animation is running
-    bool once = false;                                  // jump latch, cleared at each tick's start
-    std::string previous_State_ani;                     // clip restored after a jump or attack wait
-    bool isAttacking = false;                           // call_attack_animation is waiting
-    bool once_ani = false;                              // attack request for the next tick
-    bool IsAttack = false;                              // steering lock
-    eng::ObjectRef AttackButton;                        // the on-screen attack button (with eng::Button)
-    eng::ObjectRef water_splash;                        // jump splash effect
-    eng::ObjectRef AttackShark;                         // attack look
-    eng::ObjectRef AttackShark_back;                    // shown with the attack look
-    eng::ObjectRef shark_backgrd;                       // normal look
+    PlayerJoyStick() : JoystickState(2) {}
+    // Of the shared state: speed is 3 or 5 once steered; isJoyStickTouched is Held
+    // (true) or Free; jumpAnimation is informational only; once is cleared at each
+    // tick's start; the idle rotation runs 2, 1, 2, 1, ...
+
+    eng::ObjectRef waterfall;         // effect hidden by the attack sequences (scene)
+    int32_t touchToWatch = -1;        // index in the touch list of the grabbing touch
+    bool IsAttack = false;            // steering lock
+    eng::ObjectRef AttackButton;      // the on-screen attack button (with eng::Button)
+    eng::ObjectRef water_splash;      // jump splash effect
+    eng::ObjectRef AttackShark;       // attack look
+    eng::ObjectRef AttackShark_back;  // shown with the attack look
+    eng::ObjectRef shark_backgrd;     // normal look
 
     // Knob height (screen fraction) below which the shark counts as backing up.
     static constexpr double kBackwardHeight = kKnobBackwardHeight;
@@ -99,7 +84,6 @@ public:
     eng::Sequence call_jump_animation();
     eng::Sequence Splash_on_of();
     eng::Sequence call_attack_animation();
-    eng::Sequence Wait_For_jump();
     eng::Sequence PauseForAMovement();
     eng::Sequence Enable_Shark4();
 

@@ -56,8 +56,8 @@ void PlayerJoyStickMouse::update() {
     if (!isJoyStickTouched) return;
     // The pointer decides, in touch mode too.
     if (leftOfQuarterLine(in.mousePosition().x, world().device().screenWidth())) {
-        const glm::vec3 knob = moveJoyStick();
-        if (eng::GameObject* k = joyTrans.get()) k->setPosition(knob);
+        const glm::vec3 placedAt = moveJoyStick();
+        if (eng::GameObject* k = joyTrans.get()) k->setPosition(placedAt);
         moveHorseWithRotation();
     } else {
         letGo();
@@ -65,17 +65,9 @@ void PlayerJoyStickMouse::update() {
 }
 
 glm::vec3 PlayerJoyStickMouse::moveJoyStick() {
-    eng::GameObject* knob = joyTrans.get();
-    if (!knob) knob = &gameObject();
     const glm::vec2 pixel =
         touchPlatform() ? glm::vec2{TouchPosition.x, TouchPosition.y} : world().input().mousePosition();
-    const KnobPlacement placed =
-        placeKnob(pixel, world().device().screenWidth(), world().device().screenHeight(),
-                  joystickOrigionalpos, maxJoyDelta, knob->position().y);
-    joyDelta = placed.joyDelta;
-    distanceSpeed = placed.distance;
-    isMovingBackWard = placed.movingBackward;
-    speed = placed.band == SpeedBand::Slow ? kSlowSpeed : kFastSpeed;
+    const KnobPlacement placed = placeKnobFor(pixel, kSlowSpeed, kFastSpeed);
     // Played here and again by runWalkAnim when no jump or attack runs.
     playSwimSound(world(), "PlayerJoyStickMouse");
     runWalkAnim(swimClipIndex(placed.band));
@@ -137,12 +129,6 @@ eng::Sequence PlayerJoyStickMouse::call_attack_animation() {
     isAttacking = false;
 }
 
-eng::Sequence PlayerJoyStickMouse::Wait_For_jump() {
-    co_await eng::Wait{sharkClipLength(player.get(), "jump")};
-    isJoyStickTouched = true;
-    once = false;
-}
-
 eng::Sequence PlayerJoyStickMouse::call_jump_animation() {
     isJoyStickTouched = false;
     isJumping = true;
@@ -166,12 +152,10 @@ bool PlayerJoyStickMouse::onKnob(glm::vec2 pixel) const {
 }
 
 void describeClass(eng::ClassBuilder<PlayerJoyStickMouse>& b) {
-    TB_FIELDS(b, player, isMovingBackWard, speed, playerSpeed, maxJoyDelta, joystickOrigionalpos, joyDelta,
-              joyTrans, isJoyStickTouched, distanceSpeed, AnimationClipsIdle, AnimationClipsWalk,
-              jumpAnimation, animIndex, TouchPosition, controller, fingerId, mAudioScript, isJumping, once,
-              isAttacking, once_ani, previous_State_ani);
+    describeJoystickState(b);
+    TB_FIELDS(b, TouchPosition, fingerId);
     TB_OPS(b, moveJoyStick, moveHorseWithRotation, runIdleAnim, runWalkAnim, isJumping_call_anim,
-           isAttacking_call_anim, pointerup, call_attack_animation, Wait_For_jump, call_jump_animation);
+           isAttacking_call_anim, pointerup, call_attack_animation, call_jump_animation);
 }
 
 }  // namespace game

@@ -20,34 +20,19 @@
 #include "engine/physics/collider.h"
 #include "game/player/audio_script.h"
 #include "game/player/joystick_knob.h"
+#include "game/player/joystick_state.h"
 
 namespace game {
 
-class PlayerJoyStickMouse : public eng::Behaviour {
+class PlayerJoyStickMouse : public JoystickState {
 public:
-    eng::ObjectRef player;                              // the shark that is turned and moved (scene)
-    bool isMovingBackWard = false;                      // knob height below 0.11 on the previous tick
-    float speed = 1.0f;                                 // band factor: 2 or 4 once steered
-    float playerSpeed = 0.5f;                           // forward speed scale
-    float maxJoyDelta = 0.05f;                          // knob reach from rest, screen fractions
-    glm::vec3 joystickOrigionalpos{0.0f};               // knob rest position, from start
-    glm::vec3 joyDelta{0.0f};                           // (-(knob y - rest y), 0, knob x - rest x)
-    eng::ObjectRef joyTrans;                            // the knob itself, from start
-    bool isJoyStickTouched = false;                     // held; rebuilt every tick in touch mode
-    float distanceSpeed = 0.0f;                         // knob distance from rest after the last placement
-    std::vector<std::string> AnimationClipsIdle;        // "idle" x3 from start
-    std::vector<std::string> AnimationClipsWalk;        // "Swim" x3 from start
-    std::string jumpAnimation;                          // "jump" from start: the clip the jumps play
-    int32_t animIndex = 1;                              // idle rotation 1, 2, 1, ...
-    glm::vec3 TouchPosition{0.0f};                      // pixels (x, y, 0) of the last touch on the knob
-    eng::CompRef<eng::CharacterController> controller;  // on player, found at start
-    int32_t fingerId = 0;                               // finger holding the knob; -1 after it lifted
-    eng::CompRef<AudioScript> mAudioScript;             // the sound board on "HudCamera", from start
-    bool isJumping = false;                             // a jump runs: no idle or swim clip requests
-    bool once = false;                                  // set by the immediate jump; read by nothing
-    bool isAttacking = false;                           // the attack wait runs: no idle or swim clips
-    bool once_ani = false;                              // attack request for the next tick
-    std::string previous_State_ani;                     // clip restored after a jump or attack wait
+    PlayerJoyStickMouse() : JoystickState(1) {}
+    // Of the shared state: speed is 2 or 4 once steered; isJoyStickTouched is rebuilt
+    // every tick in touch mode; jumpAnimation is the clip the jumps play; once is set
+    // by the immediate jump and read by nothing; the idle rotation runs 1, 2, 1, ...
+
+    glm::vec3 TouchPosition{0.0f};  // pixels (x, y, 0) of the last touch on the knob
+    int32_t fingerId = 0;           // finger holding the knob; -1 after it lifted
 
     static constexpr double kBackwardHeight = kKnobBackwardHeight;  // screen fraction
     static constexpr double kSlowBelow = kKnobSlowBelow;
@@ -72,7 +57,6 @@ public:
 
     // Timed sequences.
     eng::Sequence call_attack_animation();
-    eng::Sequence Wait_For_jump();
     eng::Sequence call_jump_animation();
 
     void start() override;
