@@ -1,6 +1,7 @@
 #include "app/command_context.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/field_text.h"
@@ -30,6 +31,8 @@ void CommandContext::tick(int frames) const {
 float CommandContext::number(const std::string& text, const char* what) const {
     float v = 0.0f;
     if (!parseNumber(text, v)) bad(std::string("expected a number for ") + what + ", got '" + text + "'");
+    // "inf" and "nan" parse as floats; no command can use them.
+    if (!std::isfinite(v)) bad(std::string("expected a finite number for ") + what + ", got '" + text + "'");
     return v;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -222,9 +223,13 @@ const std::vector<DriverCommand> kCommands = {
      }},
     {"run", "SECONDS", "frame ticks for SECONDS of real time (60 a second)",
      [](Ctx& c, const Args& a) {
-         const float s = c.number(a[0], "SECONDS");
-         if (s < 0) c.bad("run expects SECONDS >= 0");
-         c.tick(static_cast<int>(std::lround(static_cast<double>(s) * 60.0)));
+         const double s = c.number(a[0], "SECONDS");
+         // The frame count must fit the tick counter (about 414 days of game time).
+         constexpr double kMostSeconds = static_cast<double>(std::numeric_limits<int>::max()) / 60.0;
+         if (s < 0 || s > kMostSeconds)
+             c.bad("run expects SECONDS from 0 to " + std::to_string(static_cast<long long>(kMostSeconds)) +
+                   ", got '" + a[0] + "'");
+         c.tick(static_cast<int>(std::lround(s * 60.0)));
      }},
     {"touch down", "FINGER X Y", "a finger touches pixel X, Y (from the bottom-left corner)",
      [](Ctx& c, const Args& a) {

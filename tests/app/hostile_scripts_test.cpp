@@ -56,4 +56,53 @@ TEST(HostileScripts, InvalidUtf8IsReplacedWhereverItIsShown) {
     }
 }
 
+// Every number a command takes must be finite and fit: run, place, touch and set with
+// inf, nan, 1e300 or an overflowing count are a bad script, not 0 frames or an abort.
+TEST(HostileScripts, NumbersThatAreNotFiniteOrDoNotFitAreABadScript) {
+    const Case cases[] = {
+        {"run inf", "run inf\n", 2, "s.scn:2: expected a finite number for SECONDS, got 'inf'"},
+        {"run nan", "run nan\n", 2, "s.scn:2: expected a finite number for SECONDS, got 'nan'"},
+        {"run beyond float range", "run 1e39\n", 2, "s.scn:2: expected a number for SECONDS"},
+        {"run past the tick counter", "run 1e30\n", 2, "s.scn:2: run expects SECONDS from 0 to"},
+        {"place nan", "place Counter 1 nan 3\n", 2, "s.scn:2: expected a finite number for Y, got 'nan'"},
+        {"place inf", "place Counter -inf 0 0\n", 2, "s.scn:2: expected a finite number for X"},
+        {"touch down nan", "touch down 0 nan 5\n", 2, "s.scn:2: expected a finite number for X"},
+        {"touch move inf", "touch down 0 1 1\ntouch move 0 1 infinity\n", 2,
+         "s.scn:3: expected a finite number"},
+        {"mouse nan", "mouse move 1 NAN\n", 2, "s.scn:2: expected a finite number for Y"},
+        {"set a float to inf", "set Counter TestRecorder.speed inf\n", 2,
+         "s.scn:2: TestRecorder.speed: expected a number within float range"},
+        {"set a float to nan", "set Counter TestRecorder.speed nan\n", 2,
+         "s.scn:2: TestRecorder.speed: expected"},
+        {"set a radius of 1e300", "set Counter Collider.radius 1e300\n", 2,
+         "s.scn:2: Collider.radius: expected a number within float range (about -3.4e38 to 3.4e38), got the "
+         "number "
+         "1e+300"},
+        {"set a vector with inf", "set Counter Collider.center 0,inf,0\n", 2,
+         "s.scn:2: Collider.center: expected"},
+        {"expect position with nan", "expect position Counter 0 0 0 nan\n", 2,
+         "s.scn:2: expected a finite number"},
+        {"finite values still run",
+         "run 0.5\nplace Counter 1 2 3\nset Counter TestRecorder.speed 1e30\n"
+         "expect position Counter 1 2 3 0.001\n",
+         0, ""},
+    };
+    tbtest::ScratchContent content;
+    content.write("Small.json", R"({"objects": [
+        {"name": "Counter", "components": [{"type": "TestRecorder"}, {"type": "Collider"}]}]})");
+    eng::SceneLibrary lib(content.root());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto services = tbtest::services();
+        services.scenes = &lib;
+        eng::World world(std::move(services));
+        tbtest::quiet(world);
+        std::istringstream in("load Small\n" + c.text);
+        std::ostringstream out, err;
+        app::ScenarioRunner runner(world, out, err);
+        EXPECT_EQ(runner.run(in, "s.scn"), c.code) << err.str();
+        EXPECT_EQ(err.str().rfind(c.mustSay, 0), 0u) << err.str();
+    }
+}
+
 }  // namespace
