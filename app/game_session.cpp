@@ -1,5 +1,8 @@
 #include "app/game_session.h"
 
+#include <memory>
+#include <vector>
+
 #include "app/content_paths.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/backends/sqlite/sqlite_store.h"
@@ -30,11 +33,27 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             std::filesystem::remove(dbFile.string() + suffix, ec);
     }
-    std::string storeWarning;
-    auto store = eng::openSqliteStore(dbFile, [&](const std::string& w) { storeWarning = w; });
+    // The store warns for as long as it lives (a write the disk refuses, say): until
+    // the world's log exists its warnings wait here.
+    struct StoreWarnings {
+        std::vector<std::string> early;
+        eng::GameLog* log = nullptr;
+    };
+    auto warnings = std::make_shared<StoreWarnings>();
+    auto store = eng::openSqliteStore(dbFile, [warnings](const std::string& w) {
+        if (warnings->log)
+            warnings->log->warn(w);
+        else
+            warnings->early.push_back(w);
+    });
     if (!store) {
-        error = storeWarning.empty() ? "cannot open the settings database " + dbFile.string() : storeWarning;
-        return false;
+        // Without a usable settings file the game still starts, with nothing kept.
+        // One line: where the problem is, and what it means.
+        const std::string why =
+            warnings->early.empty() ? "cannot open settings database " + dbFile.string() : warnings->early.back();
+        if (!warnings->early.empty()) warnings->early.pop_back();
+        warnings->early.push_back(why + "; progress will not be kept in this run (settings live in memory only)");
+        store = eng::makeMemoryStore();
     }
 
     eng::WorldServices services;
@@ -43,7 +62,8 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
     services.scenes = s.scenes.get();
     services.seed = o.seed;
     s.world = std::make_unique<eng::World>(std::move(services));
-    if (!storeWarning.empty()) s.world->log().warn(storeWarning);
+    for (const std::string& w : warnings->early) s.world->log().warn(w);
+    warnings->log = &s.world->log();
 
     eng::World& w = *s.world;
     w.device().setScreenSize(o.screenWidth, o.screenHeight);

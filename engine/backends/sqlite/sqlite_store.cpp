@@ -7,12 +7,20 @@
 // reach SQLite as bound parameters of prepared statements.
 #include "engine/backends/sqlite/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <map>
+#include <optional>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -70,52 +78,91 @@ int forEachRow(sqlite3* db, const char* sql, RowFn&& row) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The data folder's lock: held by the one game that writes the settings file.
+// Closing the descriptor (or the process ending, even by kill -9) releases it.
+class FolderLock {
+public:
+    FolderLock() = default;
+    explicit FolderLock(int fd) : fd_(fd) {}
+    FolderLock(FolderLock&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    FolderLock& operator=(FolderLock&& o) noexcept {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+
+private:
+    int fd_ = -1;
+};
+
 // The file behind a CachedStore: one upsert or delete a change, each its own
-// transaction (autocommit), so it is durable when the call returns.
+// transaction (autocommit), so it is durable when the call returns. A change the file
+// refuses (a full disk, a read-only file, a lock held too long) stays pending and is
+// tried again before every later change; the game goes on with the cached value. One
+// warning says when writing stops working, with the file and the reason, and one
+// when it works again.
 class SqliteFile final : public StoreFile {
 public:
-    SqliteFile(DbPtr db, StmtPtr upsert, StmtPtr del, fs::path file, Warn warn)
+    SqliteFile(DbPtr db, StmtPtr upsert, StmtPtr del, fs::path file, Warn warn, FolderLock lock)
         : db_(std::move(db)),
           upsert_(std::move(upsert)),
           delete_(std::move(del)),
           file_(std::move(file)),
-          warn_(std::move(warn)) {}
+          warn_(std::move(warn)),
+          lock_(std::move(lock)) {}
 
     void save(const SettingsStore::Entry& e) override {
-        sqlite3_stmt* s = upsert_.get();
-        sqlite3_bind_text(s, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(s, 2, e.isFloat ? 1 : 0);
-        if (e.isFloat) {
-            sqlite3_bind_null(s, 3);
-            // SQLite has no NaN; a float row with a NULL value stands for NaN. (SQLite
-            // also folds -0.0 into 0.0, which compares equal, so it is left alone.)
-            if (std::isnan(e.floatValue))
-                sqlite3_bind_null(s, 4);
-            else
-                sqlite3_bind_double(s, 4, static_cast<double>(e.floatValue));
-        } else {
-            sqlite3_bind_int(s, 3, e.intValue);
-            sqlite3_bind_null(s, 4);
-        }
-        finish(s, e.key, "save");
+        pending_[e.key] = e;
+        flush();
     }
 
     void remove(std::string_view key) override {
-        sqlite3_stmt* s = delete_.get();
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        finish(s, key, "delete");
+        pending_[std::string(key)] = std::nullopt;
+        flush();
     }
 
 private:
-    // Steps a bound write statement, then readies it for the next use; a refused
-    // write is one warning.
-    void finish(sqlite3_stmt* s, std::string_view key, const char* what) {
-        int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE && warn_)
-            warn_("could not " + std::string(what) + " setting '" + std::string(key) + "' in " +
-                  file_.string() + ": " + sqlite3_errmsg(db_.get()));
+    void flush() {
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (!write(it->first, it->second)) {
+                if (!failing_ && warn_)
+                    warn_("cannot save settings to " + file_.string() + " (" + sqlite3_errmsg(db_.get()) +
+                          "); the game goes on with them in memory and tries again at the next change");
+                failing_ = true;
+                return;
+            }
+            it = pending_.erase(it);
+        }
+        if (failing_ && warn_) warn_("settings are saved to " + file_.string() + " again");
+        failing_ = false;
+    }
+
+    // One upsert (or a delete when `entry` is empty); false when the file refused it.
+    bool write(const std::string& key, const std::optional<SettingsStore::Entry>& entry) {
+        sqlite3_stmt* s = entry ? upsert_.get() : delete_.get();
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (entry) {
+            const SettingsStore::Entry& e = *entry;
+            sqlite3_bind_int(s, 2, e.isFloat ? 1 : 0);
+            if (e.isFloat) {
+                sqlite3_bind_null(s, 3);
+                // SQLite has no NaN; a float row with a NULL value stands for NaN. (SQLite
+                // also folds -0.0 into 0.0, which compares equal, so it is left alone.)
+                if (std::isnan(e.floatValue))
+                    sqlite3_bind_null(s, 4);
+                else
+                    sqlite3_bind_double(s, 4, static_cast<double>(e.floatValue));
+            } else {
+                sqlite3_bind_int(s, 3, e.intValue);
+                sqlite3_bind_null(s, 4);
+            }
+        }
+        const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        return rc == SQLITE_DONE;
     }
 
     // Declared before the statements so they are finalized before the database closes.
@@ -124,6 +171,10 @@ private:
     StmtPtr delete_;
     fs::path file_;
     Warn warn_;
+    FolderLock lock_;
+    // Changes not yet in the file, by key (empty: a delete).
+    std::map<std::string, std::optional<SettingsStore::Entry>> pending_;
+    bool failing_ = false;
 };
 
 enum class Outcome { Opened, Unreadable, Failed };
@@ -142,11 +193,15 @@ bool meansUnreadable(int rc) {
 }
 
 Attempt fail(sqlite3* db, int rc) {
-    return {meansUnreadable(rc) ? Outcome::Unreadable : Outcome::Failed,
-            db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), nullptr};
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // A header from a newer or foreign format reads as a plain SQLITE_ERROR.
+    const bool unsupported = (rc & 0xff) == SQLITE_ERROR && message == "unsupported file format";
+    return {meansUnreadable(rc) || unsupported ? Outcome::Unreadable : Outcome::Failed, message, nullptr};
 }
 
-Attempt tryOpen(const fs::path& file, const Warn& warn) {
+// With no lock (another game holds it) the file is only read: the store keeps its
+// changes in memory.
+Attempt tryOpen(const fs::path& file, const Warn& warn, FolderLock* lock) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
@@ -215,11 +270,12 @@ Attempt tryOpen(const fs::path& file, const Warn& warn) {
     if (rc != SQLITE_OK) return fail(db.get(), rc);
 
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!lock) return {Outcome::Opened, {}, std::make_unique<CachedStore>(entries, nullptr)};
     return {Outcome::Opened,
             {},
-            std::make_unique<CachedStore>(entries,
-                                          std::make_unique<SqliteFile>(std::move(db), std::move(upsertStmt),
-                                                                       std::move(deleteStmt), file, warn))};
+            std::make_unique<CachedStore>(
+                entries, std::make_unique<SqliteFile>(std::move(db), std::move(upsertStmt), std::move(deleteStmt),
+                                                      file, warn, std::move(*lock)))};
 }
 
 fs::path withSuffix(const fs::path& p, const std::string& suffix) {
@@ -275,6 +331,14 @@ std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn&
     };
 
     if (file.empty()) return cannotOpen("no file name given");
+    // A folder, FIFO, socket or dangling link where the file should be is left alone
+    // (reading a FIFO would never end).
+    std::error_code statEc;
+    const fs::file_status status = fs::symlink_status(file, statEc);
+    if (fs::exists(status) && !fs::is_regular_file(fs::status(file, statEc)))
+        return cannotOpen(fs::is_symlink(status) && !fs::exists(fs::status(file, statEc))
+                              ? "it is a link to nothing"
+                              : "it is not a regular file");
     if (file.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
@@ -282,7 +346,24 @@ std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn&
             return cannotOpen("cannot create folder " + file.parent_path().string() + ": " + ec.message());
     }
 
-    Attempt first = tryOpen(file, warn);
+    // One game writes a data folder at a time: a second one reads it and keeps its
+    // own changes in memory (two games would otherwise each raise counters from
+    // their own copy, and one completion would be lost).
+    const fs::path lockFile = withSuffix(file, ".lock");
+    const int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return cannotOpen("cannot create its lock file " + lockFile.string() + ": " + std::strerror(errno));
+    FolderLock lock(fd);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        Attempt shared = tryOpen(file, warn, nullptr);
+        say("settings database " + file.string() + " is in use by another running game; this one " +
+            (shared.store ? "reads it but keeps its own changes in memory only"
+                          : "cannot read it (" + shared.reason + ") and starts with no settings") +
+            ": its progress will not be kept");
+        return shared.store ? std::move(shared.store) : std::make_unique<CachedStore>(
+                                                            std::vector<SettingsStore::Entry>{}, nullptr);
+    }
+
+    Attempt first = tryOpen(file, warn, &lock);
     if (first.outcome == Outcome::Opened) return std::move(first.store);
     if (first.outcome == Outcome::Failed) return cannotOpen(first.reason);
 
@@ -294,7 +375,7 @@ std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn&
     say("settings database " + file.string() + " was unreadable (" + first.reason + "); moved it to " +
         moved.string() + " and started a fresh one");
 
-    Attempt fresh = tryOpen(file, warn);
+    Attempt fresh = tryOpen(file, warn, &lock);
     if (fresh.outcome == Outcome::Opened) return std::move(fresh.store);
     return cannotOpen(fresh.reason);
 }

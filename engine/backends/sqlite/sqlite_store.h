@@ -12,11 +12,18 @@
 namespace eng {
 
 // Opens (creating when missing) the database at `file`, creating parent folders.
-// A file that cannot be opened as a settings database (not SQLite, corrupt, wrong
-// schema) is renamed to "<file>.corrupt-<unix seconds>" and a fresh database is made;
-// `warn` receives one line saying what was moved where. Returns nullptr only when
-// no database can be made at all (for example an unwritable folder); `warn` then
-// says why.
+// A file that cannot be opened as a settings database (not SQLite, corrupt, an
+// unsupported format, wrong schema) is renamed to "<file>.corrupt-<unix seconds>" and
+// a fresh database is made; `warn` receives one line saying what was moved where.
+// Returns nullptr only when no database can be made at all (an unwritable folder, a
+// full disk, a folder, FIFO or dangling link where the file should be); `warn` then
+// says why. `warn` is kept for the store's life and must stay callable that long.
+//
+// One game writes a data folder at a time: the store holds an exclusive lock on
+// "<file>.lock" (released when it is destroyed or the process ends). A second store on
+// the same file reads the settings but keeps its changes in memory, after one warning.
+// A write the file refuses later keeps the value in memory, warns once with the file
+// and the reason, and is tried again before each later write.
 std::unique_ptr<SettingsStore> openSqliteStore(const std::filesystem::path& file,
                                                const std::function<void(const std::string&)>& warn);
 
