@@ -49,10 +49,11 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
     if (!store) {
         // Without a usable settings file the game still starts, with nothing kept.
         // One line: where the problem is, and what it means.
-        const std::string why =
-            warnings->early.empty() ? "cannot open settings database " + dbFile.string() : warnings->early.back();
+        const std::string why = warnings->early.empty() ? "cannot open settings database " + dbFile.string()
+                                                        : warnings->early.back();
         if (!warnings->early.empty()) warnings->early.pop_back();
-        warnings->early.push_back(why + "; progress will not be kept in this run (settings live in memory only)");
+        warnings->early.push_back(why +
+                                  "; progress will not be kept in this run (settings live in memory only)");
         store = eng::makeMemoryStore();
     }
 

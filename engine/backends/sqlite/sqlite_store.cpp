@@ -20,8 +20,8 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <utility>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/store/cached_store.h"
@@ -274,8 +274,8 @@ Attempt tryOpen(const fs::path& file, const Warn& warn, FolderLock* lock) {
     return {Outcome::Opened,
             {},
             std::make_unique<CachedStore>(
-                entries, std::make_unique<SqliteFile>(std::move(db), std::move(upsertStmt), std::move(deleteStmt),
-                                                      file, warn, std::move(*lock)))};
+                entries, std::make_unique<SqliteFile>(std::move(db), std::move(upsertStmt),
+                                                      std::move(deleteStmt), file, warn, std::move(*lock)))};
 }
 
 fs::path withSuffix(const fs::path& p, const std::string& suffix) {
@@ -351,7 +351,8 @@ std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn&
     // their own copy, and one completion would be lost).
     const fs::path lockFile = withSuffix(file, ".lock");
     const int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return cannotOpen("cannot create its lock file " + lockFile.string() + ": " + std::strerror(errno));
+    if (fd < 0)
+        return cannotOpen("cannot create its lock file " + lockFile.string() + ": " + std::strerror(errno));
     FolderLock lock(fd);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         Attempt shared = tryOpen(file, warn, nullptr);
@@ -359,8 +360,8 @@ std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn&
             (shared.store ? "reads it but keeps its own changes in memory only"
                           : "cannot read it (" + shared.reason + ") and starts with no settings") +
             ": its progress will not be kept");
-        return shared.store ? std::move(shared.store) : std::make_unique<CachedStore>(
-                                                            std::vector<SettingsStore::Entry>{}, nullptr);
+        return shared.store ? std::move(shared.store)
+                            : std::make_unique<CachedStore>(std::vector<SettingsStore::Entry>{}, nullptr);
     }
 
     Attempt first = tryOpen(file, warn, &lock);
