@@ -14,7 +14,9 @@ void ScreenPointer::dispatch(World& world) {
         if (t.phase == TouchPhase::Began) down(world, t.fingerId, t.position);
         if (t.phase == TouchPhase::Ended) up(world, t.fingerId, t.position);
     }
-    if (in.mouseButtonDown()) down(world, kMouseFinger, in.mousePosition());
+    // A finger on the screen also moves the platform's pointer; only a mouse of its
+    // own presses controls, so one tap never presses twice.
+    if (in.mouseButtonDown() && in.touches().empty()) down(world, kMouseFinger, in.mousePosition());
     if (in.mouseButtonUp()) up(world, kMouseFinger, in.mousePosition());
 }
 

@@ -4,6 +4,8 @@
 // under a pixel is decided by layoutScreen() / controlAt(), the same list the window
 // draws. The world runs dispatch() once per frame, before the frame ticks (see
 // engine/core/frame.h), so a behaviour sees the presses of the frame in its tick.
+// The mouse presses controls only while no finger touches the screen (a window may
+// report one tap as both), and the window itself presses nothing under the pointer.
 #pragma once
 
 #include <cstdint>

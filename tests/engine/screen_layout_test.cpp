@@ -241,6 +241,15 @@ TEST_F(PointerTest, TheMouseClicksAndALockedControlOnlyPressesAndReleases) {
     world.input().mouseRelease();
     world.runFrame();
     EXPECT_EQ(rec->counter, 122);
+
+    button->interactable = true;  // a tap reported as a finger and as the mouse presses once
+    world.input().touchDown(0, {360, 200});
+    world.input().mousePress();
+    world.runFrame();
+    world.input().touchUp(0, {360, 200});
+    world.input().mouseRelease();
+    world.runFrame();
+    EXPECT_EQ(rec->counter, 233);
 }
 
 TEST_F(PointerTest, AControlDestroyedWhileHeldIsForgotten) {
