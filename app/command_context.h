@@ -24,6 +24,8 @@ public:
     virtual std::string screenshot(const std::string& path) = 0;  // a PNG of the current frame
     virtual std::string notBlank() = 0;                           // the frame shows something
     virtual std::string atCentre(eng::GameObject& object) = 0;    // object drawn at the centre
+    virtual std::string controlsAsDrawn() = 0;  // every touch lands on the control drawn there
+    virtual std::string levelPictures() = 0;    // the level pictures are rendered and not blank
 };
 
 // Thrown by CommandContext::bad and ::fail; the runner reports it with the line.

@@ -310,6 +310,11 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args&) { frameCheck(c, frames(c).notBlank()); }},
     {"expect frame centre", "OBJECT", "part of OBJECT is drawn at the centre of the view (windowed runs)",
      [](Ctx& c, const Args& a) { frameCheck(c, frames(c).atCentre(c.object(a[0]))); }},
+    {"expect frame controls", "", "a touch anywhere presses the control drawn there (windowed runs)",
+     [](Ctx& c, const Args&) { frameCheck(c, frames(c).controlsAsDrawn()); }},
+    {"expect frame levelpictures", "",
+     "the level pictures are rendered from their scenes, not blank (windowed runs)",
+     [](Ctx& c, const Args&) { frameCheck(c, frames(c).levelPictures()); }},
     {"screenshot", "FILE", "write a PNG of the drawn frame (windowed runs)",
      [](Ctx& c, const Args& a) {
          const std::string error = frames(c).screenshot(a[0]);

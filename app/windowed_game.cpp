@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
 #include "app/window_overlay.h"
+#include "app/window_services.h"
 #include "engine/backends/gles/gles_renderer.h"
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -65,7 +66,7 @@ eng::Json fieldValue(const eng::Component& c, const char* name) {
 
 class WindowedGame {
 public:
-    WindowedGame(const Options& o, Session& s) : options_(o), world_(*s.world) {}
+    WindowedGame(const Options& o, Session& s) : options_(o), world_(*s.world), scenes_(*s.scenes) {}
 
     bool open(std::string& error) {
         eng::sdl::WindowOptions wo;
@@ -75,6 +76,8 @@ public:
         if (!window_.open(wo, error)) return false;
         if (!renderer_.init(error)) return false;
         overlay_ = makeOverlayRenderer(world_);
+        // Scripted runs stay silent and leave the device alone, so they log what a headless run logs.
+        if (options_.script.empty()) services_ = std::make_unique<WindowServices>(world_, scenes_);
         platform_ = options_.platformGiven ? options_.platform : builtPlatform();
         if (!options_.platformGiven && SDL_GetNumTouchDevices() > 0 && platform_ == eng::Platform::Other)
             platform_ = eng::Platform::Android;
@@ -158,6 +161,7 @@ private:
     void tick() {
         world_.runFrame();
         if (!world_.sceneError().empty()) world_.log().warn("scene switch failed: " + world_.sceneError());
+        if (services_) services_->afterTick(world_, window_.focused());
         history_.capture(world_);
     }
 
@@ -267,6 +271,14 @@ private:
         }
         std::string notBlank() override { return game_.notBlank(); }
         std::string atCentre(eng::GameObject& object) override { return game_.atCentre(object); }
+        std::string controlsAsDrawn() override {
+            const glm::ivec2 size = game_.window_.drawableSize();
+            const std::string found =
+                app::controlsAsDrawn(game_.overlay_.get(), game_.world_, size.x, size.y);
+            game_.drawFrame(1.0f);
+            return found;
+        }
+        std::string levelPictures() override { return levelPicturesNotBlank(game_.overlay_.get()); }
 
     private:
         WindowedGame& game_;
@@ -278,6 +290,8 @@ private:
     eng::sdl::Window window_;
     eng::gles::Renderer renderer_;
     std::unique_ptr<eng::OverlayRenderer> overlay_;
+    const eng::SceneLibrary& scenes_;
+    std::unique_ptr<WindowServices> services_;
     std::unique_ptr<eng::sdl::InputRouter> router_;
     eng::TransformHistory history_;
     eng::FrameClock clock_;

@@ -83,6 +83,7 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     Device& device() { return device_; }
+    const Device& device() const { return device_; }
     GameLog& log() { return log_; }
     Random& random() { return random_; }
     SettingsStore& store() { return *store_; }

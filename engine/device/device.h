@@ -27,7 +27,12 @@ public:
     const Insets& safeInsets() const { return insets_; }
     void setSafeInsets(Insets insets);
 
-    void vibrate() { ++vibrations_; }
+    // Counts, then asks the platform's vibrator (when the window set one) to buzz.
+    void vibrate() {
+        ++vibrations_;
+        if (vibrator_) vibrator_();
+    }
+    void setVibrator(std::function<void()> vibrator) { vibrator_ = std::move(vibrator); }
     int32_t vibrationCount() const { return vibrations_; }
 
     // Seconds before the screen dims; -1 never. Stored only.
@@ -56,6 +61,7 @@ private:
     std::string lastUrl_;
     int32_t urls_ = 0;
     std::function<void(const std::string&)> opener_;
+    std::function<void()> vibrator_;
 };
 
 // True for an absolute http:// or https:// address without blanks or control characters.

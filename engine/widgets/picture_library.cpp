@@ -355,6 +355,24 @@ const std::map<std::string, Maker>& makers() {
             c.fill([](vec2 q) { return s::ring(q, {0.5f, 0.5f}, 0.475f, 0.02f); }, {0.6f, 1.0f, 0.85f, 0.9f});
             return p;
         };
+        // Radar marks: a blip, and the player's own arrow.
+        m["dot"] = [] {
+            Picture p = blank(32, 32);
+            Canvas c(p);
+            c.fill([](vec2 q) { return s::circle(q, {0.5f, 0.5f}, 0.45f); }, {0, 0, 0, 0.6f});
+            c.fill([](vec2 q) { return s::circle(q, {0.5f, 0.5f}, 0.35f); }, kWhite);
+            return p;
+        };
+        m["radar_self"] = [] {
+            Picture p = blank(32, 32);
+            Canvas c(p);
+            c.fill(
+                [](vec2 q) {
+                    return s::polygon(q, {{0.5f, 0.05f}, {0.9f, 0.9f}, {0.5f, 0.7f}, {0.1f, 0.9f}});
+                },
+                kWhite);
+            return p;
+        };
         m["logo"] = [] {
             Picture p = blank(512, 192);
             Canvas c(p);

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/render/scene_components.h"
 #include "engine/widgets/widgets.h"
 
 namespace eng {
@@ -31,7 +32,7 @@ bool contains(const Rect& r, glm::vec2 p) {
 }
 
 bool PlacedWidget::catchesTouch() const {
-    if (screenImage) return false;
+    if (screenImage || radar) return false;
     if (image && image->color.a <= 0.0f && !button) return false;
     return image || button || slider;
 }
@@ -109,6 +110,21 @@ struct Walker {
             s.screenImage = w.screenImage;
             s.rect = w.screenImage->screenRect(screen.width, screen.height);
             out.push_back(s);
+        }
+        if (const RadarDisplay* radar = live(obj.getComponent<RadarDisplay>())) {
+            PlacedWidget r;
+            r.object = &obj;
+            r.layer = layer;
+            r.radar = radar;
+            if (here) {
+                r.rect = rect;
+            } else {
+                const float side = kRadarSize * screen.scale(), margin = kRadarMargin * screen.scale();
+                const Rect& safe = screen.safeArea;
+                r.rect = {safe.x + safe.width - side - margin, safe.y + safe.height - side - margin, side,
+                          side};
+            }
+            out.push_back(r);
         }
         if (here && (w.image || w.text || w.button || w.slider)) {
             w.screenImage = nullptr;

@@ -27,6 +27,7 @@ class Button;
 class Device;
 class GameObject;
 class Image;
+class RadarDisplay;
 class ScreenImage;
 class Slider;
 class Text;
@@ -79,6 +80,7 @@ struct PlacedWidget {
     const Button* button = nullptr;  // on the object itself
     const Slider* slider = nullptr;
     const ScreenImage* screenImage = nullptr;
+    const RadarDisplay* radar = nullptr;
     // The control a touch on this widget operates: its own Button or the nearest
     // one among its ancestors within the same placement tree; null for none.
     Button* control = nullptr;
@@ -90,8 +92,12 @@ struct PlacedWidget {
 
 // Every widget on an active object, in drawing order (first drawn first). Screen
 // images are listed at their place in the hierarchy, positioned by their own
-// screenRect(), and never catch touches (their behaviours hit-test them). Reads the
-// world and writes nothing.
+// screenRect(), and never catch touches (their behaviours hit-test them). A radar
+// display sits where its placement puts it, or without one in the top-right corner
+// of the safe area (kRadarSize reference pixels, kRadarMargin in from the edges);
+// it catches no touches either. Reads the world and writes nothing.
+inline constexpr float kRadarSize = 120.0f;
+inline constexpr float kRadarMargin = 10.0f;
 std::vector<PlacedWidget> layoutScreen(const World& world, const ScreenMetrics& screen);
 
 // The control under `pixel`: the topmost widget that catches touches there decides.

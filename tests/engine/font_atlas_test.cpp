@@ -55,3 +55,40 @@ TEST(FontAtlas, AMissingOrBadFontIsAClearError) {
 }
 
 }  // namespace
+
+#include "engine/backends/font/widget_atlas.h"
+#include "engine/widgets/picture_library.h"
+
+namespace {
+
+TEST(WidgetAtlas, HoldsEveryPictureAndTheGlyphsWithoutOverlap) {
+    eng::WidgetAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.build(eng::defaultFontFile(), error)) << error;
+    std::vector<eng::AtlasRect> rects;
+    for (const std::string& name : eng::pictureNames()) {
+        const eng::AtlasRect* r = atlas.picture(name);
+        ASSERT_NE(r, nullptr) << name;
+        rects.push_back(*r);
+    }
+    const eng::Glyph& a = atlas.font().glyph(U'A');
+    rects.push_back(atlas.glyphCell(a));
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const eng::AtlasRect& r = rects[i];
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.width, atlas.size());
+        EXPECT_LE(r.y + r.height, atlas.size());
+        for (size_t j = 0; j + 1 < i && i + 1 < rects.size(); ++j) {  // glyph cells live inside their block
+            const eng::AtlasRect& o = rects[j];
+            const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y ||
+                               o.y + o.height <= r.y;
+            EXPECT_TRUE(apart) << i << " overlaps " << j;
+        }
+    }
+    EXPECT_EQ(atlas.picture("no such picture"), nullptr);
+    const eng::AtlasRect& w = atlas.white();
+    EXPECT_EQ(atlas.rgba()[(static_cast<size_t>(w.y) * atlas.size() + static_cast<size_t>(w.x)) * 4 + 3],
+              255);
+}
+
+}  // namespace

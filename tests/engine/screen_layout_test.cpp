@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/render/scene_components.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 #include "tests/engine/engine_test_support.h"
@@ -176,6 +177,22 @@ TEST(ScreenLayout, ATouchLandsOnTheTopmostWidgetDrawnThere) {
     attackButton->setEnabled(false);
     EXPECT_EQ(eng::controlAt(eng::layoutScreen(world, screenOf(800, 480)), {720, 96}), nullptr)
         << "a switched-off control neither shows nor takes touches";
+}
+
+TEST(ScreenLayout, ARadarSitsInTheTopRightUnlessPlacedAndTakesNoTouch) {
+    World world(tbtest::services());
+    GameObject* radar = world.createObject("killer_Whale");
+    radar->addComponent<eng::RadarDisplay>();
+    ScreenMetrics screen = screenOf(1600, 960);
+    screen.safeArea = {0, 0, 1500, 960};
+    auto list = eng::layoutScreen(world, screen);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].rect, (Rect{1500 - 240 - 20, 960 - 240 - 20, 240, 240}));
+    EXPECT_FALSE(list[0].catchesTouch());
+    place(radar, {0, 0}, {0, 0}, {5, 5}, {100, 100});
+    EXPECT_EQ(eng::layoutScreen(world, screen)[0].rect, (Rect{10, 10, 200, 200}));
+    radar->getComponent<eng::RadarDisplay>()->setEnabled(false);
+    EXPECT_TRUE(eng::layoutScreen(world, screen).empty()) << "hidden while switched off";
 }
 
 class PointerTest : public ::testing::Test {

@@ -1,0 +1,453 @@
+#include "engine/backends/gles/widget_overlay.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/scene_components.h"
+#include "engine/widgets/widgets.h"
+
+namespace eng::gles {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+uniform float uAtlas;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv / uAtlas;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Mode 0: picture times colour. Mode 1: distance-field text in the colour. Mode 2:
+// flat colour (control ids). Output is premultiplied.
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    vec4 c;
+    if (vMode > 1.5) {
+        c = vColor;
+    } else if (vMode > 0.5) {
+        float w = max(fwidth(t.a), 0.0001) * 0.7;
+        c = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, t.a));
+    } else {
+        c = t * vColor;
+    }
+    oColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+bool compileShader(GLenum type, const char* src, GLuint& out, std::string& error) {
+    out = glCreateShader(type);
+    glShaderSource(out, 1, &src, nullptr);
+    glCompileShader(out);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[512] = {};
+    glGetShaderInfoLog(out, sizeof log, nullptr, log);
+    error = std::string("the widget shader did not compile: ") + log;
+    return false;
+}
+
+Color scaled(Color c, float k, float alpha = 1.0f) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
+
+Rect inset(const Rect& r, float fraction) {
+    const float dx = r.width * fraction * 0.5f, dy = r.height * fraction * 0.5f;
+    return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
+}
+
+Rect square(const Rect& r, float fraction) {
+    const float side = std::min(r.width, r.height) * fraction;
+    return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+}
+
+// Radar blips by the tag of an object's root.
+const std::map<std::string, Color>& blipColors() {
+    static const std::map<std::string, Color> m = {
+        {"Diver", {1.0f, 0.9f, 0.2f, 1}},        {"TubePerson", {1.0f, 0.9f, 0.2f, 1}},
+        {"TubePerson2", {1.0f, 0.9f, 0.2f, 1}},  {"TubePerson3", {1.0f, 0.9f, 0.2f, 1}},
+        {"Jetski", {1.0f, 0.9f, 0.2f, 1}},       {"Jetski1", {1.0f, 0.9f, 0.2f, 1}},
+        {"Fishes", {0.55f, 1.0f, 0.55f, 1}},     {"Dolphin", {0.35f, 0.9f, 1.0f, 1}},
+        {"EnemyShark", {1.0f, 0.25f, 0.25f, 1}}, {"hunter1", {1.0f, 0.55f, 0.1f, 1}},
+        {"hunter2", {1.0f, 0.55f, 0.1f, 1}},     {"hunter3", {1.0f, 0.55f, 0.1f, 1}},
+        {"Boat", {0.95f, 0.95f, 0.95f, 1}},
+    };
+    return m;
+}
+
+}  // namespace
+
+WidgetOverlay::~WidgetOverlay() {
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (program_) glDeleteProgram(program_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool WidgetOverlay::init(const std::string& fontFile, std::string& error) {
+    if (!atlas_.build(fontFile, error)) return false;
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.size(), atlas_.size(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 atlas_.rgba().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint vs = 0, fs = 0;
+    if (!compileShader(GL_VERTEX_SHADER, kVertex, vs, error) ||
+        !compileShader(GL_FRAGMENT_SHADER, kFragment, fs, error))
+        return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        error = "the widget shader did not link";
+        return false;
+    }
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+    uTex_ = glGetUniformLocation(program_, "uTex");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glBindVertexArray(0);
+    return true;
+}
+
+bool WidgetOverlay::replacePicture(const std::string& name, const Picture& p) {
+    const AtlasRect* r = atlas_.picture(name);
+    if (!r || p.width <= 0 || p.height <= 0) return false;
+    std::vector<uint8_t> px(static_cast<size_t>(r->width * r->height * 4));
+    for (int y = 0; y < r->height; ++y)
+        for (int x = 0; x < r->width; ++x) {
+            const int sx = x * p.width / r->width, sy = y * p.height / r->height;
+            std::copy_n(&p.rgba[static_cast<size_t>((sy * p.width + sx) * 4)], 4,
+                        &px[static_cast<size_t>((y * r->width + x) * 4)]);
+        }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r->x, r->y, r->width, r->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    replaced_[name] = p;
+    return true;
+}
+
+void WidgetOverlay::quad(const Rect& r, const AtlasRect& t, Color c, float mode) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0.0f) return;
+    const float u0 = static_cast<float>(t.x), u1 = static_cast<float>(t.x + t.width);
+    const float vTop = static_cast<float>(t.y), vBottom = static_cast<float>(t.y + t.height);
+    const Vertex bl{r.x, r.y, u0, vBottom, c.r, c.g, c.b, c.a, mode};
+    const Vertex br{r.x + r.width, r.y, u1, vBottom, c.r, c.g, c.b, c.a, mode};
+    const Vertex tl{r.x, r.y + r.height, u0, vTop, c.r, c.g, c.b, c.a, mode};
+    const Vertex tr{r.x + r.width, r.y + r.height, u1, vTop, c.r, c.g, c.b, c.a, mode};
+    vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
+}
+
+void WidgetOverlay::picture(const Rect& r, const std::string& name, Color c) {
+    if (name.empty()) {
+        quad(r, atlas_.white(), c);
+        return;
+    }
+    if (const AtlasRect* t = atlas_.picture(name)) {
+        quad(r, *t, c);
+        return;
+    }
+    if (warned_.insert(name).second)
+        std::cerr << "warning: no picture named \"" << name << "\"; drawn as a plain colour\n";
+    quad(r, atlas_.white(), {c.r, 0.2f * c.g, c.b, c.a});
+}
+
+void WidgetOverlay::text(const std::string& utf8, const Rect& r, float pixels, Color c, int align,
+                         float scale) {
+    const FontAtlas& font = atlas_.font();
+    float k = pixels / FontAtlas::kRasterPixels;
+    // Lines: the text's own breaks, then words wrapped to the rectangle's width.
+    const std::u32string all = decodeUtf8(utf8);
+    std::vector<std::u32string> lines;
+    auto wrap = [&](const std::u32string& para) {
+        std::u32string line, word;
+        auto flushWord = [&] {
+            const std::u32string tryLine = line.empty() ? word : line + U' ' + word;
+            if (!line.empty() && font.measure(tryLine) * k > r.width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = tryLine;
+            }
+            word.clear();
+        };
+        for (char32_t ch : para) {
+            if (ch == U' ') {
+                flushWord();
+            } else {
+                word.push_back(ch);
+            }
+        }
+        flushWord();
+        lines.push_back(line);
+    };
+    size_t start = 0;
+    for (size_t i = 0; i <= all.size(); ++i)
+        if (i == all.size() || all[i] == U'\n') {
+            wrap(all.substr(start, i - start));
+            start = i + 1;
+        }
+    // Shrinks to fit a line that cannot wrap, and a block taller than its rectangle.
+    float widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, font.measure(l));
+    const float line = font.lineHeight();
+    const float fit = std::min({1.0f, widest > 0 ? r.width / (widest * k) : 1.0f,
+                                r.height / (line * k * static_cast<float>(lines.size()))});
+    k *= std::max(fit, 0.3f);
+    const float block = line * k * static_cast<float>(lines.size());
+    float baseline = r.y + r.height * 0.5f + block * 0.5f - font.ascent() * k -
+                     (line - font.ascent() + font.descent()) * k * 0.5f;
+    const float shadow = std::max(1.0f, 1.5f * scale);
+    for (const auto& l : lines) {
+        const float w = font.measure(l) * k;
+        float pen = align == 0 ? r.x : align == 2 ? r.x + r.width - w : r.x + (r.width - w) * 0.5f;
+        for (char32_t ch : l) {
+            const Glyph& g = font.glyph(ch);
+            if (g.width > 0) {
+                const Rect q{pen + g.left * k, baseline + (g.top - static_cast<float>(g.height)) * k,
+                             static_cast<float>(g.width) * k, static_cast<float>(g.height) * k};
+                quad({q.x + shadow, q.y - shadow, q.width, q.height}, atlas_.glyphCell(g),
+                     {0, 0.05f, 0.1f, c.a * 0.6f}, 1.0f);
+                quad(q, atlas_.glyphCell(g), c, 1.0f);
+            }
+            pen += g.advance * k;
+        }
+        baseline -= line * k;
+    }
+}
+
+void WidgetOverlay::widget(const World& world, const PlacedWidget& w, float scale) {
+    if (w.screenImage) {
+        picture(w.rect, w.screenImage->texture, w.screenImage->color);
+        return;
+    }
+    if (w.radar) {
+        radar(world, w, scale);
+        return;
+    }
+    const Button* b = w.button;
+    Rect face = w.rect;
+    float shade = 1.0f, fade = 1.0f;
+    if (b && b->isHeld()) {
+        shade = 0.72f;
+        face = inset(face, 0.06f);
+    }
+    if (b && !b->interactable) {
+        shade *= 0.55f;
+        fade = 0.9f;
+    }
+    if (w.image) {
+        picture(face, w.image->sprite, scaled(w.image->color, shade, fade));
+    } else if (b) {
+        picture(face, "button", scaled(Color{}, shade, fade));
+    }
+    if (w.slider) {
+        if (!w.image) picture(face, "health_bar", Color{});
+        const float f = w.slider->fraction();
+        const float pad = face.height * 0.2f;
+        const Rect fill{face.x + pad, face.y + pad, (face.width - 2 * pad) * f, face.height - 2 * pad};
+        const float low = std::clamp(f / 0.4f, 0.0f, 1.0f);
+        const Color fc = w.slider->fillColor;
+        picture(fill, "",
+                {0.9f + (fc.r - 0.9f) * low, 0.15f + (fc.g - 0.15f) * low, 0.1f + (fc.b - 0.1f) * low, fc.a});
+    }
+    if (w.text) {
+        const int align = w.text->align == TextAlign::Left ? 0 : w.text->align == TextAlign::Right ? 2 : 1;
+        text(w.text->text, face, w.textPixels, w.text->color, align, scale);
+    } else if (b && !w.image) {
+        // A bare button reads its object's name, unless a child labels it.
+        bool labelled = false;
+        for (int i = 0; i < w.object->childCount() && !labelled; ++i)
+            labelled = w.object->child(i)->getComponent<Text>() != nullptr;
+        if (!labelled)
+            text(w.object->name(), inset(face, 0.2f), face.height * 0.45f, {1, 1, 1, fade}, 1, scale);
+    }
+    if (b && !b->interactable) picture(square(face, 0.5f), "lock", {1, 1, 1, 1});
+}
+
+void WidgetOverlay::radar(const World& world, const PlacedWidget& w, float scale) {
+    const Rect r = square(w.rect, 1.0f);
+    picture(r, "radar", {1, 1, 1, 1});
+    const GameObject* shark = nullptr;
+    for (GameObject* o : world.objects())
+        if (o->activeInHierarchy() && o->tag() == "Shark") {
+            shark = o;
+            break;
+        }
+    if (!shark) return;
+    glm::vec3 fwd = shark->forward();
+    fwd.y = 0;
+    if (glm::length(fwd) < 1e-4f) fwd = {0, 0, 1};
+    fwd = glm::normalize(fwd);
+    const glm::vec3 right{fwd.z, 0, -fwd.x};
+    const float radius = r.width * 0.46f;
+    const glm::vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const float range = std::max(1.0f, w.radar->range);
+    const float dot = std::max(4.0f, 7.0f * scale);
+    for (GameObject* o : world.objects()) {
+        if (!o->activeInHierarchy() || o->parent() || o == shark) continue;
+        const auto kind = blipColors().find(o->tag());
+        if (kind == blipColors().end()) continue;
+        const glm::vec3 d = o->position() - shark->position();
+        const glm::vec2 p{glm::dot(d, right), glm::dot(d, fwd)};
+        if (glm::length(p) > range) continue;
+        const glm::vec2 at = centre + p / range * radius;
+        picture({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, "dot", kind->second);
+    }
+    // The shark itself: a white arrow at the centre, always pointing up.
+    picture({centre.x - dot, centre.y - dot, 2 * dot, 2 * dot}, "radar_self", {1, 1, 1, 1});
+}
+
+void WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight,
+                          bool blend) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glUseProgram(program_);
+    glUniform2f(uScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    glUniform1f(uAtlas_, static_cast<float>(atlas_.size()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glUniform1i(uTex_, 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    vertices_.clear();
+}
+
+void WidgetOverlay::drawOverlay(const World& world, int drawableWidth, int drawableHeight) {
+    const ScreenMetrics screen = ScreenMetrics::of(world.device());
+    vertices_.clear();
+    for (const PlacedWidget& w : layoutScreen(world, screen)) widget(world, w, screen.scale());
+    if (!vertices_.empty()) flush(screen.width, screen.height, drawableWidth, drawableHeight, true);
+}
+
+std::string WidgetOverlay::checkControlsAsDrawn(const World& world, int drawableWidth, int drawableHeight) {
+    const ScreenMetrics screen = ScreenMetrics::of(world.device());
+    const std::vector<PlacedWidget> widgets = layoutScreen(world, screen);
+    std::vector<const Button*> controls;  // id - 1 -> control
+    vertices_.clear();
+    for (const PlacedWidget& w : widgets) {
+        if (!w.catchesTouch()) continue;
+        uint32_t id = 0;
+        if (w.control) {
+            const auto it = std::find(controls.begin(), controls.end(), w.control);
+            id = static_cast<uint32_t>(it - controls.begin()) + 1;
+            if (it == controls.end()) controls.push_back(w.control);
+        }
+        quad(w.rect, atlas_.white(),
+             {static_cast<float>(id & 0xff) / 255.0f, static_cast<float>(id >> 8) / 255.0f, 1, 1}, 2.0f);
+    }
+    glClearColor(0, 0, 0, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (controls.empty()) return "no control on the screen";
+    flush(screen.width, screen.height, drawableWidth, drawableHeight, false);
+    std::vector<uint8_t> px(static_cast<size_t>(drawableWidth) * static_cast<size_t>(drawableHeight) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, drawableWidth, drawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const float sx = static_cast<float>(screen.width) / static_cast<float>(drawableWidth);
+    const float sy = static_cast<float>(screen.height) / static_cast<float>(drawableHeight);
+    auto nearEdge = [&](glm::vec2 p) {
+        for (const PlacedWidget& w : widgets) {
+            if (!w.catchesTouch()) continue;
+            const Rect& r = w.rect;
+            const bool inX = p.x > r.x - 1.5f && p.x < r.x + r.width + 1.5f;
+            const bool inY = p.y > r.y - 1.5f && p.y < r.y + r.height + 1.5f;
+            if ((inY && (std::fabs(p.x - r.x) < 1.5f || std::fabs(p.x - r.x - r.width) < 1.5f)) ||
+                (inX && (std::fabs(p.y - r.y) < 1.5f || std::fabs(p.y - r.y - r.height) < 1.5f)))
+                return true;
+        }
+        return false;
+    };
+    for (int y = 0; y < drawableHeight; y += 3)
+        for (int x = 0; x < drawableWidth; x += 3) {
+            const uint8_t* c =
+                &px[(static_cast<size_t>(y) * static_cast<size_t>(drawableWidth) + static_cast<size_t>(x)) *
+                    4];
+            const uint32_t id = c[0] | (static_cast<uint32_t>(c[1]) << 8);
+            const Button* drawn = id > 0 && id <= controls.size() ? controls[id - 1] : nullptr;
+            const glm::vec2 p{(static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy};
+            const Button* hit = eng::controlAt(widgets, p);
+            if (drawn == hit || nearEdge(p)) continue;
+            auto name = [](const Button* b) {
+                return b ? "\"" + b->gameObject().path() + "\"" : std::string("nothing");
+            };
+            return "pixel " + std::to_string(static_cast<int>(p.x)) + "," +
+                   std::to_string(static_cast<int>(p.y)) + " shows " + name(drawn) +
+                   " but a touch there presses " + name(hit);
+        }
+    return "";
+}
+
+std::string WidgetOverlay::checkReplacedPictures() const {
+    if (replaced_.empty()) return "none";
+    for (const auto& [name, p] : replaced_) {
+        size_t differ = 0;
+        for (size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+            if (std::abs(p.rgba[i] - p.rgba[0]) + std::abs(p.rgba[i + 1] - p.rgba[1]) +
+                    std::abs(p.rgba[i + 2] - p.rgba[2]) >
+                24)
+                ++differ;
+        if (differ * 50 < p.rgba.size() / 4) return "\"" + name + "\" is nearly one flat colour";
+    }
+    return "";
+}
+
+}  // namespace eng::gles

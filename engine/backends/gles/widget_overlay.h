@@ -1,0 +1,76 @@
+// The 2D layer over the 3D view with OpenGL ES 3.0: every widget of
+// eng::layoutScreen() in its order, as quads of one atlas texture (pictures, plain
+// colours and distance-field text) sent in a single draw call per frame.
+//
+// Looks: a held control is darker and slightly smaller; a control that is not
+// interactable is dimmed with a lock over it; a Button without an Image is drawn as
+// the standard "button" picture, labelled with its object's name unless it has Text;
+// a Slider fills its track by its value (towards red when low); a radar shows the
+// objects around the player's shark ("Shark" tag) by kind, turned with its heading.
+//
+// Needs a current GLES 3 context for its whole life. Reads the world only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/backends/font/widget_atlas.h"
+#include "engine/render/overlay_renderer.h"
+#include "engine/widgets/picture.h"
+#include "engine/widgets/screen_layout.h"
+
+namespace eng::gles {
+
+class WidgetOverlay : public OverlayRenderer {
+public:
+    WidgetOverlay() = default;
+    WidgetOverlay(const WidgetOverlay&) = delete;
+    WidgetOverlay& operator=(const WidgetOverlay&) = delete;
+    ~WidgetOverlay() override;
+
+    // Makes the atlas (font, pictures), uploads it and compiles the shaders. False with
+    // `error` naming what failed.
+    bool init(const std::string& fontFile, std::string& error);
+
+    void drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;
+    // Presses go through the world (engine/widgets/screen_pointer.h), so the window
+    // presses nothing itself.
+    Button* controlAt(World&, glm::vec2) override { return nullptr; }
+
+    // Puts a new picture in place of `name` (resampled to its atlas size); false for a
+    // name the atlas lacks.
+    bool replacePicture(const std::string& name, const Picture& picture);
+
+    // Checks that a touch anywhere lands on the control drawn there: draws every
+    // widget that catches touches in a colour naming its control, reads the frame
+    // back and compares each sampled pixel with controlAt(). Empty when all agree,
+    // else the first disagreement. Leaves the id picture in the back buffer.
+    std::string checkControlsAsDrawn(const World& world, int drawableWidth, int drawableHeight);
+    // Level pictures put in with replacePicture: each shows something (not one flat
+    // colour). Empty when all do, else the first blank one; "none" when none was put.
+    std::string checkReplacedPictures() const;
+
+    struct Vertex {
+        float x, y, u, v, r, g, b, a, mode;
+    };
+
+private:
+    void flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight, bool blend);
+    void quad(const Rect& r, const AtlasRect& tex, Color c, float mode = 0.0f);
+    void picture(const Rect& r, const std::string& name, Color c);
+    void text(const std::string& utf8, const Rect& r, float pixels, Color c, int align, float scale);
+    void widget(const World& world, const PlacedWidget& w, float scale);
+    void radar(const World& world, const PlacedWidget& w, float scale);
+
+    WidgetAtlas atlas_;
+    unsigned texture_ = 0, program_ = 0, vao_ = 0, vbo_ = 0;
+    int uScreen_ = -1, uAtlas_ = -1, uTex_ = -1;
+    std::vector<Vertex> vertices_;
+    std::map<std::string, Picture> replaced_;
+    std::set<std::string> warned_;
+};
+
+}  // namespace eng::gles
