@@ -85,6 +85,13 @@ Rect square(const Rect& r, float fraction) {
     return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
 }
 
+bool hasLockMark(const GameObject& control) {
+    for (int i = 0; i < control.childCount(); ++i)
+        if (const auto* img = control.child(i)->getComponent<Image>(); img && img->sprite == "lock")
+            return true;
+    return false;
+}
+
 // Radar blips by the tag of an object's root.
 const std::map<std::string, Color>& blipColors() {
     static const std::map<std::string, Color> m = {
@@ -281,6 +288,9 @@ void WidgetOverlay::widget(const World& world, const PlacedWidget& w, float scal
         shade *= 0.55f;
         fade = 0.9f;
     }
+    // A lock picture on a control shows only while the control is locked.
+    const bool lockMark = w.image && w.image->sprite == "lock" && w.control && w.control != b;
+    if (lockMark && w.control->interactable) return;
     if (w.image) {
         picture(face, w.image->sprite, scaled(w.image->color, shade, fade));
     } else if (b) {
@@ -307,7 +317,7 @@ void WidgetOverlay::widget(const World& world, const PlacedWidget& w, float scal
         if (!labelled)
             text(w.object->name(), inset(face, 0.2f), face.height * 0.45f, {1, 1, 1, fade}, 1, scale);
     }
-    if (b && !b->interactable) picture(square(face, 0.5f), "lock", {1, 1, 1, 1});
+    if (b && !b->interactable && !hasLockMark(*w.object)) picture(square(face, 0.5f), "lock", {1, 1, 1, 1});
 }
 
 void WidgetOverlay::radar(const World& world, const PlacedWidget& w, float scale) {
