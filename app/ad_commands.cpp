@@ -86,7 +86,7 @@ void expectBanner(CommandContext& c, const Args& a) {
 void expectCount(CommandContext& c, const Args& a) {
     const int want = c.integer(a[1], "N");
     int got = 0;
-    for (eng::GameObject* o : c.world().objects()) got += o->name() == a[0] && !o->isDestroyed() ? 1 : 0;
+    for (eng::GameObject* o : c.world().objects()) got += o->name() == a[0] && !o->isDestroyPending() ? 1 : 0;
     if (got != want) c.fail(a[1] + " object(s) named \"" + a[0] + "\"", std::to_string(got));
 }
 

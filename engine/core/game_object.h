@@ -44,8 +44,9 @@ public:
     // Deactivating ends the timed sequences of every behaviour in the subtree.
     void setActive(bool active);
 
-    // Destroy requested; the object stays usable until the end of the frame.
-    bool isDestroyed() const { return pendingDestroy_; }
+    // Destroy requested (for this object or an ancestor); the object stays usable
+    // until it is freed at the end of the frame.
+    bool isDestroyPending() const { return pendingDestroy_; }
     // Kept when another scene is loaded (roots only; a child survives with its root).
     bool survivesSceneLoad() const { return survives_; }
     void setSurvivesSceneLoad(bool survives);

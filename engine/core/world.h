@@ -199,7 +199,9 @@ private:
     void resumeSequence(SequenceEntry& entry);
     void cancelSequencesOf(GameObject& object);
     void compactLists();
-    void deliverContact(Collider& a, Collider& b, int kind);
+    // A trigger contact as the behaviours on `self` hear of it.
+    enum class ContactPhase { Enter, Stay, Exit };
+    void deliverContact(Collider& self, Collider& other, ContactPhase phase);
 
     Time time_;
     Input input_;

@@ -8,10 +8,6 @@
 
 namespace eng {
 
-namespace {
-enum ContactKind { kEnter, kStay, kExit };
-}
-
 void World::registerCollider(Collider& c) {
     colliders_.push_back(&c);
     bodies_[c.body_] = &c;
@@ -61,21 +57,22 @@ void World::physicsSteps() {
     }
 }
 
-void World::deliverContact(Collider& self, Collider& other, int kind) {
+void World::deliverContact(Collider& self, Collider& other, ContactPhase phase) {
     std::vector<Behaviour*> receivers;
-    for (auto& c : self.gameObject().components_)
-        if (c->isBehaviour() && c->live_) receivers.push_back(static_cast<Behaviour*>(c.get()));
-    for (Behaviour* b : receivers) {
-        if (!b->live_) continue;
-        switch (kind) {
-            case kEnter:
-                b->onTriggerEnter(other);
+    for (auto& component : self.gameObject().components_)
+        if (component->isBehaviour() && component->live_)
+            receivers.push_back(static_cast<Behaviour*>(component.get()));
+    for (Behaviour* receiver : receivers) {
+        if (!receiver->live_) continue;
+        switch (phase) {
+            case ContactPhase::Enter:
+                receiver->onTriggerEnter(other);
                 break;
-            case kStay:
-                b->onTriggerStay(other);
+            case ContactPhase::Stay:
+                receiver->onTriggerStay(other);
                 break;
-            default:
-                b->onTriggerExit(other);
+            case ContactPhase::Exit:
+                receiver->onTriggerExit(other);
                 break;
         }
     }
@@ -89,36 +86,36 @@ void World::physicsStep() {
     contacts_ = now;
     // Merge the two sorted lists: new pairs enter, kept pairs stay, lost pairs exit.
     struct Report {
-        BodyId a, b;
-        int kind;
+        BodyId firstBody, secondBody;
+        ContactPhase phase;
     };
     std::vector<Report> reports;
     size_t i = 0, j = 0;
     while (i < now.size() || j < before.size()) {
         if (j == before.size() || (i < now.size() && now[i] < before[j])) {
-            reports.push_back({now[i].first, now[i].second, kEnter});
+            reports.push_back({now[i].first, now[i].second, ContactPhase::Enter});
             ++i;
         } else if (i == now.size() || before[j] < now[i]) {
-            reports.push_back({before[j].first, before[j].second, kExit});
+            reports.push_back({before[j].first, before[j].second, ContactPhase::Exit});
             ++j;
         } else {
-            reports.push_back({now[i].first, now[i].second, kStay});
+            reports.push_back({now[i].first, now[i].second, ContactPhase::Stay});
             ++i;
             ++j;
         }
     }
-    for (const Report& r : reports) {
-        auto ia = bodies_.find(r.a);
-        auto ib = bodies_.find(r.b);
-        if (ia == bodies_.end() || ib == bodies_.end()) continue;
-        Collider* a = ia->second;
-        Collider* b = ib->second;
+    for (const Report& report : reports) {
+        auto firstAt = bodies_.find(report.firstBody);
+        auto secondAt = bodies_.find(report.secondBody);
+        if (firstAt == bodies_.end() || secondAt == bodies_.end()) continue;
+        Collider* first = firstAt->second;
+        Collider* second = secondAt->second;
         // A collider that was switched off or is being freed leaves without a report.
-        if (r.kind == kExit && (!a->live_ || !b->live_)) continue;
-        deliverContact(*a, *b, r.kind);
+        if (report.phase == ContactPhase::Exit && (!first->live_ || !second->live_)) continue;
+        deliverContact(*first, *second, report.phase);
         // The first callback may have freed nothing (frees wait for frame end), but
         // it may have switched colliders off; the other side still hears of it.
-        deliverContact(*b, *a, r.kind);
+        deliverContact(*second, *first, report.phase);
     }
 }
 

@@ -359,7 +359,7 @@ public:
         : named_(created), scope_(scope), lib_(lib) {
         if (live)
             for (GameObject* o : live->objects())
-                if (!o->isDestroyed() && std::find(created.begin(), created.end(), o) == created.end())
+                if (!o->isDestroyPending() && std::find(created.begin(), created.end(), o) == created.end())
                     named_.push_back(o);
     }
 

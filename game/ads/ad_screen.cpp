@@ -85,7 +85,7 @@ void place(eng::GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax, gl
 
 AdScreen* openAdScreen(eng::World& world, const std::string& kind, std::function<void(double)> closed) {
     for (eng::GameObject* o : world.objects())
-        if (o->name() == kAdScreenName && !o->isDestroyed()) return nullptr;  // one is up
+        if (o->name() == kAdScreenName && !o->isDestroyPending()) return nullptr;  // one is up
     eng::GameObject* screen = world.createObject(kAdScreenName);
     screen->setSurvivesSceneLoad(true);
     place(*screen, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});

@@ -9,7 +9,7 @@ namespace {
 template <class F>
 void forEachMusic(eng::World& world, F&& f) {
     for (eng::GameObject* o : world.objects())
-        if (o->name() == kMenuMusic && !o->isDestroyed()) f(*o);
+        if (o->name() == kMenuMusic && !o->isDestroyPending()) f(*o);
 }
 
 }  // namespace

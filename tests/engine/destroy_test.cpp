@@ -34,7 +34,7 @@ TEST(Destroy, ObjectStaysUsableUntilFrameEndThenHandlesReadNull) {
         if (self.world().time().frameCount() != 1) return;
         self.world().destroy(doomed);
         text->text = "still here";
-        usableAfterDestroy = ref.get() == doomed && textRef.get() == text && doomed->isDestroyed() &&
+        usableAfterDestroy = ref.get() == doomed && textRef.get() == text && doomed->isDestroyPending() &&
                              self.world().find("Doomed") == doomed;
     };
     world.runFrame();

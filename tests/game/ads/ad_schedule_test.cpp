@@ -50,8 +50,8 @@ TEST(AdInstances, TheFirstOfEachSurvivesAndLaterCopiesDestroyThemselves) {
     dupPlugin->addComponent<game::PluginManager>();
     eng::GameObject* dupFacade = ads.world().createObject("Ads Manager 2");
     dupFacade->addComponent<game::AdsManager>();
-    EXPECT_TRUE(dupPlugin->isDestroyed());
-    EXPECT_TRUE(dupFacade->isDestroyed());
+    EXPECT_TRUE(dupPlugin->isDestroyPending());
+    EXPECT_TRUE(dupFacade->isDestroyPending());
     ads.frames(2);
     EXPECT_EQ(game::PluginManager::instance, &ads.plugin());
     EXPECT_EQ(game::AdsManager::instance, &ads.facade());
