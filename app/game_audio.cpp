@@ -3,7 +3,9 @@
 #include "engine/audio/clip_synth.h"
 #include "engine/backends/openal/openal_audio.h"
 #include "engine/core/game_log.h"
+#include "engine/core/world.h"
 #include "engine/scene/scene_library.h"
+#include "game/core/player_preferences.h"
 #include "game/core/static_variables.h"
 
 namespace app {
@@ -31,6 +33,8 @@ std::unique_ptr<eng::AudioBackend> GameAudio::openOutput(eng::GameLog& log, cons
 
 void GameAudio::update(const eng::World& world) {
     mixer_.settings.soundOn = game::StaticVariables::soundsEnabled;
+    mixer_.settings.musicVolume = game::PlayerPreferences::music(world.store());
+    mixer_.settings.effectsVolume = game::PlayerPreferences::effects(world.store());
     mixer_.update(world, *output_);
 }
 

@@ -27,7 +27,8 @@ public:
     // can be opened: one warning, and a silent output so the game runs on.
     static std::unique_ptr<eng::AudioBackend> openOutput(eng::GameLog& log, const std::string& device = "");
 
-    // Call after each frame: the voices of `world` go to the output.
+    // Call after each frame: the voices of `world` go to the output, at the player's
+    // music and effects volumes (game/core/player_preferences.h).
     void update(const eng::World& world);
 
     eng::AudioSettings& settings() { return mixer_.settings; }

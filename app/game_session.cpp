@@ -7,6 +7,7 @@
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/backends/sqlite/sqlite_store.h"
 #include "game/ads/ad_services.h"
+#include "game/core/player_preferences.h"
 
 namespace app {
 
@@ -67,6 +68,7 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
     warnings->log = &s.world->log();
 
     eng::World& w = *s.world;
+    game::PlayerPreferences::apply(w.store());  // the player's sound switch and steering, as they left them
     w.device().setScreenSize(o.screenWidth, o.screenHeight);
     w.input().setPlatform(o.platform);
     if (!o.logFile.empty()) {

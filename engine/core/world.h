@@ -87,6 +87,7 @@ public:
     GameLog& log() { return log_; }
     Random& random() { return random_; }
     SettingsStore& store() { return *store_; }
+    const SettingsStore& store() const { return *store_; }
     PhysicsBackend& physics() { return *physics_; }
 
     // --- objects ---

@@ -4,6 +4,7 @@
 #include "game/menus/level_selection_script.h"
 #include "game/menus/main_menu_script.h"
 #include "game/menus/mainmenuwhale.h"
+#include "game/menus/settings_panel.h"
 
 namespace game::menus {
 
@@ -11,6 +12,7 @@ void registerClasses(eng::Registry& registry) {
     TB_REGISTER(registry, Main_Menu_Script);
     TB_REGISTER(registry, mainmenuwhale);
     TB_REGISTER(registry, LevelSelectionScript);
+    TB_REGISTER(registry, SettingsPanel);
 }
 
 }  // namespace game::menus

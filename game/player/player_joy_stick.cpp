@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/widgets/widgets.h"
+#include "game/core/player_preferences.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/joystick_shark.h"
 
@@ -81,7 +82,9 @@ void PlayerJoyStick::moveHorseWithRotation() {
     eng::GameObject* shark = player.get();
     if (!shark) return;
     // Degrees per tick, not scaled by the frame time.
-    shark->rotate(shark->up() * joyDelta.z * speed * kTurnFactor, eng::Space::Self);
+    // The player's steering sensitivity scales the turn (1 unless they changed it).
+    shark->rotate(shark->up() * joyDelta.z * speed * kTurnFactor * PlayerPreferences::steering,
+                  eng::Space::Self);
     const float dt = world().time().deltaTime();
     const glm::vec3 displacement = (shark->forward() * joyDelta.x - shark->right() * joyDelta.z) *
                                    playerSpeed * dt * -1.0f * speed * kMoveFactor;

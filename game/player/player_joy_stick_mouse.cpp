@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/core/player_preferences.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/joystick_shark.h"
 
@@ -77,7 +78,9 @@ glm::vec3 PlayerJoyStickMouse::moveJoyStick() {
 void PlayerJoyStickMouse::moveHorseWithRotation() {
     eng::GameObject* shark = player.get();
     if (!shark) return;
-    shark->rotate(shark->up() * joyDelta.z * speed * kTurnFactor, eng::Space::Self);
+    // The player's steering sensitivity scales the turn (1 unless they changed it).
+    shark->rotate(shark->up() * joyDelta.z * speed * kTurnFactor * PlayerPreferences::steering,
+                  eng::Space::Self);
     const float dt = world().time().deltaTime();
     const glm::vec3 displacement = isMovingBackWard ? shark->forward() * dt * kBackwardSpeed * -1.0f
                                                     : shark->forward() * dt * playerSpeed * speed;

@@ -29,7 +29,7 @@ TEST(FontAtlas, CoversTheGamesLettersAndFallsBackForOthers) {
     eng::FontAtlas atlas;
     std::string error;
     ASSERT_TRUE(atlas.load(eng::defaultFontFile(), error)) << error;
-    for (char32_t c : std::u32string(U"AZaz09/.!?\u00e9\u00fc\u0142\u2026\u2190"))
+    for (char32_t c : std::u32string(U"AZaz09/.!?+\u2212\u00e9\u00fc\u0142\u2026\u2190"))
         EXPECT_TRUE(atlas.has(c)) << static_cast<uint32_t>(c);
     const eng::Glyph& w = atlas.glyph(U'W');
     EXPECT_GT(w.width, 10);
