@@ -100,9 +100,8 @@ Buffer roar(size_t n, uint32_t seed) {
         const float t = timeOf(i);
         const float u = t / len;
         phase += 2 * kPi * (58.0f + 14.0f * std::sin(2 * kPi * 3.0f * t)) / kRate;
-        const float saw = 2.0f * (phase / (2 * kPi) - std::floor(phase / (2 * kPi))) - 1.0f;
         const float grit = rough.run(rng.next(), 300.0f, 0.7f);
-        const float growl = f.run(saw * (0.7f + 0.6f * grit), 420.0f, 0.9f);
+        const float growl = f.run(saw(phase) * (0.7f + 0.6f * grit), 420.0f, 0.9f);
         b[i] = growl * std::sin(kPi * std::pow(u, 0.6f)) * rampUp(t, 0.03f);
     }
     mixInto(b, chomp(1.0f, rng), samplesOf(len * 0.55f), 0.8f, false);
@@ -122,11 +121,10 @@ Buffer scream(size_t n, float pitchHz, bool muffled, uint32_t seed) {
         const float contour = u < 0.15f ? 0.85f + u : 1.0f - 0.45f * (u - 0.15f);
         const float hz = pitchHz * contour * (1.0f + (0.02f + 0.04f * u) * std::sin(2 * kPi * 6.5f * t));
         phase += 2 * kPi * hz / kRate;
-        const float saw =
-            2.0f * (phase / (2 * kPi) - std::floor(phase / (2 * kPi))) - 1.0f + 0.05f * rng.next();
-        f1.run(saw, 850.0f, 6.0f);
-        f2.run(saw, 1250.0f, 7.0f);
-        f3.run(saw, 2700.0f, 8.0f);
+        const float wave = saw(phase) + 0.05f * rng.next();
+        f1.run(wave, 850.0f, 6.0f);
+        f2.run(wave, 1250.0f, 7.0f);
+        f3.run(wave, 2700.0f, 8.0f);
         float v = f1.band() + 0.7f * f2.band() + 0.35f * f3.band();
         if (muffled) v = tone.run(v, 1100.0f, 0.7f);
         const float env = rampUp(t, 0.05f) * (u < 0.7f ? 1.0f : std::pow((1.0f - u) / 0.3f, 1.5f));
@@ -161,8 +159,7 @@ Buffer boatCrack(size_t n, uint32_t seed) {
         const float t = timeOf(i);
         const float u = t / len;
         phase += 2 * kPi * (85.0f + 25.0f * rng.next() + 40.0f * u) / kRate;
-        const float saw = 2.0f * (phase / (2 * kPi) - std::floor(phase / (2 * kPi))) - 1.0f;
-        creak.run(saw, 650.0f, 4.0f);
+        creak.run(saw(phase), 650.0f, 4.0f);
         b[i] = creak.band() * 1.2f * std::sin(kPi * u);
     }
     // Splinters: sharp resonant snaps, denser in the middle of the break.

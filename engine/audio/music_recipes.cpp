@@ -26,11 +26,9 @@ Buffer note(Voice voice, float hz, float seconds) {
         p3 += 2 * kPi * hz * 0.996f / kRate;
         float v = 0;
         switch (voice) {
-            case Voice::Pad: {
-                auto saw = [](float p) { return 2.0f * (p / (2 * kPi) - std::floor(p / (2 * kPi))) - 1.0f; };
+            case Voice::Pad:
                 v = f.run((saw(p1) + saw(p2) + saw(p3)) / 3.0f, 900.0f, 0.7f) * rampUp(t, 0.35f);
                 break;
-            }
             case Voice::Bell:
                 v = (std::sin(p1) + 0.25f * std::sin(2 * p1) + 0.1f * std::sin(3.01f * p1)) *
                     expDecay(t, 0.45f) * rampUp(t, 0.003f);

@@ -60,6 +60,9 @@ private:
     float ic1_ = 0, ic2_ = 0, band_ = 0, high_ = 0;
 };
 
+// A rising sawtooth in -1..1 at `phase` radians.
+inline float saw(float phase) { return 2.0f * (phase / (2 * kPi) - std::floor(phase / (2 * kPi))) - 1.0f; }
+
 inline float expDecay(float t, float tau) { return std::exp(-t / tau); }
 // 0 -> 1 over `attack` seconds, then holds.
 inline float rampUp(float t, float attack) { return attack > 0 ? std::fmin(1.0f, t / attack) : 1.0f; }
