@@ -1,13 +1,27 @@
 #include "tests/game/creatures/creature_fixture.h"
 
+#include <stdexcept>
+
 #include "game/core/scene_names.h"
 
 namespace tbtest {
 
+namespace {
+
+eng::WorldServices withScenes(eng::WorldServices services, const eng::SceneLibrary& library) {
+    services.scenes = &library;
+    return services;
+}
+
+}  // namespace
+
 CreatureLevel::CreatureLevel(const std::string& scene, eng::WorldServices services)
-    : world(std::move(services)) {
+    : library((content.write(scene + ".json", R"({"objects": []})"),
+               std::make_unique<eng::SceneLibrary>(content.root()))),
+      world(withScenes(std::move(services), *library)) {
     world.log().setWarningSink([](const std::string&) {});
-    world.setLoadedSceneName(scene);
+    std::string error;
+    if (!world.loadSceneNow(scene, error)) throw std::runtime_error(error);
     if (const int level = game::scenes::storyLevelNumber(scene); level > 0)
         world.store().setInt("object_no", level);
     bar = world.createObject("Health Bar")->addComponent<eng::Slider>();

@@ -3,6 +3,7 @@
 // a collider that can be handed to contact handlers directly.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/animation/animation.h"
@@ -11,6 +12,7 @@
 #include "engine/widgets/widgets.h"
 #include "game/play/gameplay_script.h"
 #include "game/play/no_of_killed.h"
+#include "tests/engine/engine_test_support.h"
 
 namespace tbtest {
 
@@ -24,6 +26,8 @@ struct CreatureLevel {
     bool failRequested() const { return controller->level_complete_or_fail_event; }
     float kills(int level) const { return tracker->NoOf_Killed[static_cast<size_t>(level)]; }
 
+    ScratchContent content;  // holds an empty scene of the level's name, so that it can be loaded
+    std::unique_ptr<eng::SceneLibrary> library;
     eng::World world;
     eng::Slider* bar = nullptr;
     game::GamePlay_Script* controller = nullptr;

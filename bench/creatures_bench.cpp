@@ -1,0 +1,93 @@
+// Frame cost of the populated levels: every story level and Survival, the stress scene
+// (1,000 fish, 100 rivals, 20 hunters), and how a frame grows with the number of
+// creatures (100, 1,000, 10,000 of a fixed mix) around an idle player shark.
+//
+// Each world runs with the real physics backend and the game's scene files; the
+// health bar is refilled every frame so that no level fails and stops game time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/content_paths.h"
+#include "engine/backends/bullet/bullet_physics.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_library.h"
+#include "engine/widgets/widgets.h"
+
+namespace {
+
+struct Level {
+    std::unique_ptr<eng::SceneLibrary> library;
+    std::unique_ptr<eng::World> world;
+    eng::Slider* bar = nullptr;
+
+    explicit Level(const std::string& scene) {
+        library = std::make_unique<eng::SceneLibrary>(app::findSceneFolder("/proc/self/exe"));
+        eng::WorldServices services;
+        services.physics = eng::makeBulletPhysics();
+        services.scenes = library.get();
+        world = std::make_unique<eng::World>(std::move(services));
+        world->log().setWarningSink([](const std::string&) {});
+        std::string error;
+        if (!world->loadSceneNow(scene, error)) throw std::runtime_error(error);
+        if (eng::GameObject* holder = world->find("Health Bar")) bar = holder->getComponent<eng::Slider>();
+    }
+    // Adds `count` creatures of the mix on a grid inside the play area.
+    void add(int count) {
+        // Per 20 creatures: 14 fish, 3 divers, 2 rivals, 1 hunter.
+        static const char* const kMix[20] = {"fish_school", "fish_school", "fish_school", "fish_school",
+                                             "fish_school", "fish_school", "fish_school", "fish_school",
+                                             "fish_school", "fish_school", "fish_school", "fish_school",
+                                             "fish_school", "fish_school", "scuba_diver", "scuba_diver",
+                                             "scuba_diver", "rival_shark", "rival_shark", "hunter_boat"};
+        const int side = 1 + static_cast<int>(std::sqrt(static_cast<double>(count)));
+        const float step = 280.0f / static_cast<float>(side);
+        std::string error;
+        for (int i = 0; i < count; ++i) {
+            const char* prefab = kMix[i % 20];
+            const float x = -140.0f + step * static_cast<float>(i % side);
+            const float z = -140.0f + step * static_cast<float>(i / side);
+            const float y = prefab[0] == 'h' ? -23.0f : -30.0f - static_cast<float>(i % 6) * 10.0f;
+            if (!library->spawnPrefab(*world, prefab, "Creature " + std::to_string(i), {x, y, z}, error))
+                throw std::runtime_error(error);
+        }
+    }
+    void settle(int frames) {
+        for (int i = 0; i < frames; ++i) frame();
+    }
+    void frame() {
+        if (bar) bar->value = 100.0f;
+        world->runFrame();
+    }
+};
+
+void runLevel(benchmark::State& state, const std::string& scene) {
+    Level level(scene);
+    level.settle(300);  // past the loading screen
+    for (auto _ : state) level.frame();
+    state.counters["objects"] = static_cast<double>(level.world->objects().size());
+}
+
+void BM_LevelFrame(benchmark::State& state, const char* scene) { runLevel(state, scene); }
+BENCHMARK_CAPTURE(BM_LevelFrame, Scene1, "Scene1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Scene4, "Scene4")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Scene7, "Scene7")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Scene8, "Scene8")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Survival, "Survival")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Stress, "Stress")->Unit(benchmark::kMillisecond);
+
+void BM_CreaturesFrame(benchmark::State& state) {
+    Level level("Scene1");
+    level.add(static_cast<int>(state.range(0)));
+    level.settle(60);
+    for (auto _ : state) level.frame();
+    state.SetComplexityN(state.range(0));
+    state.counters["objects"] = static_cast<double>(level.world->objects().size());
+}
+BENCHMARK(BM_CreaturesFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
