@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds tidebite and runs every check: formatting (when clang-format is present),
 # the `ci` preset (warnings are errors) with all unit and scenario tests, then the same
-# tests under AddressSanitizer + UBSan (`asan` preset).
+# tests under AddressSanitizer + UBSan (`asan` preset), then each fuzz target over its
+# corpus plus a few seconds of fuzzing (`fuzz` preset, scripts/fuzz.sh --check).
 #
 #   ./test.sh                        everything
 #   TIDEBITE_SKIP_ASAN=1 ./test.sh   skip the sanitizer build and run
+#   TIDEBITE_SKIP_FUZZ=1 ./test.sh   skip the fuzz targets
+#   TIDEBITE_FUZZ_SECONDS=N          seconds of fuzzing per target (default 8)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -60,5 +63,13 @@ else
     asan_note="asan tests passed"
 fi
 
+if [[ ${TIDEBITE_SKIP_FUZZ:-0} == 1 ]]; then
+    fuzz_note="fuzz skipped (TIDEBITE_SKIP_FUZZ=1)"
+else
+    step="running the fuzz targets over their corpora and for a short time"
+    bash scripts/fuzz.sh --check "${TIDEBITE_FUZZ_SECONDS:-8}"
+    fuzz_note="fuzz targets passed"
+fi
+
 step="finishing"
-echo "test.sh: ALL PASSED (${format_note}; ci build and tests passed; ${asan_note})"
+echo "test.sh: ALL PASSED (${format_note}; ci build and tests passed; ${asan_note}; ${fuzz_note})"

@@ -13,6 +13,8 @@
 
 TIDEBITE_BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config git clang-format
+    # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer
+    clang libclang-rt-14-dev
     libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the window: SDL2, GLES 3 through Mesa, PNG pictures; Xvfb runs the windowed tests
