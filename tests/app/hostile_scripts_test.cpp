@@ -25,21 +25,12 @@ const std::string kBad = "\xff\xfe";           // not UTF-8 at all
 const std::string kCut = "\xe2\x82";           // a sequence cut short
 const std::string kReplaced = "\xef\xbf\xbd";  // U+FFFD
 
-TEST(HostileScripts, InvalidUtf8IsReplacedWhereverItIsShown) {
-    const Case cases[] = {
-        {"stored key in the dump", "store set \"k" + kBad + "\" int 3\ndump\n", 0, "\"k" + kReplaced},
-        {"text field in the dump", "set Counter Text.text \"a" + kCut + "\"\ndump Counter\n", 0,
-         "\"a" + kReplaced},
-        {"text field read back",
-         "set Counter TestRecorder.label \"" + kBad + "\"\nprint field Counter TestRecorder.label\n", 0,
-         kBad},
-        {"field error", "set Counter TestRecorder.counter \"" + kBad + "\"\n", 2,
-         "s.scn:2: TestRecorder.counter: expected a 32-bit integer, got the text \"" + kReplaced},
-        {"vector field error", "set Counter TestRecorder.targets \"" + kBad + "\"\n", 2, "s.scn:2: "},
-        {"operation argument", "call Counter TestRecorder.Add \"" + kBad + "\"\n", 2, "s.scn:2: "},
-    };
+// Runs each case after "load Small" (`scene`) in a world of its own: the exit code, and
+// `mustSay` found in standard output (exit 0) or standard error.
+template <size_t N>
+void runCases(const Case (&cases)[N], const char* scene) {
     tbtest::ScratchContent content;
-    content.write("Small.json", kScene);
+    content.write("Small.json", scene);
     eng::SceneLibrary lib(content.root());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,6 +45,22 @@ TEST(HostileScripts, InvalidUtf8IsReplacedWhereverItIsShown) {
         const std::string shown = c.code == 0 ? out.str() : err.str();
         EXPECT_NE(shown.find(c.mustSay), std::string::npos) << shown;
     }
+}
+
+TEST(HostileScripts, InvalidUtf8IsReplacedWhereverItIsShown) {
+    const Case cases[] = {
+        {"stored key in the dump", "store set \"k" + kBad + "\" int 3\ndump\n", 0, "\"k" + kReplaced},
+        {"text field in the dump", "set Counter Text.text \"a" + kCut + "\"\ndump Counter\n", 0,
+         "\"a" + kReplaced},
+        {"text field read back",
+         "set Counter TestRecorder.label \"" + kBad + "\"\nprint field Counter TestRecorder.label\n", 0,
+         kBad},
+        {"field error", "set Counter TestRecorder.counter \"" + kBad + "\"\n", 2,
+         "s.scn:2: TestRecorder.counter: expected a 32-bit integer, got the text \"" + kReplaced},
+        {"vector field error", "set Counter TestRecorder.targets \"" + kBad + "\"\n", 2, "s.scn:2: "},
+        {"operation argument", "call Counter TestRecorder.Add \"" + kBad + "\"\n", 2, "s.scn:2: "},
+    };
+    runCases(cases, kScene);
 }
 
 // Every number a command takes must be finite and fit: run, place, touch and set with
@@ -87,22 +94,8 @@ TEST(HostileScripts, NumbersThatAreNotFiniteOrDoNotFitAreABadScript) {
          "expect position Counter 1 2 3 0.001\n",
          0, ""},
     };
-    tbtest::ScratchContent content;
-    content.write("Small.json", R"({"objects": [
+    runCases(cases, R"({"objects": [
         {"name": "Counter", "components": [{"type": "TestRecorder"}, {"type": "Collider"}]}]})");
-    eng::SceneLibrary lib(content.root());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto services = tbtest::services();
-        services.scenes = &lib;
-        eng::World world(std::move(services));
-        tbtest::quiet(world);
-        std::istringstream in("load Small\n" + c.text);
-        std::ostringstream out, err;
-        app::ScenarioRunner runner(world, out, err);
-        EXPECT_EQ(runner.run(in, "s.scn"), c.code) << err.str();
-        EXPECT_EQ(err.str().rfind(c.mustSay, 0), 0u) << err.str();
-    }
 }
 
 }  // namespace

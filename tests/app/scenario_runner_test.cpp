@@ -68,14 +68,24 @@ TEST(ScenarioRunner, ExitCodesAndMessages) {
     }
 }
 
-TEST(ScenarioRunner, FailedSceneSwitchDuringTicksIsABadRun) {
+// A world whose scene folder holds kScene as "Small".
+struct SmallWorld {
     tbtest::ScratchContent content;
-    content.write("Small.json", kScene);
-    eng::SceneLibrary lib(content.root());
-    auto services = tbtest::services();
-    services.scenes = &lib;
-    eng::World world(std::move(services));
-    tbtest::quiet(world);
+    eng::SceneLibrary lib{[this] {
+        content.write("Small.json", kScene);
+        return content.root();
+    }()};
+    eng::World world{[this] {
+        auto services = tbtest::services();
+        services.scenes = &lib;
+        return services;
+    }()};
+    SmallWorld() { tbtest::quiet(world); }
+};
+
+TEST(ScenarioRunner, FailedSceneSwitchDuringTicksIsABadRun) {
+    SmallWorld small;
+    eng::World& world = small.world;
     std::string error;
     ASSERT_TRUE(world.loadSceneNow("Small", error)) << error;
     world.loadScene("Gone");
@@ -86,20 +96,11 @@ TEST(ScenarioRunner, FailedSceneSwitchDuringTicksIsABadRun) {
     EXPECT_EQ(world.loadedSceneName(), "Small");
 }
 
-}  // namespace
-
-namespace {
-
 // `expect log` counts lines across the memory window: a recent line is found after far
 // more lines than memory keeps; one that has left the window fails and says why.
 TEST(ScenarioRunner, LogExpectationsWorkAcrossTheKeptWindow) {
-    tbtest::ScratchContent content;
-    content.write("Small.json", kScene);
-    eng::SceneLibrary lib(content.root());
-    auto services = tbtest::services();
-    services.scenes = &lib;
-    eng::World world(std::move(services));
-    tbtest::quiet(world);
+    SmallWorld small;
+    eng::World& world = small.world;
     std::ostringstream out, err;
     app::ScenarioRunner runner(world, out, err);
     auto run = [&](const std::string& text) {
