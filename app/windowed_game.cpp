@@ -70,8 +70,8 @@ public:
 
     bool open(std::string& error) {
         eng::sdl::WindowOptions wo;
-        wo.width = options_.screenGiven ? options_.screenWidth : kDefaultWidth;
-        wo.height = options_.screenGiven ? options_.screenHeight : kDefaultHeight;
+        wo.width = options_.screenWidth;
+        wo.height = options_.screenHeight;
         wo.vsync = options_.screenshot.empty() && options_.script.empty();
         if (!window_.open(wo, error)) return false;
         if (!renderer_.init(error)) return false;
@@ -312,7 +312,9 @@ std::string platformHelp() {
 
 int runWindowed(const Options& options, const char* argv0) {
     Options o = options;
-    if (!o.screenGiven) {
+    // A script sees the screen a headless run of it sees (800 x 480 unless --screen),
+    // so both runs of one script behave alike; played by hand the window is larger.
+    if (!o.screenGiven && o.script.empty()) {
         o.screenWidth = kDefaultWidth;
         o.screenHeight = kDefaultHeight;
     }

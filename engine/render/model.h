@@ -55,7 +55,7 @@ struct ModelPart {
 struct Model {
     std::string name;
     std::vector<ModelPart> parts;
-    float radius = 1.0f;  // bounding sphere around the model origin, model units
+    float radius = 1.0f;  // bounding sphere around the model origin, model units, motion included
 };
 
 // The model for a Renderer.shape; an unknown name gets the plain box model.

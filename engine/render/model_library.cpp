@@ -1,12 +1,15 @@
 // The generated models, one builder per name. Every number here is a design choice
 // of ours: sizes in world units, colours linear RGB.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "engine/render/model.h"
+#include "engine/render/model_motion.h"
 
 namespace eng {
 
@@ -107,7 +110,6 @@ void shark(Model& m, SharkLook look) {
              glow(part(MeshKind::Sphere, woundAt[i] + V(woundAt[i].x * 0.4f, 0.3f, 0), V(0.5f + 0.15f * i)),
                   kBlood, 0.35f)});
     }
-    m.radius = 4.0f;
 }
 
 // --- people --------------------------------------------------------------------
@@ -153,13 +155,11 @@ void scubaDiver(Model& m) {
                  PartRole::Limb, {-0.13f, 0, -0.6f}, 3.14f),
             glow(part(MeshKind::Sphere, {0, 0.4f, 1.3f}, V(0.12f)), {0.9f, 0.95f, 1.0f}, 0.6f),  // a bubble
         });
-    m.radius = 2.0f;
 }
 
 void tubeRider(Model& m) {
     add(m, {part(MeshKind::Torus, {0, 0, 0}, {1.6f, 1.6f, 1.6f})});  // the tube, body paint
     person(m, {0, -0.9f, 0}, false, {0.9f, 0.3f, 0.5f});
-    m.radius = 2.0f;
 }
 
 void jetskiRider(Model& m) {
@@ -173,7 +173,6 @@ void jetskiRider(Model& m) {
             fixed(part(MeshKind::Box, {0, 1.1f, 0.5f}, {0.7f, 0.06f, 0.06f}), {0.2f, 0.2f, 0.2f}),
         });
     person(m, {0, -0.1f, -0.4f}, false, {0.2f, 0.4f, 0.9f});
-    m.radius = 2.2f;
 }
 
 void boatHull(Model& m, float length, bool front, bool back) {
@@ -191,7 +190,6 @@ void boat(Model& m) {
     boatHull(m, 5.0f, true, true);
     add(m, {fixed(part(MeshKind::Box, {0, 1.1f, -0.6f}, {1.6f, 0.9f, 1.6f}), kWhite),  // cabin
             glow(part(MeshKind::Box, {0, 1.2f, 0.22f}, {1.4f, 0.4f, 0.05f}), {0.4f, 0.7f, 0.9f}, 0.8f)});
-    m.radius = 4.5f;
 }
 
 void boatHalf(Model& m) {
@@ -201,7 +199,6 @@ void boatHalf(Model& m) {
         add(m, {part(MeshKind::Fin, {-0.9f + 0.6f * static_cast<float>(i), 0.1f, -1.35f},
                      {1.0f, 0.5f + 0.2f * static_cast<float>(i % 2), 0.4f}, {0, 0, 180})});
     add(m, {glow(part(MeshKind::Sphere, {0, 0.6f, -1.4f}, {1.8f, 0.6f, 0.8f}), {0.9f, 0.95f, 1.0f}, 0.35f)});
-    m.radius = 3.0f;
 }
 
 void hunterBoat(Model& m) {
@@ -218,14 +215,12 @@ void hunterBoat(Model& m) {
     person(m, {0.6f, 0.7f, 0.2f}, true, {0.3f, 0.35f, 0.2f});
     add(m, {fixed(part(MeshKind::Cylinder, {0.75f, 2.0f, 0.9f}, {0.07f, 1.2f, 0.07f}, {80, 0, 0}),
                   kBlack)});  // rifle
-    m.radius = 4.5f;
 }
 
 void boatMan(Model& m) {
     person(m, {0, 0, 0}, true, {0.85f, 0.85f, 0.85f});
     add(m, {fixed(part(MeshKind::Cylinder, {0.35f, 1.5f, 0.6f}, {0.07f, 1.1f, 0.07f}, {80, 0, 0}),
                   kBlack)});  // rifle
-    m.radius = 1.4f;
 }
 
 // --- fish and dolphins ------------------------------------------------------------
@@ -247,10 +242,7 @@ void fishAt(Model& m, V at, float scale, float phase) {
            });
 }
 
-void fish(Model& m) {
-    fishAt(m, V(0.0f), 1.0f, 0.0f);
-    m.radius = 0.8f;
-}
+void fish(Model& m) { fishAt(m, V(0.0f), 1.0f, 0.0f); }
 
 void fishSchool(Model& m) {
     // Eleven fish in a loose shoal heading the same way.
@@ -267,7 +259,6 @@ void fishSchool(Model& m) {
                       {0.0f, 0.4f, 1.9f}};
     for (int i = 0; i < 11; ++i)
         fishAt(m, at[i], 0.75f + 0.05f * static_cast<float>(i % 3), 0.7f * static_cast<float>(i));
-    m.radius = 3.0f;
 }
 
 void dolphin(Model& m) {
@@ -289,7 +280,6 @@ void dolphin(Model& m) {
                fixed(part(MeshKind::Sphere, {0.36f, 0.1f, 1.45f}, V(0.14f)), kBlack),
                fixed(part(MeshKind::Sphere, {-0.36f, 0.1f, 1.45f}, V(0.14f)), kBlack),
            });
-    m.radius = 3.2f;
 }
 
 // --- scenery and effects --------------------------------------------------------------
@@ -298,7 +288,6 @@ void rock(Model& m) {
     add(m, {part(MeshKind::Rock, {0, 0, 0}, {3.0f, 2.4f, 2.6f}),
             shaded(part(MeshKind::Rock, {1.2f, -0.4f, 0.8f}, {1.6f, 1.2f, 1.5f}, {0, 70, 0}), 0.85f),
             shaded(part(MeshKind::Rock, {-1.0f, -0.6f, -0.6f}, {1.3f, 1.0f, 1.2f}, {0, 140, 0}), 1.1f)});
-    m.radius = 3.0f;
 }
 
 void weed(Model& m) {
@@ -312,20 +301,15 @@ void weed(Model& m) {
                          0.8f + 0.07f * static_cast<float>(i % 4)),
                   PartRole::Weed, base, a)});
     }
-    m.radius = 3.0f;
 }
 
-void seabed(Model& m) {
-    add(m, {part(MeshKind::Seabed, {0, 0, 0}, {200.0f, 200.0f, 200.0f})});
-    m.radius = 145.0f;
-}
+void seabed(Model& m) { add(m, {part(MeshKind::Seabed, {0, 0, 0}, {200.0f, 200.0f, 200.0f})}); }
 
 void waterSurface(Model& m) {
     ModelPart p = part(MeshKind::Water, {0, 0, 0}, {400.0f, 1.0f, 400.0f});
     p.material = Material::Water;
     p.alpha = 0.6f;
     add(m, {p});
-    m.radius = 290.0f;
 }
 
 void splash(Model& m) {
@@ -339,7 +323,6 @@ void splash(Model& m) {
     }
     add(m, {glow(part(MeshKind::Cone, {0, 0.8f, 0}, {1.2f, 1.2f, 1.6f}, {-90, 0, 0}), {0.9f, 0.97f, 1.0f},
                  0.35f)});
-    m.radius = 1.8f;
 }
 
 void bubbles(Model& m) {
@@ -351,13 +334,11 @@ void bubbles(Model& m) {
                           {0.85f, 0.95f, 1.0f}, 0.6f),
                      PartRole::Weed, {0, 0, 0}, a)});
     }
-    m.radius = 2.0f;
 }
 
 void gunFlash(Model& m) {
     add(m, {glow(part(MeshKind::Cone, {0, 0, 0.4f}, {0.5f, 0.5f, 0.8f}), {1.0f, 0.85f, 0.3f}, 0.9f),
             glow(part(MeshKind::Sphere, {0, 0, 0}, V(0.5f)), {1.0f, 0.95f, 0.6f}, 0.9f)});
-    m.radius = 0.8f;
 }
 
 void beamCone(Model& m) {
@@ -366,7 +347,6 @@ void beamCone(Model& m) {
     p.material = Material::Glow;
     p.alpha = 0.35f;
     add(m, {p});
-    m.radius = 31.0f;
 }
 
 using Builder = std::function<void(Model&)>;
@@ -376,17 +356,14 @@ const std::vector<std::pair<std::string, Builder>>& builders() {
         {"box",
          [](Model& m) {
              add(m, {part(MeshKind::Box, {0, 0, 0}, V(1.0f))});
-             m.radius = 0.87f;
          }},
         {"sphere",
          [](Model& m) {
              add(m, {part(MeshKind::Sphere, {0, 0, 0}, V(1.0f))});
-             m.radius = 0.5f;
          }},
         {"capsule",
          [](Model& m) {
              add(m, {part(MeshKind::Capsule, {0, 0, 0}, V(2.0f))});
-             m.radius = 1.0f;
          }},
         {"player_shark", [](Model& m) { shark(m, {}); }},
         {"player_shark_attack",
@@ -436,6 +413,23 @@ const std::vector<std::pair<std::string, Builder>>& builders() {
     return list;
 }
 
+// The sphere around the origin that holds every part, with room for the parts'
+// motion (a tail at full sway, an open jaw, bending weed).
+float enclosingRadius(const Model& m) {
+    static const std::vector<Mesh> meshes = [] {
+        std::vector<Mesh> out;
+        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k)
+            out.push_back(buildMesh(static_cast<MeshKind>(k)));
+        return out;
+    }();
+    float r = 0.0f;
+    for (const ModelPart& p : m.parts)
+        for (const Vertex& v : meshes[static_cast<size_t>(p.mesh)].vertices)
+            r = std::max(r,
+                         glm::length(glm::vec3(partMatrix(p, MotionState{}) * glm::vec4(v.position, 1.0f))));
+    return r * 1.1f;
+}
+
 const std::map<std::string, Model>& library() {
     static const std::map<std::string, Model> models = [] {
         std::map<std::string, Model> out;
@@ -443,6 +437,7 @@ const std::map<std::string, Model>& library() {
             Model m;
             m.name = name;
             build(m);
+            m.radius = enclosingRadius(m);
             out.emplace(name, std::move(m));
         }
         return out;

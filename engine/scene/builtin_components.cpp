@@ -5,6 +5,7 @@
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera_rig.h"
 #include "engine/render/scene_components.h"
 #include "engine/scene/class_builder.h"
 #include "engine/widgets/screen_layout.h"
@@ -72,6 +73,7 @@ void describeClass(ClassBuilder<CharacterController>& b) { describeColliderField
 void describeClass(ClassBuilder<Renderer>& b) { TB_FIELDS(b, shape, color); }
 void describeClass(ClassBuilder<Camera>& b) { TB_FIELDS(b, fieldOfView, nearPlane, farPlane, depth); }
 void describeClass(ClassBuilder<RadarDisplay>& b) { TB_FIELDS(b, range); }
+void describeClass(ClassBuilder<CameraRig>& b) { TB_FIELDS(b, target, offset, lookOffset, followRate); }
 void describeClass(ClassBuilder<PathFollower>& b) { TB_FIELDS(b, points, speed, loop, faceAlong); }
 
 void registerBuiltinComponents(Registry& r) {
@@ -90,6 +92,7 @@ void registerBuiltinComponents(Registry& r) {
     TB_REGISTER(r, Camera);
     TB_REGISTER(r, RadarDisplay);
     TB_REGISTER(r, PathFollower);
+    TB_REGISTER(r, CameraRig);
 }
 
 }  // namespace eng

@@ -1,0 +1,106 @@
+// Clip-driven motion: what the Animation plays moves the model's parts, paced by the
+// clip's own time, and reading it changes nothing.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/animation/animation.h"
+#include "engine/render/model_motion.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using eng::Animation;
+using eng::AnimationClip;
+
+struct ModelMotion : ::testing::Test {
+    eng::World world{tbtest::services()};
+    eng::GameObject* shark = nullptr;
+    eng::GameObject* look = nullptr;
+    Animation* anim = nullptr;
+    void SetUp() override {
+        tbtest::quiet(world);
+        shark = world.createObject("Shark");
+        shark->setActive(false);
+        anim = shark->addComponent<Animation>();
+        anim->clips = {AnimationClip{"Swim", 0.8f, 1.0f, eng::WrapMode::Loop, {}, {}},
+                       AnimationClip{"attack", 0.8f, 1.0f, eng::WrapMode::Once, {}, {}},
+                       AnimationClip{"die", 1.0f, 1.0f, eng::WrapMode::Once, {}, {}},
+                       AnimationClip{"idle", 1.0f, 1.0f, eng::WrapMode::Loop, {}, {}}};
+        shark->setActive(true);
+        look = world.createObject("Look", shark);  // the Renderer sits on a child, as in the prefabs
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.runFrame();
+    }
+    float partAngle(eng::PartRole role, glm::vec3 axis) {
+        eng::ModelPart p;
+        p.role = role;
+        p.offset = {0, 0, -1};  // a part behind (or ahead of) its pivot
+        if (role == eng::PartRole::Jaw) p.offset = {0, 0, 1};
+        const glm::vec3 tip =
+            glm::vec3(eng::partMatrix(p, eng::motionOf(*look, world)) * glm::vec4(0, 0, 0, 1));
+        return glm::dot(glm::normalize(tip), axis);
+    }
+};
+
+TEST_F(ModelMotion, SwimSwaysTheTailAtTheClipsSpeed) {
+    // One beat of the tail per clip length of clip time: in 12 ticks a 0.8 s clip at
+    // speed 1 goes a quarter beat, at speed 2 half a beat.
+    for (const float speed : {1.0f, 2.0f}) {
+        anim->stop();
+        anim->setSpeed("Swim", speed);
+        anim->play("Swim");
+        world.runFrame();
+        const float before = eng::motionOf(*look, world).phase;
+        float widest = 0.0f;
+        for (int i = 0; i < 12; ++i) {
+            world.runFrame();
+            widest = std::max(widest, std::abs(partAngle(eng::PartRole::Tail, {1, 0, 0})));
+        }
+        const eng::MotionState m = eng::motionOf(*look, world);
+        EXPECT_EQ(m.kind, eng::MotionKind::Swim);
+        EXPECT_NEAR(m.phase - before, speed * glm::half_pi<float>(), 1e-3f) << "speed " << speed;
+        EXPECT_GT(widest, 0.2f) << "the tail swings out to the side";
+    }
+}
+
+TEST_F(ModelMotion, AttackOpensTheJawAndClosesItAgain) {
+    anim->play("attack");
+    world.runFrame();
+    const float start = partAngle(eng::PartRole::Jaw, {0, -1, 0});
+    frames(23);  // mid-clip
+    const float middle = partAngle(eng::PartRole::Jaw, {0, -1, 0});
+    frames(30);  // past the end: the clip has stopped
+    const float after = partAngle(eng::PartRole::Jaw, {0, -1, 0});
+    EXPECT_GT(middle, 0.4f) << "the jaw tips down mid-attack";
+    EXPECT_LT(start, 0.1f);
+    EXPECT_LT(after, 0.05f);
+}
+
+TEST_F(ModelMotion, DieRollsBellyUpAndStaysThere) {
+    anim->play("die");
+    frames(90);  // the one-second clip is over
+    const glm::mat4 body = eng::bodyMotion(eng::motionOf(*look, world));
+    const glm::vec3 up = glm::vec3(body * glm::vec4(0, 1, 0, 0));
+    EXPECT_NEAR(up.y, -1.0f, 1e-3f);
+}
+
+TEST_F(ModelMotion, IdleDriftsGentlyAndReadingChangesNothing) {
+    anim->play("idle");
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 240; ++i) {
+        world.runFrame();
+        const eng::MotionState m = eng::motionOf(*look, world);
+        EXPECT_EQ(m.kind, eng::MotionKind::Idle);
+        lowest = std::min(lowest, m.bob);
+        highest = std::max(highest, m.bob);
+    }
+    EXPECT_GT(highest - lowest, 0.1f) << "idle drifts";
+    EXPECT_LT(highest - lowest, 0.5f) << "but gently";
+    EXPECT_EQ(anim->currentClip(), "idle");
+    EXPECT_EQ(anim->playCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// What a frame shows, worked out without GL: which camera, what is culled, the
+// translucent order, the light under water, and that looking changes nothing.
+#include <gtest/gtest.h>
+
+#include "app/state_dump.h"
+#include "engine/animation/animation.h"
+#include "engine/render/scene_components.h"
+#include "engine/render/scene_view.h"
+#include "engine/render/transform_history.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+struct SceneViewTest : ::testing::Test {
+    eng::World world{tbtest::services()};
+    eng::SceneView view;
+    void SetUp() override { tbtest::quiet(world); }
+
+    eng::Camera* camera(const std::string& name, glm::vec3 at, int depth) {
+        eng::GameObject* o = world.createObject(name);
+        o->setPosition(at);
+        auto* c = o->addComponent<eng::Camera>();
+        c->depth = depth;
+        return c;
+    }
+    eng::GameObject* thing(const std::string& name, const std::string& shape, glm::vec3 at,
+                           float alpha = 1.0f) {
+        eng::GameObject* o = world.createObject(name);
+        o->setPosition(at);
+        auto* r = o->addComponent<eng::Renderer>();
+        r->shape = shape;
+        r->color.a = alpha;
+        return o;
+    }
+    std::vector<std::string> drawnNames() const {
+        std::vector<std::string> out;
+        for (eng::ObjectId id : view.owners) out.push_back(world.objectAt(id)->name());
+        return out;
+    }
+    void build() { eng::buildSceneView(world, nullptr, 1.0f, {800, 480}, view); }
+};
+
+TEST_F(SceneViewTest, SeenFromTheLowestDepthActiveCamera) {
+    camera("HudCamera", {0, 0, 0}, 1);
+    eng::Camera* main = camera("Main Camera", {0, -25, -12}, 0);
+    eng::Camera* off = camera("Second Camera", {5, 5, 5}, -1);
+    off->gameObject().setActive(false);
+    build();
+    ASSERT_TRUE(view.hasCamera);
+    EXPECT_EQ(view.eye, main->gameObject().position());
+
+    main->setEnabled(false);
+    build();
+    EXPECT_EQ(view.eye, glm::vec3(0.0f)) << "the HUD camera is all that is left";
+}
+
+TEST_F(SceneViewTest, CullsWhatIsOutsideTheViewAndHidesClearColours) {
+    camera("Cam", {0, 0, 0}, 0);  // looks along +Z
+    thing("Ahead", "player_shark", {0, 0, 20});
+    thing("Behind", "player_shark", {0, 0, -20});
+    thing("FarLeft", "fish", {-200, 0, 20});
+    thing("Invisible", "rock", {0, 0, 30}, 0.0f);
+    thing("EdgeOfView", "rock", {21, 0, 20});  // centre just outside the view, body inside
+    build();
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"Ahead", "EdgeOfView"}));
+    EXPECT_EQ(view.objectsCulled, 2);
+}
+
+TEST_F(SceneViewTest, TranslucentPartsComeBackToFrontAfterTheWater) {
+    camera("Cam", {0, -10, 0}, 0);
+    thing("Near", "bubbles", {0, -10, 10});
+    thing("Far", "splash", {0, -10, 40});
+    thing("Mid", "sphere", {0, -10, 25}, 0.5f);
+    thing("Sea", "water_surface", {0, 0, 0});
+    build();
+    ASSERT_FALSE(view.translucent.empty());
+    EXPECT_EQ(view.translucent.front().material, eng::Material::Water);
+    std::vector<std::string> order;
+    for (const eng::DrawItem& d : view.translucent) {
+        const std::string n = world.objectAt(view.owners[d.owner - 1])->name();
+        if (order.empty() || order.back() != n) order.push_back(n);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Sea", "Far", "Mid", "Near"}));
+    for (const eng::DrawItem& d : view.opaque) EXPECT_EQ(d.color.a, 1.0f);
+}
+
+TEST_F(SceneViewTest, UnderTheSurfaceTheLightIsUnderwater) {
+    eng::Camera* cam = camera("Cam", {0, -25, 0}, 0);
+    thing("Sea", "water_surface", {0, 2, 0});
+    build();
+    EXPECT_TRUE(view.underwater);
+    EXPECT_FLOAT_EQ(view.waterLevel, 2.0f);
+    const float underFog = view.fogDensity;
+    cam->gameObject().setPosition({0, 10, 0});
+    build();
+    EXPECT_FALSE(view.underwater);
+    EXPECT_LT(view.fogDensity, underFog) << "air is clearer than water";
+}
+
+TEST_F(SceneViewTest, LookingChangesNothingInTheWorld) {
+    camera("Cam", {0, 0, 0}, 0);
+    eng::GameObject* shark = thing("Shark", "player_shark", {0, 0, 10});
+    auto* anim = shark->addComponent<eng::Animation>();
+    anim->clips = {eng::AnimationClip{"Swim", 0.8f, 1.0f, eng::WrapMode::Loop, {}, {}}};
+    anim->play("Swim");
+    eng::TransformHistory history;
+    for (int i = 0; i < 10; ++i) {
+        world.runFrame();
+        history.capture(world);
+    }
+    const nlohmann::json before = app::dumpWorld(world);
+    const size_t logLines = world.log().lines().size();
+    for (float alpha : {0.0f, 0.5f, 1.0f}) eng::buildSceneView(world, &history, alpha, {1280, 720}, view);
+    EXPECT_EQ(app::dumpWorld(world), before);
+    EXPECT_EQ(world.log().lines().size(), logLines);
+}
+
+TEST(TransformHistory, InterpolatesBetweenTheLastTwoTicksButNotAcrossTeleports) {
+    eng::World world{tbtest::services()};
+    tbtest::quiet(world);
+    eng::GameObject* o = world.createObject("Fish");
+    o->addComponent<eng::Renderer>();
+    eng::TransformHistory h;
+    o->setPosition({0, 0, 0});
+    h.capture(world);
+    EXPECT_EQ(h.pose(*o, 0.5f).position, glm::vec3(0.0f)) << "one record: its pose";
+    o->setPosition({2, 0, 0});
+    h.capture(world);
+    EXPECT_EQ(h.pose(*o, 0.25f).position, glm::vec3(0.5f, 0, 0));
+    o->setPosition({100, 0, 0});
+    h.capture(world);
+    EXPECT_EQ(h.pose(*o, 0.25f).position, glm::vec3(100, 0, 0)) << "a jump of 98 units is a teleport";
+
+    eng::GameObject* late = world.createObject("Late");
+    late->setPosition({7, 7, 7});
+    EXPECT_EQ(h.pose(*late, 0.5f).position, glm::vec3(7, 7, 7)) << "never recorded: its pose now";
+}
+
+}  // namespace
