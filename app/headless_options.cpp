@@ -7,13 +7,16 @@ namespace app {
 const char* usageText() {
     return "usage: tidebite [--headless] [--scene NAME] [--data-dir DIR] [--fresh-data] [--seed N]\n"
            "                [--platform android|iphone|other] [--screen WxH] [--log FILE]\n"
-           "                [--frames N] [--scenes DIR] [--screenshot FILE] [SCRIPT | -]\n"
+           "                [--frames N] [--scenes DIR] [--screenshot FILE] [--benchmark]\n"
+           "                [SCRIPT | -]\n"
            "\n"
            "Without --headless the game opens a window (default 1280x720, or --screen) and\n"
            "plays until it is closed; F11 toggles fullscreen. With SCRIPT the window runs\n"
            "the scenario, drawing every frame. --screenshot FILE writes a PNG of the frame\n"
            "drawn after --frames N (default 600) and quits. Exit status 3: no display, GL\n"
-           "context or shader (run with --headless instead).\n"
+           "context or shader (run with --headless instead). --benchmark draws N frames\n"
+           "(or the script's) without waiting for the display and prints their median and\n"
+           "99th percentile times, draw calls, the first interactive frame and peak memory.\n"
            "\n"
            "--headless runs the game without a window. Without SCRIPT it runs N frames (default 600)\n"
            "of the scene. SCRIPT is a scenario file (one command per line; '-' reads\n"
@@ -47,6 +50,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.dataDir)) return false;
         } else if (a == "--scenes") {
             if (!value(o.scenesDir)) return false;
+        } else if (a == "--benchmark") {
+            o.benchmark = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--log") {
@@ -91,8 +96,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.script = a;
         }
     }
-    if (o.headless && !o.screenshot.empty()) {
-        error = "--screenshot needs the window; leave out --headless";
+    if (o.headless && (!o.screenshot.empty() || o.benchmark)) {
+        error = "--screenshot and --benchmark need the window; leave out --headless";
         return false;
     }
     if (o.freshData && o.dataDir.empty()) {

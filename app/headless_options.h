@@ -23,6 +23,7 @@ struct Options {
     std::string script;      // file, "-" for standard input, empty for none
     std::string scenesDir;   // override of the content folder
     std::string screenshot;  // windowed: write the frame drawn after --frames N here, then quit
+    bool benchmark = false;  // windowed: time every drawn frame and print the summary at the end
     bool platformGiven = false, screenGiven = false, framesGiven = false;
 };
 

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/frame_report.h"
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
 #include "app/window_overlay.h"
@@ -72,7 +75,7 @@ public:
         eng::sdl::WindowOptions wo;
         wo.width = options_.screenWidth;
         wo.height = options_.screenHeight;
-        wo.vsync = options_.screenshot.empty() && options_.script.empty();
+        wo.vsync = options_.screenshot.empty() && options_.script.empty() && !options_.benchmark;
         if (!window_.open(wo, error)) return false;
         if (!renderer_.init(error)) return false;
         overlay_ = makeOverlayRenderer(world_);
@@ -97,6 +100,7 @@ public:
         int ticks = 0;
         bool firstFrame = true;
         for (;;) {
+            const auto frameStart = std::chrono::steady_clock::now();
             if (!window_.pollEvents([this](const SDL_Event& e) { router_->handle(e); })) break;
             if (window_.takeSuspendRequest()) {
                 router_->releaseAll();
@@ -122,8 +126,10 @@ public:
             }
             drawFrame(steps.alpha);
             window_.swap();
-            if (options_.framesGiven && ticks >= options_.frames) break;
+            recordFrame(frameStart);
+            if ((options_.framesGiven || options_.benchmark) && ticks >= options_.frames) break;
         }
+        report();
         return kOk;
     }
 
@@ -149,15 +155,40 @@ public:
         runner.context().frameView = &frameView_;
         runner.context().afterTick = [this] {
             // Scripts take input only from their lines, so a window run logs what a headless run logs.
+            const auto frameStart = std::chrono::steady_clock::now();
             window_.pollEvents({});
             history_.capture(world_);
             drawFrame(1.0f);
             window_.swap();
+            recordFrame(frameStart);
         };
-        return runner.run(in, name);
+        const int code = runner.run(in, name);
+        report();
+        return code;
     }
 
 private:
+    void recordFrame(std::chrono::steady_clock::time_point start) {
+        if (!options_.benchmark) return;
+        if (firstInteractiveMs_ < 0.0) firstInteractiveMs_ = millisecondsSinceLaunch();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        samples_.push_back({ms, stats_.drawCalls});
+    }
+
+    void report() const {
+        if (!options_.benchmark) return;
+        const FrameReport r = summarise(samples_);
+        const glm::ivec2 size = window_.drawableSize();
+        std::printf(
+            "benchmark %s %dx%d: %d frames, median %.2f ms, p99 %.2f ms, worst %.2f ms, draw calls median %d "
+            "max %d, "
+            "first interactive frame %.0f ms after launch, peak RSS %.1f MiB\n",
+            world_.loadedSceneName().c_str(), size.x, size.y, r.frames, r.medianMs, r.p99Ms, r.worstMs,
+            r.medianDrawCalls, r.maxDrawCalls, firstInteractiveMs_, peakResidentMiB());
+        std::fflush(stdout);
+    }
+
     void tick() {
         world_.runFrame();
         if (!world_.sceneError().empty()) world_.log().warn("scene switch failed: " + world_.sceneError());
@@ -298,6 +329,8 @@ private:
     eng::SceneView view_;
     eng::gles::FrameStats stats_;
     eng::Platform platform_ = eng::Platform::Other;
+    std::vector<FrameSample> samples_;
+    double firstInteractiveMs_ = -1.0;
 };
 
 }  // namespace

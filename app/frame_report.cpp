@@ -1,0 +1,66 @@
+#include "app/frame_report.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+template <class T, class F>
+T nearestRank(const std::vector<FrameSample>& sorted, double fraction, F value) {
+    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    return value(sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1]);
+}
+
+}  // namespace
+
+FrameReport summarise(std::vector<FrameSample> s) {
+    FrameReport r;
+    r.frames = static_cast<int>(s.size());
+    if (s.empty()) return r;
+    const auto ms = [](const FrameSample& f) { return f.milliseconds; };
+    const auto calls = [](const FrameSample& f) { return f.drawCalls; };
+    std::sort(s.begin(), s.end(),
+              [](const FrameSample& a, const FrameSample& b) { return a.milliseconds < b.milliseconds; });
+    r.medianMs = nearestRank<double>(s, 0.5, ms);
+    r.p99Ms = nearestRank<double>(s, 0.99, ms);
+    r.worstMs = s.back().milliseconds;
+    std::sort(s.begin(), s.end(),
+              [](const FrameSample& a, const FrameSample& b) { return a.drawCalls < b.drawCalls; });
+    r.medianDrawCalls = nearestRank<int>(s, 0.5, calls);
+    r.maxDrawCalls = s.back().drawCalls;
+    return r;
+}
+
+double millisecondsSinceLaunch() {
+    // Field 22 of /proc/self/stat: start time in clock ticks after boot; /proc/uptime: now.
+    std::ifstream stat("/proc/self/stat"), uptime("/proc/uptime");
+    std::string text;
+    double up = 0.0;
+    if (std::getline(stat, text) && (uptime >> up)) {
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i)
+            if (i == 22) {
+                const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+                return (up - started) * 1000.0;
+            }
+    }
+    static const auto first = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+}
+
+double peakResidentMiB() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace app

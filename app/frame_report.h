@@ -1,0 +1,31 @@
+// Frame timing of a benchmark run: per-frame times and draw calls in, the summary
+// line out (median and 99th percentile frame time, draw calls, first interactive
+// frame, peak memory).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct FrameSample {
+    double milliseconds = 0.0;  // one drawn frame: its ticks, the 3D and 2D passes, the swap
+    int drawCalls = 0;
+};
+
+struct FrameReport {
+    int frames = 0;
+    double medianMs = 0.0, p99Ms = 0.0, worstMs = 0.0;
+    int medianDrawCalls = 0, maxDrawCalls = 0;
+};
+
+// Percentiles by nearest rank. An empty list gives a report of zeros.
+FrameReport summarise(std::vector<FrameSample> samples);
+
+// Milliseconds since this process was started by the system (Linux; elsewhere since
+// the first call).
+double millisecondsSinceLaunch();
+// Peak resident memory of this process in MiB (0 where unknown).
+double peakResidentMiB();
+
+}  // namespace app
