@@ -35,7 +35,7 @@ enum class MeshKind : uint8_t {
     Torus,     // ring in the XZ plane, outer radius 0.5, tube radius 0.15
     Rock,      // a lumpy sphere
     Beam,      // open cone: apex at the origin, opening along +Z to radius 1 at z 1
-    Seabed,    // heightfield over x, z -0.5..0.5 with relief, heights about -0.06..0.06
+    Seabed,    // heightfield over x, z -0.5..0.5 with relief, heights -0.09..0.06
     Water,     // flat grid over x, z -0.5..0.5 at y 0 (waves are made in the shader)
     Count
 };

@@ -88,7 +88,7 @@ void shark(Model& m, SharkLook look) {
                          PartRole::Jaw, jawPivot);
     if (look.jawOpen) jaw.rotation.x = 28.0f;
     m.parts.push_back(jaw);
-    add(m, {fixed(part(MeshKind::Sphere, {0, -0.3f, 2.05f}, {0.7f, 0.3f, 0.9f}), kMouth)});
+    add(m, {fixed(part(MeshKind::Sphere, {0, -0.22f, 2.0f}, {0.6f, 0.22f, 0.8f}), kMouth)});
     if (look.jawOpen || look.prey) {
         for (int i = -2; i <= 2; ++i)
             add(m, {fixed(part(MeshKind::Cone,
@@ -303,7 +303,48 @@ void weed(Model& m) {
     }
 }
 
-void seabed(Model& m) { add(m, {part(MeshKind::Seabed, {0, 0, 0}, {200.0f, 200.0f, 200.0f})}); }
+void seabed(Model& m) {
+    // 320 units square, so it covers a 300-unit play area; the relief stays below the
+    // object's height (hills up to it, hollows 9 units down), so a flat floor collider at
+    // that height never lets a creature sink into sand. Rocks and weed grow on it.
+    const float size = 320.0f, height = 60.0f, lift = -0.06f * height;
+    add(m, {part(MeshKind::Seabed, {0, lift, 0}, {size, height, size})});
+    uint32_t seed = 12345u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const auto ground = [&](float x, float z) {
+        return V(x, lift + height * seabedHeight(x / size, z / size), z);
+    };
+    Model rockParts, weedParts;
+    rock(rockParts);
+    weed(weedParts);
+    for (int i = 0; i < 36; ++i) {
+        const V at = ground((next() - 0.5f) * size * 0.9f, (next() - 0.5f) * size * 0.9f);
+        const float scale = 0.8f + 1.6f * next();
+        for (const ModelPart& p : rockParts.parts) {
+            ModelPart q = p;
+            q.offset = at + p.offset * scale;
+            q.size = p.size * scale;
+            q.rotation.y += 360.0f * next();
+            q.color = V(0.55f) * p.color.x;  // darker than the sand under the same paint
+            m.parts.push_back(q);
+        }
+    }
+    for (int i = 0; i < 48; ++i) {
+        const V at = ground((next() - 0.5f) * size * 0.9f, (next() - 0.5f) * size * 0.9f);
+        const float scale = 1.0f + 1.5f * next();
+        for (const ModelPart& p : weedParts.parts) {
+            ModelPart q = fixed(p, V(0.12f, 0.38f + 0.15f * next(), 0.14f));
+            q.offset = at + p.offset * scale;
+            q.pivot = at + p.pivot * scale;
+            q.size = p.size * scale;
+            q.phase = p.phase + 6.28f * next();
+            m.parts.push_back(q);
+        }
+    }
+}
 
 void waterSurface(Model& m) {
     ModelPart p = part(MeshKind::Water, {0, 0, 0}, {400.0f, 1.0f, 400.0f});

@@ -78,13 +78,13 @@ void main() {
         if (uUnderwater) {
             // From below: the bright sky through the surface, darker at grazing angles.
             float up = clamp(abs(v.y), 0.0, 1.0);
-            color = mix(vec3(0.1, 0.45, 0.55), vec3(0.75, 0.95, 1.0), pow(up, 1.5));
+            color = mix(vColor.rgb * 0.5 + vec3(0.0, 0.15, 0.2), vec3(0.75, 0.95, 1.0), pow(up, 1.5));
             alpha = mix(0.95, 0.55, up);
         } else {
             vec3 h = normalize(uSunDir + v);
             float spec = pow(max(dot(n, h), 0.0), 60.0);
             float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
-            color = mix(vec3(0.03, 0.25, 0.38), vec3(0.6, 0.78, 0.9), fresnel) + uSunColor * spec;
+            color = mix(vColor.rgb * 0.45, vec3(0.6, 0.78, 0.9), fresnel) + uSunColor * spec;
             alpha = mix(0.7, 0.95, fresnel);
         }
     } else {
