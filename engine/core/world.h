@@ -200,6 +200,7 @@ private:
     void resumeSequence(SequenceEntry& entry);
     void cancelSequencesOf(GameObject& object);
     void compactLists();
+    void compactColliders();
     // A trigger contact as the behaviours on `self` hear of it.
     enum class ContactPhase { Enter, Stay, Exit };
     void deliverContact(Collider& self, Collider& other, ContactPhase phase);
@@ -220,12 +221,22 @@ private:
     std::vector<Behaviour*> behaviours_;      // creation order; nulls compacted at frame end
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> engineTicked_;
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_;  // registration order; nulls are holes (see unregisterCollider)
+    size_t colliderHoles_ = 0;
     std::unordered_map<BodyId, Collider*> bodies_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     std::vector<DelayedCall> calls_;
     std::vector<std::pair<BodyId, BodyId>> contacts_;  // overlapping pairs after the last step, sorted
+    // Per-step scratch lists, kept so that a steady step allocates nothing.
+    struct ContactReport {
+        BodyId firstBody, secondBody;
+        ContactPhase phase;
+    };
+    std::vector<std::pair<BodyId, BodyId>> overlaps_;
+    std::vector<ContactReport> contactReports_;
+    std::vector<Behaviour*> contactReceivers_;
+    std::vector<Collider*> staleColliders_;
     uint64_t nextBehaviourOrder_ = 1;
     uint64_t nextSequenceId_ = 1;
     uint64_t nextCallId_ = 1;

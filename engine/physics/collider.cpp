@@ -37,10 +37,10 @@ void Collider::onAttached() {
     builtTrigger_ = isTrigger;
     Pose pose{o.position(), o.rotation(), o.lossyScale()};
     // Made at the origin while the object's world pose is not finite; the body stays
-    // off until it is (see World::syncPhysics).
+    // off until it is (see World::syncPhysics). Created switched off: it joins the
+    // collision world once, when it goes live.
     if (!isFinite(pose.position) || !isFinite(pose.rotation) || !isFinite(pose.scale)) pose = Pose{};
-    body_ = world().physics().createBody(builtShape_, pose, isTrigger);
-    world().physics().setEnabled(body_, false);
+    body_ = world().physics().createBody(builtShape_, pose, isTrigger, false);
     internals(world()).registerCollider(*this);
     registered_ = true;
     pushedValid_ = false;

@@ -42,6 +42,7 @@ private:
     friend class World;
     BodyId body_ = kNoBody;
     bool registered_ = false;
+    size_t slot_ = 0;       // index in the world's collider list while registered
     ShapeDesc builtShape_;  // what body_ was made from
     bool builtTrigger_ = false;
     // What the backend was last told, so that colliders that did not move cost no

@@ -46,16 +46,26 @@ class PhysicsBackend {
 public:
     virtual ~PhysicsBackend() = default;
 
-    // A body starts enabled. Triggers report overlaps and never block a character move.
-    virtual BodyId createBody(const ShapeDesc& shape, const Pose& pose, bool isTrigger) = 0;
+    // A body starts enabled unless `enabled` is false (then it joins the collision
+    // world only when enabled, which saves building it into the broadphase twice).
+    // Triggers report overlaps and never block a character move.
+    virtual BodyId createBody(const ShapeDesc& shape, const Pose& pose, bool isTrigger,
+                              bool enabled = true) = 0;
     virtual void destroyBody(BodyId id) = 0;
     virtual void setPose(BodyId id, const Pose& pose) = 0;
     // A disabled body takes part in nothing (no overlaps, no ray hits, no blocking).
     virtual void setEnabled(BodyId id, bool enabled) = 0;
 
     // Every pair of enabled bodies whose shapes overlap now and of which at least one
-    // is a trigger; each pair once, first < second, sorted ascending.
-    virtual std::vector<std::pair<BodyId, BodyId>> triggerOverlaps() = 0;
+    // is a trigger; each pair once, first < second, sorted ascending. `pairs` is
+    // replaced; its storage is reused, so a caller that keeps it allocates nothing.
+    virtual void collectTriggerOverlaps(std::vector<std::pair<BodyId, BodyId>>& pairs) = 0;
+    // The same in a new vector.
+    std::vector<std::pair<BodyId, BodyId>> triggerOverlaps() {
+        std::vector<std::pair<BodyId, BodyId>> pairs;
+        collectTriggerOverlaps(pairs);
+        return pairs;
+    }
 
     // The nearest enabled body hit by the ray within maxDistance; `direction` need not
     // be normalised (zero length finds nothing). Triggers are hit only when hitTriggers.

@@ -9,22 +9,39 @@
 namespace eng {
 
 void World::registerCollider(Collider& c) {
+    c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     bodies_[c.body_] = &c;
 }
 
 void World::unregisterCollider(Collider& c) {
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    // Leaves a hole, so that the others keep their order; holes are squeezed out once
+    // they are half the list, which keeps tearing down N colliders linear.
+    colliders_[c.slot_] = nullptr;
+    ++colliderHoles_;
     bodies_.erase(c.body_);
+    if (colliderHoles_ * 2 > colliders_.size()) compactColliders();
+}
+
+void World::compactColliders() {
+    size_t kept = 0;
+    for (Collider* c : colliders_) {
+        if (!c) continue;
+        c->slot_ = kept;
+        colliders_[kept++] = c;
+    }
+    colliders_.resize(kept);
+    colliderHoles_ = 0;
 }
 
 void World::syncPhysics() {
     // Shape edits first; a rebuild re-registers the collider, so not while iterating.
-    std::vector<Collider*> stale;
+    staleColliders_.clear();
     for (Collider* c : colliders_)
-        if (c->shapeChanged()) stale.push_back(c);
-    for (Collider* c : stale) c->rebuild();
+        if (c && c->shapeChanged()) staleColliders_.push_back(c);
+    for (size_t i = 0; i < staleColliders_.size(); ++i) staleColliders_[i]->rebuild();
     for (Collider* c : colliders_) {
+        if (!c) continue;
         GameObject& o = c->gameObject();
         const Pose pose{o.position(), o.rotation(), o.lossyScale()};
         const Pose& last = c->pushedPose_;
@@ -58,11 +75,15 @@ void World::physicsSteps() {
 }
 
 void World::deliverContact(Collider& self, Collider& other, ContactPhase phase) {
-    std::vector<Behaviour*> receivers;
+    // The receivers as they are now (a callback may add components); the list is a
+    // stack so that the storage is kept between steps.
+    const size_t first = contactReceivers_.size();
     for (auto& component : self.gameObject().components_)
         if (component->isBehaviour() && component->live_)
-            receivers.push_back(static_cast<Behaviour*>(component.get()));
-    for (Behaviour* receiver : receivers) {
+            contactReceivers_.push_back(static_cast<Behaviour*>(component.get()));
+    const size_t end = contactReceivers_.size();
+    for (size_t i = first; i < end; ++i) {
+        Behaviour* receiver = contactReceivers_[i];
         if (!receiver->live_) continue;
         switch (phase) {
             case ContactPhase::Enter:
@@ -76,20 +97,20 @@ void World::deliverContact(Collider& self, Collider& other, ContactPhase phase) 
                 break;
         }
     }
+    contactReceivers_.resize(first);
 }
 
 void World::physicsStep() {
     syncPhysics();
-    std::vector<std::pair<BodyId, BodyId>> now = physics_->triggerOverlaps();
-    std::vector<std::pair<BodyId, BodyId>> before;
-    before.swap(contacts_);
-    contacts_ = now;
+    // The pairs of this step go to overlaps_, then trade places with contacts_; both
+    // keep their storage from step to step.
+    physics_->collectTriggerOverlaps(overlaps_);
+    overlaps_.swap(contacts_);
+    const std::vector<std::pair<BodyId, BodyId>>& now = contacts_;
+    const std::vector<std::pair<BodyId, BodyId>>& before = overlaps_;
     // Merge the two sorted lists: new pairs enter, kept pairs stay, lost pairs exit.
-    struct Report {
-        BodyId firstBody, secondBody;
-        ContactPhase phase;
-    };
-    std::vector<Report> reports;
+    std::vector<ContactReport>& reports = contactReports_;
+    reports.clear();
     size_t i = 0, j = 0;
     while (i < now.size() || j < before.size()) {
         if (j == before.size() || (i < now.size() && now[i] < before[j])) {
@@ -104,7 +125,7 @@ void World::physicsStep() {
             ++j;
         }
     }
-    for (const Report& report : reports) {
+    for (const ContactReport& report : reports) {
         auto firstAt = bodies_.find(report.firstBody);
         auto secondAt = bodies_.find(report.secondBody);
         if (firstAt == bodies_.end() || secondAt == bodies_.end()) continue;

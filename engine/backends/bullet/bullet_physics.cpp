@@ -35,7 +35,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
@@ -51,6 +50,8 @@ constexpr float kSkin = 0.01f;           // a character stops this far short of 
 constexpr float kMinMove = 1e-6f;        // shorter moves are not swept
 constexpr float kMaxRayLength = 1.0e5f;  // longer (or infinite) rays are cut to this
 constexpr int kMaxSlideSteps = 4;
+constexpr float kBoxLead = 0.25f;
+constexpr int kRebalanceShare = 16;
 
 btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -91,16 +92,18 @@ void validate(const ShapeDesc& shape) {
                                 std::to_string(static_cast<int>(shape.kind)));
 }
 
-// Non-finite poses would poison the broadphase tree for every body.
-void validate(const std::string& where, const Pose& pose) {
+// Non-finite poses would poison the broadphase tree for every body. `body` is named
+// in the message unless it is kNoBody; the message is only built for a bad pose.
+void validate(const char* where, BodyId body, const Pose& pose) {
     const bool rotationOk = std::isfinite(pose.rotation.w) &&
                             finite({pose.rotation.x, pose.rotation.y, pose.rotation.z}) &&
                             glm::dot(pose.rotation, pose.rotation) > 1e-12f;
-    if (!finite(pose.position) || !finite(pose.scale) || !rotationOk) {
-        throw std::invalid_argument(
-            "PhysicsBackend::" + where +
-            ": pose has a non-finite position or scale, or a zero or non-finite rotation");
-    }
+    if (finite(pose.position) && finite(pose.scale) && rotationOk) return;
+    const std::string at =
+        body == kNoBody ? std::string(where) : std::string(where) + "(body " + std::to_string(body) + ")";
+    throw std::invalid_argument(
+        "PhysicsBackend::" + at +
+        ": pose has a non-finite position or scale, or a zero or non-finite rotation");
 }
 
 bool sameScale(glm::vec3 a, glm::vec3 b) {
@@ -135,6 +138,7 @@ struct Body {
     ShapeDesc shape;
     Pose pose;
     bool enabled = true;
+    size_t triggerSlot = 0;      // index in BulletPhysics::triggers_ while an enabled trigger
     glm::vec3 builtScale{1.0f};  // scale the current collision shape was built for
     std::unique_ptr<btConvexShape> collisionShape;
     btCollisionObject object;
@@ -250,22 +254,29 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 class BulletPhysics final : public PhysicsBackend {
 public:
     BulletPhysics()
-        : dispatcher_(&config_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &config_) {}
+        : dispatcher_(&config_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &config_) {
+        // Pairs are never kept (null pair cache), so adding or moving a body need not
+        // look for the pairs it makes; queries walk the tree themselves.
+        broadphase_.m_deferedcollide = true;
+        // A moving body's tree box is stretched ahead of it by this share of its size,
+        // so that small steps stay inside the box and cost no tree update.
+        broadphase_.setVelocityPrediction(kBoxLead);
+    }
 
     ~BulletPhysics() override {
-        for (auto& [id, body] : bodies_) {
-            if (body->enabled) world_.removeCollisionObject(&body->object);
+        for (auto& body : bodies_) {
+            if (body && body->enabled) world_.removeCollisionObject(&body->object);
         }
     }
 
     BulletPhysics(const BulletPhysics&) = delete;
     BulletPhysics& operator=(const BulletPhysics&) = delete;
 
-    BodyId createBody(const ShapeDesc& shape, const Pose& pose, bool isTrigger) override {
+    BodyId createBody(const ShapeDesc& shape, const Pose& pose, bool isTrigger, bool enabled) override {
         validate(shape);
-        validate("createBody", pose);
+        validate("createBody", kNoBody, pose);
         auto body = std::make_unique<Body>();
-        body->id = nextId_++;
+        body->id = static_cast<BodyId>(bodies_.size());
         body->shape = shape;
         body->pose = pose;
         body->builtScale = pose.scale;
@@ -277,30 +288,32 @@ public:
             body->object.setCollisionFlags(body->object.getCollisionFlags() |
                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
         }
-        world_.addCollisionObject(&body->object);
-        const BodyId id = body->id;
-        bodies_.emplace(id, std::move(body));
-        return id;
+        body->enabled = false;
+        Body& added = *body;
+        bodies_.push_back(std::move(body));  // ids are handed out in order: the id is the index
+        if (enabled) enter(added);
+        return added.id;
     }
 
     void destroyBody(BodyId id) override {
         Body& body = find("destroyBody", id);
-        if (body.enabled) world_.removeCollisionObject(&body.object);
-        bodies_.erase(id);
+        if (body.enabled) leave(body);
+        bodies_[id].reset();
     }
 
     void setPose(BodyId id, const Pose& pose) override {
         Body& body = find("setPose", id);
-        validate("setPose(body " + std::to_string(id) + ")", pose);
+        validate("setPose", id, pose);
         body.pose = pose;
         if (!sameScale(pose.scale, body.builtScale)) {
             // Swap the shape while out of the world so the broadphase proxy is rebuilt.
-            if (body.enabled) world_.removeCollisionObject(&body.object);
+            const bool enabled = body.enabled;
+            if (enabled) leave(body);
             body.collisionShape = buildShape(body.shape, pose.scale);
             body.object.setCollisionShape(body.collisionShape.get());
             body.builtScale = pose.scale;
             body.object.setWorldTransform(shapeTransform(body.shape, pose));
-            if (body.enabled) world_.addCollisionObject(&body.object);
+            if (enabled) enter(body);
             return;
         }
         syncTransform(body);
@@ -309,27 +322,22 @@ public:
     void setEnabled(BodyId id, bool enabled) override {
         Body& body = find("setEnabled", id);
         if (body.enabled == enabled) return;
-        body.enabled = enabled;
         if (enabled) {
-            world_.addCollisionObject(&body.object);  // computes the AABB from the current transform
+            enter(body);
         } else {
-            world_.removeCollisionObject(&body.object);
+            leave(body);
         }
     }
 
-    std::vector<std::pair<BodyId, BodyId>> triggerOverlaps() override {
-        // Keeps the broadphase tree balanced; the pair cache is a null cache, so this
-        // stores nothing.
-        world_.computeOverlappingPairs();
-        std::vector<std::pair<BodyId, BodyId>> pairs;
-        for (auto& [id, body] : bodies_) {
-            if (!body->enabled || !isTrigger(&body->object)) continue;
+    void collectTriggerOverlaps(std::vector<std::pair<BodyId, BodyId>>& pairs) override {
+        keepTreeBalanced();
+        pairs.clear();
+        for (Body* body : triggers_) {
             TouchCallback callback(&body->object, pairs);
             world_.contactTest(&body->object, callback);
         }
         std::sort(pairs.begin(), pairs.end());
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-        return pairs;
     }
 
     std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
@@ -343,7 +351,7 @@ public:
         const btVector3 to = toBt(origin + unit * range);
 
         const btCollisionObject* ignored = nullptr;
-        if (auto it = bodies_.find(ignore); it != bodies_.end()) ignored = &it->second->object;
+        if (ignore < bodies_.size() && bodies_[ignore]) ignored = &bodies_[ignore]->object;
         RayCallback callback(from, to, hitTriggers, ignored);
         world_.rayTest(from, to, callback);
         if (!callback.hasHit()) return std::nullopt;
@@ -401,10 +409,49 @@ public:
     }
 
 private:
+    // Puts a body into the collision world (computing its AABB from the current
+    // transform), and a trigger into the list the overlap scan walks.
+    void enter(Body& body) {
+        body.enabled = true;
+        world_.addCollisionObject(&body.object);
+        ++treeChanges_;
+        if (isTrigger(&body.object)) {
+            body.triggerSlot = triggers_.size();
+            triggers_.push_back(&body);
+        }
+    }
+
+    void leave(Body& body) {
+        body.enabled = false;
+        world_.removeCollisionObject(&body.object);
+        ++treeChanges_;
+        if (isTrigger(&body.object)) {
+            // Order in the list does not matter: the overlap scan sorts its pairs.
+            Body* last = triggers_.back();
+            triggers_[body.triggerSlot] = last;
+            last->triggerSlot = body.triggerSlot;
+            triggers_.pop_back();
+        }
+    }
+
+    // Bullet's tree only ever inserts greedily, so with many bodies moving it can grow
+    // deep and slow every query down. Before each overlap scan a share of the leaves is
+    // re-inserted (one for every kRebalanceShare leaves added, removed or moved since
+    // the last scan, at least one), at a cost proportional to the changes.
+    void keepTreeBalanced() {
+        btDbvt& tree = broadphase_.m_sets[0];
+        const unsigned moved = broadphase_.m_updates_done - updatesSeen_;  // wraps harmlessly
+        updatesSeen_ = broadphase_.m_updates_done;
+        const long long changes = static_cast<long long>(treeChanges_) + moved;
+        const int passes =
+            static_cast<int>(std::clamp<long long>(changes / kRebalanceShare, 1, std::max(tree.m_leaves, 1)));
+        tree.optimizeIncremental(passes);
+        treeChanges_ = 0;
+    }
+
     Body& find(const char* where, BodyId id) {
-        auto it = bodies_.find(id);
-        if (it == bodies_.end()) noSuchBody(where, id);
-        return *it->second;
+        if (id >= bodies_.size() || !bodies_[id]) noSuchBody(where, id);
+        return *bodies_[id];
     }
 
     void syncTransform(Body& body) {
@@ -417,8 +464,11 @@ private:
     btNullPairCache pairCache_;  // queries walk the broadphase tree; nothing keeps pairs
     btDbvtBroadphase broadphase_;
     btCollisionWorld world_;
-    std::unordered_map<BodyId, std::unique_ptr<Body>> bodies_;
-    BodyId nextId_ = 1;
+    std::vector<std::unique_ptr<Body>> bodies_ =
+        std::vector<std::unique_ptr<Body>>(1);  // by id; 0 is kNoBody
+    std::vector<Body*> triggers_;               // enabled triggers, any order
+    int treeChanges_ = 0;                       // bodies added or removed since the last rebalance
+    unsigned updatesSeen_ = 0;                  // broadphase_.m_updates_done at the last rebalance
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 class NullPhysics final : public PhysicsBackend {
 public:
-    BodyId createBody(const ShapeDesc& shape, const Pose& pose, bool isTrigger) override {
+    BodyId createBody(const ShapeDesc& shape, const Pose& pose, bool isTrigger, bool enabled) override {
         const BodyId id = nextId_++;
         bodies_.emplace(id, pose);
         return id;
@@ -26,7 +26,7 @@ public:
 
     void setEnabled(BodyId id, bool enabled) override { find("setEnabled", id); }
 
-    std::vector<std::pair<BodyId, BodyId>> triggerOverlaps() override { return {}; }
+    void collectTriggerOverlaps(std::vector<std::pair<BodyId, BodyId>>& pairs) override { pairs.clear(); }
 
     std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
                                   BodyId ignore) override {
