@@ -38,6 +38,7 @@ public:
     bool isActiveAndEnabled() const;
 
     virtual bool isBehaviour() const { return false; }
+    virtual bool isCollider() const { return false; }
 
 protected:
     // Hooks for engine components; behaviours use the callbacks of Behaviour.

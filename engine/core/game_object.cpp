@@ -69,8 +69,11 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
+    for (GameObject* p = parent_; p; p = p->parent_) p->collidersBelow_ -= collidersBelow_;
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    for (GameObject* p = parent_; p; p = p->parent_) p->collidersBelow_ += collidersBelow_;
+    invalidate(kAllDirty);
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
@@ -89,45 +92,84 @@ bool GameObject::finiteOrWarn(bool finite, const char* what) {
 
 void GameObject::setLocalRotation(glm::quat q) {
     q = glm::normalize(q);
-    if (finiteOrWarn(isFinite(q), "rotation")) localRotation_ = q;
+    if (!finiteOrWarn(isFinite(q), "rotation")) return;
+    localRotation_ = q;
+    invalidate(kTurnedMask);
 }
 glm::vec3 GameObject::localEulerAngles() const { return quatToEuler(localRotation_); }
 void GameObject::setLocalEulerAngles(glm::vec3 degrees) {
     const glm::quat q = eulerToQuat(degrees);
-    if (finiteOrWarn(isFinite(q), "rotation")) localRotation_ = q;
+    if (!finiteOrWarn(isFinite(q), "rotation")) return;
+    localRotation_ = q;
+    invalidate(kTurnedMask);
 }
 
-glm::mat4 GameObject::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+void GameObject::invalidate(uint8_t mask) {
+    if ((dirty_ & mask) == mask && collidersBelow_ == 0) return;
+    dirty_ |= mask;
+    if (collidersBelow_ != 0) internals(*world_).collidersMoved(*this);
+    for (GameObject* c : children_) c->invalidate(mask);
 }
+
+const glm::mat4& GameObject::worldMatrix() const {
+    if (dirty_ & kMatrixDirty) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                                glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->worldMatrix() * local : local;
+        dirty_ &= static_cast<uint8_t>(~kMatrixDirty);
+    }
+    return worldMatrix_;
+}
+
+const glm::mat4& GameObject::worldInverse() const {
+    if (dirty_ & kInverseDirty) {
+        worldInverse_ = glm::inverse(worldMatrix());
+        dirty_ &= static_cast<uint8_t>(~kInverseDirty);
+    }
+    return worldInverse_;
+}
+
+glm::mat4 GameObject::localToWorld() const { return worldMatrix(); }
 
 glm::vec3 GameObject::position() const {
     if (!parent_) return localPosition_;
-    return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
+    return glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 
 void GameObject::setPosition(glm::vec3 p) {
-    if (parent_) p = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f));
-    if (finiteOrWarn(isFinite(p), "position")) localPosition_ = p;
+    if (parent_) p = glm::vec3(parent_->worldInverse() * glm::vec4(p, 1.0f));
+    if (!finiteOrWarn(isFinite(p), "position")) return;
+    localPosition_ = p;
+    invalidate(kMovedMask);
 }
 
 glm::quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (dirty_ & kRotationDirty) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        dirty_ &= static_cast<uint8_t>(~kRotationDirty);
+    }
+    return worldRotation_;
 }
 
 void GameObject::setRotation(glm::quat q) {
     q = glm::normalize(q);
     if (parent_) q = glm::normalize(glm::inverse(parent_->rotation()) * q);
-    if (finiteOrWarn(isFinite(q), "rotation")) localRotation_ = q;
+    if (!finiteOrWarn(isFinite(q), "rotation")) return;
+    localRotation_ = q;
+    invalidate(kTurnedMask);
 }
 
 glm::vec3 GameObject::eulerAngles() const { return quatToEuler(rotation()); }
 void GameObject::setEulerAngles(glm::vec3 degrees) { setRotation(eulerToQuat(degrees)); }
 
 glm::vec3 GameObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    if (dirty_ & kScaleDirty) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        dirty_ &= static_cast<uint8_t>(~kScaleDirty);
+    }
+    return worldScale_;
 }
 
 glm::vec3 GameObject::forward() const { return glm::normalize(rotation() * kWorldForward); }

@@ -5,6 +5,7 @@
 // values for a root). Units and axes are those of engine/core/transform_math.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -68,7 +69,9 @@ public:
     glm::vec3 localPosition() const { return localPosition_; }
     // Transform setters ignore values that are not finite (with one warning per object).
     void setLocalPosition(glm::vec3 p) {
-        if (finiteOrWarn(isFinite(p), "position")) localPosition_ = p;
+        if (!finiteOrWarn(isFinite(p), "position")) return;
+        localPosition_ = p;
+        invalidate(kMovedMask);
     }
     glm::quat localRotation() const { return localRotation_; }
     void setLocalRotation(glm::quat q);
@@ -76,10 +79,15 @@ public:
     void setLocalEulerAngles(glm::vec3 degrees);
     glm::vec3 localScale() const { return localScale_; }
     void setLocalScale(glm::vec3 s) {
-        if (finiteOrWarn(isFinite(s), "scale")) localScale_ = s;
+        if (!finiteOrWarn(isFinite(s), "scale")) return;
+        localScale_ = s;
+        invalidate(kScaledMask);
     }
 
     // --- transform: world ---
+    // World values are kept from one query to the next and recomputed only after this
+    // object's or an ancestor's transform or parent changed (the same arithmetic either
+    // way, so cached and fresh values are equal to the bit).
     glm::vec3 position() const;
     void setPosition(glm::vec3 worldPosition);
     glm::quat rotation() const;
@@ -124,6 +132,24 @@ private:
     // True when `finite`; else warns (once per object and `what`) that the value is ignored.
     bool finiteOrWarn(bool finite, const char* what);
 
+    // Cached world values: a set bit means that value must be recomputed. A bit set on
+    // an object is set on all its descendants too (a value is only computed from its
+    // parent's computed value), so marking can stop at an object that has it already,
+    // unless colliders below it need to hear of the move.
+    enum : uint8_t {
+        kMatrixDirty = 1,
+        kInverseDirty = 2,
+        kRotationDirty = 4,
+        kScaleDirty = 8,
+        kMovedMask = kMatrixDirty | kInverseDirty,
+        kTurnedMask = kMovedMask | kRotationDirty,
+        kScaledMask = kMovedMask | kScaleDirty,
+        kAllDirty = kTurnedMask | kScaleDirty,
+    };
+    void invalidate(uint8_t mask);
+    const glm::mat4& worldMatrix() const;
+    const glm::mat4& worldInverse() const;
+
     World* world_;
     ObjectId id_;
     std::string name_;
@@ -139,6 +165,12 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable uint8_t dirty_ = kAllDirty;
+    uint32_t collidersBelow_ = 0;  // registered colliders on this object and its descendants
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::mat4 worldInverse_{1.0f};
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -176,6 +176,9 @@ private:
     void invoke(Behaviour& owner, const std::string& operation, double delaySeconds);
     void registerCollider(Collider& collider);
     void unregisterCollider(Collider& collider);
+    // Called when the world transform of `object` changed and it or a descendant has a
+    // collider: its own colliders get their pose pushed at the next sync.
+    void collidersMoved(GameObject& object);
     void componentEnabledChanged(Component& component);
     void activeChanged(GameObject& object);
     void attachComponent(Component& component);
@@ -201,6 +204,7 @@ private:
     void cancelSequencesOf(GameObject& object);
     void compactLists();
     void compactColliders();
+    void queueMoved(Collider& collider);
     // A trigger contact as the behaviours on `self` hear of it.
     enum class ContactPhase { Enter, Stay, Exit };
     void deliverContact(Collider& self, Collider& other, ContactPhase phase);
@@ -237,6 +241,7 @@ private:
     std::vector<ContactReport> contactReports_;
     std::vector<Behaviour*> contactReceivers_;
     std::vector<Collider*> staleColliders_;
+    std::vector<Collider*> movedColliders_;  // nulls are colliders unregistered while queued
     uint64_t nextBehaviourOrder_ = 1;
     uint64_t nextSequenceId_ = 1;
     uint64_t nextCallId_ = 1;

@@ -26,6 +26,9 @@ public:
     }
     void registerCollider(Collider& collider) { world_.registerCollider(collider); }
     void unregisterCollider(Collider& collider) { world_.unregisterCollider(collider); }
+    // Called when the world transform of `object` changed and it or a descendant has a
+    // collider: its own colliders get their pose pushed at the next sync.
+    void collidersMoved(GameObject& object) { world_.collidersMoved(object); }
     // Applies a component's enable flag change.
     void componentEnabledChanged(Component& component) { world_.componentEnabledChanged(component); }
     // Called by GameObject::setActive and setParent.
@@ -37,7 +40,8 @@ public:
         return world_.createObjectDeferred(std::move(name), parent);
     }
     void wakeObjects(const std::vector<GameObject*>& created) { world_.wakeObjects(created); }
-    // Pushes every collider's pose into the physics backend.
+    // Rebuilds colliders whose shape was edited and pushes the poses of the colliders
+    // that moved since the last sync into the physics backend.
     void syncPhysics() { world_.syncPhysics(); }
 
 private:

@@ -59,6 +59,7 @@ void Collider::onLiveChanged(bool live) {
     if (!registered_) return;
     world().physics().setEnabled(body_, live);
     pushedEnabled_ = live;
+    internals(world()).collidersMoved(gameObject());  // the next sync checks its pose (it may be off for one)
 }
 
 void Collider::onDetached() {

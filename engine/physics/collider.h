@@ -24,6 +24,7 @@ public:
     float height = 2.0f;   // capsule: total height along the object's Y
     bool isTrigger = false;
 
+    bool isCollider() const override { return true; }
     BodyId body() const { return body_; }
     ShapeDesc shapeDesc() const;
     // Rebuilds the backend body after a shape change.
@@ -42,7 +43,10 @@ private:
     friend class World;
     BodyId body_ = kNoBody;
     bool registered_ = false;
-    size_t slot_ = 0;       // index in the world's collider list while registered
+    size_t slot_ = 0;  // index in the world's collider list while registered
+    // In the world's list of colliders whose object moved since the last sync, at movedSlot_.
+    bool movedQueued_ = false;
+    size_t movedSlot_ = 0;
     ShapeDesc builtShape_;  // what body_ was made from
     bool builtTrigger_ = false;
     // What the backend was last told, so that colliders that did not move cost no

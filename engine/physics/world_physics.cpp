@@ -12,6 +12,23 @@ void World::registerCollider(Collider& c) {
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     bodies_[c.body_] = &c;
+    for (GameObject* o = &c.gameObject(); o; o = o->parent_) ++o->collidersBelow_;
+    queueMoved(c);  // its pose and switch are pushed at the next sync
+}
+
+void World::queueMoved(Collider& c) {
+    if (c.movedQueued_) return;
+    c.movedQueued_ = true;
+    c.movedSlot_ = movedColliders_.size();
+    movedColliders_.push_back(&c);
+}
+
+void World::collidersMoved(GameObject& object) {
+    for (auto& component : object.components_) {
+        if (!component->isCollider()) continue;
+        auto& c = static_cast<Collider&>(*component);
+        if (c.registered_) queueMoved(c);
+    }
 }
 
 void World::unregisterCollider(Collider& c) {
@@ -20,6 +37,11 @@ void World::unregisterCollider(Collider& c) {
     colliders_[c.slot_] = nullptr;
     ++colliderHoles_;
     bodies_.erase(c.body_);
+    for (GameObject* o = &c.gameObject(); o; o = o->parent_) --o->collidersBelow_;
+    if (c.movedQueued_) {
+        movedColliders_[c.movedSlot_] = nullptr;
+        c.movedQueued_ = false;
+    }
     if (colliderHoles_ * 2 > colliders_.size()) compactColliders();
 }
 
@@ -40,8 +62,12 @@ void World::syncPhysics() {
     for (Collider* c : colliders_)
         if (c && c->shapeChanged()) staleColliders_.push_back(c);
     for (size_t i = 0; i < staleColliders_.size(); ++i) staleColliders_[i]->rebuild();
-    for (Collider* c : colliders_) {
+    // Then the colliders that moved or are new (only these can differ from what the
+    // backend was told).
+    for (size_t i = 0; i < movedColliders_.size(); ++i) {
+        Collider* c = movedColliders_[i];
         if (!c) continue;
+        c->movedQueued_ = false;
         GameObject& o = c->gameObject();
         const Pose pose{o.position(), o.rotation(), o.lossyScale()};
         const Pose& last = c->pushedPose_;
@@ -64,6 +90,7 @@ void World::syncPhysics() {
         }
         c->pushedValid_ = true;
     }
+    movedColliders_.clear();
 }
 
 void World::physicsSteps() {
