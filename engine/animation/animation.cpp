@@ -32,6 +32,7 @@ bool Animation::play(const std::string& name) {
     }
     if (playing_ && current_ == name) return true;
     current_ = name;
+    currentIndex_ = static_cast<size_t>(clip - clips.data());
     time_ = 0.0;
     playing_ = true;
     ++plays_;
@@ -102,9 +103,16 @@ void Animation::apply(const AnimationClip& clip) {
     if (!clip.rotation.empty()) gameObject().setLocalRotation(eulerToQuat(sample(clip.rotation, t)));
 }
 
+const AnimationClip* Animation::currentClipData() {
+    if (currentIndex_ < clips.size() && clips[currentIndex_].name == current_) return &clips[currentIndex_];
+    const AnimationClip* clip = findClip(current_);
+    if (clip) currentIndex_ = static_cast<size_t>(clip - clips.data());
+    return clip;
+}
+
 void Animation::engineTick(float gameDt, float) {
     if (!playing_) return;
-    const AnimationClip* clip = findClip(current_);
+    const AnimationClip* clip = currentClipData();
     if (!clip) {
         playing_ = false;
         return;

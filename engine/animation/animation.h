@@ -65,8 +65,12 @@ protected:
 private:
     const AnimationClip* findClip(const std::string& name) const;
     AnimationClip* findClip(const std::string& name);
+    // The playing clip: clips[currentIndex_] while that is still the clip named
+    // current_ (the list may be edited), else looked up again by name.
+    const AnimationClip* currentClipData();
     void apply(const AnimationClip& clip);
     std::string current_;
+    size_t currentIndex_ = 0;
     double time_ = 0.0;  // double, as game time: float sums of 1/60 fall behind it
     bool playing_ = false;
     bool startedDefault_ = false;

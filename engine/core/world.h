@@ -224,6 +224,7 @@ private:
     std::vector<GameObject*> creationOrder_;  // live objects in creation order (nulls compacted)
     std::vector<Behaviour*> behaviours_;      // creation order; nulls compacted at frame end
     std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> startBatch_;  // storage for startPending()
     std::vector<Component*> engineTicked_;
     std::vector<Collider*> colliders_;  // registration order; nulls are holes (see unregisterCollider)
     size_t colliderHoles_ = 0;

@@ -37,11 +37,15 @@ void World::runFrame() {
 }
 
 void World::startPending() {
-    std::vector<Behaviour*> batch;
+    if (pendingStart_.empty()) return;
+    // The batch and the queue trade storage, so neither is allocated again.
+    std::vector<Behaviour*>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStart_);
-    // Queued in the order they became live; started in creation order.
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+    // Queued in the order they became live; started in creation order (orders are
+    // unique, so a plain sort, which needs no buffer, gives the stable order).
+    std::sort(batch.begin(), batch.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
     for (Behaviour* b : batch) {
         b->startQueued_ = false;
         if (b->started_ || b->gameObject().freeing_) continue;

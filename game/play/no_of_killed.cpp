@@ -77,7 +77,15 @@ void NoOfKilled::setCounterText(int level) {
         return;
     }
     const size_t i = static_cast<size_t>(level);
-    label->text = eng::floatText(NoOf_Killed[i]) + "/" + eng::floatText(MaxNo_Killed[i]);
+    const float count = NoOf_Killed[i];
+    const float target = MaxNo_Killed[i];
+    if (label == shownLabel_ && count == shownCount_ && target == shownTarget_ && label->text == shownText_)
+        return;  // already shows this tally
+    label->text = eng::floatText(count) + "/" + eng::floatText(target);
+    shownLabel_ = label;
+    shownCount_ = count;
+    shownTarget_ = target;
+    shownText_ = label->text;
 }
 
 void NoOfKilled::requestCompletionAfterWait() {

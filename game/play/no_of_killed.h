@@ -11,6 +11,7 @@
 // The tracker notices the new count at its next frame tick.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -43,6 +44,12 @@ private:
     void requestCompletionAfterWait();
     // One pending wait does what a new wait on every tick would: the first to end wins.
     bool waitStarted_ = false;
+    // What the counter was last set to, so that an unchanged tally is not formatted
+    // again; the label is rewritten whenever its text differs from this.
+    const eng::Text* shownLabel_ = nullptr;
+    float shownCount_ = 0.0f;
+    float shownTarget_ = 0.0f;
+    std::string shownText_;
 };
 
 // Registers NoOfKilled's fields and operations by their own names.

@@ -1,0 +1,137 @@
+// A steady frame allocates nothing: every level and "Survival", run as the game runs
+// them (SQLite settings, Bullet collisions), with the shark swimming and turning on the
+// touch joystick. Heap allocations are counted across 120 frames after a warm-up.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/game_session.h"
+#include "engine/core/game_object.h"
+#include "game/player/player_joy_stick.h"
+#include "tests/app/allocation_counter.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 240;
+constexpr int kCountedFrames = 120;
+
+class SteadyFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("tidebite-alloc-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dataDir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir_); }
+
+    // Opens `scene` as the driver does; false when the scene does not load.
+    bool open(const std::string& scene, app::Session& session) {
+        app::Options o;
+        o.headless = true;
+        o.scene = scene;
+        o.dataDir = dataDir_.string();
+        o.freshData = true;
+        o.scenesDir = TIDEBITE_SOURCE_SCENES;
+        std::string error;
+        if (!app::openSession(o, {}, session, error)) {
+            lastError_ = error;
+            return false;
+        }
+        session.world->log().setSink([](const std::string&) {});
+        tbtest::quiet(*session.world);
+        return true;
+    }
+
+    std::filesystem::path dataDir_;
+    std::string lastError_;
+};
+
+game::PlayerJoyStick* joystickOf(eng::World& world) {
+    for (eng::GameObject* o : world.objects())
+        if (auto* j = o->getComponent<game::PlayerJoyStick>()) return j;
+    return nullptr;
+}
+
+// Holds the knob up and to the right of its rest place: the shark swims fast and turns,
+// so it sweeps through the level, meeting whatever lives there.
+void swim(eng::World& world, game::PlayerJoyStick& joystick) {
+    const glm::vec2 screen(static_cast<float>(world.device().screenWidth()),
+                           static_cast<float>(world.device().screenHeight()));
+    const glm::vec2 rest = glm::vec2(joystick.joystickOrigionalpos) * screen;
+    world.input().touchDown(0, rest);
+    world.runFrame();
+    world.input().touchMove(0, rest + glm::vec2(0.02f, 0.05f) * screen);
+}
+
+// Allocations in kCountedFrames steady frames of `world`, the stack of the first one
+// written to standard error.
+uint64_t allocationsPerSteadyRun(eng::World& world) {
+    tbtest::AllocationCounter counter;
+    for (int i = 0; i < kCountedFrames; ++i) world.runFrame();
+    counter.disarm();
+    counter.printFirstAllocation();
+    return counter.count();
+}
+
+TEST_F(SteadyFrame, LevelsAndSurvivalAllocateNothingWhileTheSharkSwims) {
+    const char* scenes[] = {"Scene1", "Scene2", "Scene3", "Scene4",  "Scene5",
+                            "Scene6", "Scene7", "Scene8", "Survival"};
+    int run = 0;
+    for (const char* scene : scenes) {
+        SCOPED_TRACE(scene);
+        app::Session session;
+        if (!open(scene, session)) {
+            ASSERT_NE(std::string(scene), "Scene1") << lastError_;  // the representative level must load
+            std::fprintf(stderr, "%s not run: %s\n", scene, lastError_.c_str());
+            continue;
+        }
+        eng::World& world = *session.world;
+        world.runFrame();
+        world.runFrame();  // start
+        game::PlayerJoyStick* joystick = joystickOf(world);
+        ASSERT_NE(joystick, nullptr) << "no touch joystick in the level";
+        eng::GameObject* shark = joystick->player.get();
+        ASSERT_NE(shark, nullptr);
+        swim(world, *joystick);
+        for (int i = 0; i < kWarmUpFrames; ++i) world.runFrame();
+        const glm::vec3 before = shark->position();
+        EXPECT_EQ(allocationsPerSteadyRun(world), 0u)
+            << "heap allocations in " << kCountedFrames << " frames";
+        EXPECT_GT(eng::distance(before, shark->position()), 1.0f) << "the shark did not swim";
+        EXPECT_TRUE(joystick->isJoyStickTouched);
+        ++run;
+    }
+    EXPECT_GE(run, 1);
+}
+
+// The counter itself: frames of a world whose objects only do arithmetic count
+// nothing; a behaviour that builds a long text every frame is caught.
+TEST(AllocationCounter, CatchesAFrameThatAllocates) {
+    eng::World world(tbtest::services());
+    world.createObject("Still")->setPosition({1, 2, 3});
+    world.runFrame();
+    {
+        tbtest::AllocationCounter counter;
+        for (int i = 0; i < 10; ++i) world.runFrame();
+        counter.disarm();
+        EXPECT_EQ(counter.count(), 0u);
+    }
+    tbtest::TestRecorder* r = tbtest::addRecorder(world, "Chatty");
+    r->onUpdate = [](tbtest::TestRecorder& self) {
+        self.label = std::string(40, 'x') + std::to_string(self.counter++);
+    };
+    world.runFrame();
+    world.runFrame();
+    tbtest::AllocationCounter counter;
+    for (int i = 0; i < 10; ++i) world.runFrame();
+    counter.disarm();
+    EXPECT_GE(counter.count(), 10u);
+}
+
+}  // namespace
