@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -25,7 +26,11 @@ public:
 
     static constexpr size_t kKeptLines = 10000;
 
-    void write(const std::string& line);
+    // A line. Once the window is full, the texts of dropped lines are reused for new
+    // ones, so a steady run that logs allocates nothing (a literal is taken as it is,
+    // with no string made for it).
+    void write(const std::string& line) { writeText(line); }
+    void write(const char* line) { writeText(line); }
     // The kept window of lines, oldest first.
     const std::vector<std::string>& lines() const { return lines_; }
     // Lines written so far, kept or not.
@@ -43,7 +48,9 @@ public:
     void setWarningSink(Sink sink) { warnSink_ = std::move(sink); }
 
 private:
+    void writeText(std::string_view line);
     std::vector<std::string> lines_;
+    std::vector<std::string> spareTexts_;  // dropped lines' strings, kept for their storage
     uint64_t firstKept_ = 0;
     std::vector<std::string> warnings_;
     std::set<std::string> warnedKeys_;

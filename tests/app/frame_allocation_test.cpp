@@ -98,6 +98,9 @@ TEST_F(SteadyFrame, LevelsAndSurvivalAllocateNothingWhileTheSharkSwims) {
         ASSERT_NE(joystick, nullptr) << "no touch joystick in the level";
         eng::GameObject* shark = joystick->player.get();
         ASSERT_NE(shark, nullptr);
+        // As after a long run: the log's window is full, so its lines recycle storage.
+        const std::string filler(64, '.');
+        for (size_t i = 0; i <= 2 * eng::GameLog::kKeptLines; ++i) world.log().write(filler);
         swim(world, *joystick);
         for (int i = 0; i < kWarmUpFrames; ++i) world.runFrame();
         const glm::vec3 before = shark->position();
