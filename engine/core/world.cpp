@@ -60,11 +60,13 @@ GameObject* World::createObjectDeferred(std::string name, GameObject* parent) {
 }
 
 void World::wakeObjects(const std::vector<GameObject*>& created) {
-    for (GameObject* obj : created) obj->deferWake_ = false;
     // Active in hierarchy may have changed while flags were edited without callbacks.
+    // The tops of the new trees set it for their subtrees: an object whose parent is
+    // also new (still marked deferWake_) is reached from that parent.
     for (GameObject* obj : created)
-        if (!obj->parent_ || std::find(created.begin(), created.end(), obj->parent_) == created.end())
+        if (!obj->parent_ || !obj->parent_->deferWake_)
             obj->refreshActive(!obj->parent_ || obj->parent_->activeInHierarchy_);
+    for (GameObject* obj : created) obj->deferWake_ = false;
     for (GameObject* obj : created) {
         std::vector<Component*> comps;
         for (auto& c : obj->components_) comps.push_back(c.get());
