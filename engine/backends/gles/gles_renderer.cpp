@@ -8,31 +8,12 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backends/gles/gl_program.h"
 #include "engine/backends/gles/gles_shaders.h"
 
 namespace eng::gles {
 
 namespace {
-
-// Compiler logs run over several lines; errors here are one line.
-std::string firstLine(const char* log) {
-    std::string first(log);
-    if (const auto nl = first.find('\n'); nl != std::string::npos) first.resize(nl);
-    return first.empty() ? "no message" : first;
-}
-
-bool compile(GLenum type, const char* source, const char* name, GLuint& out, std::string& error) {
-    out = glCreateShader(type);
-    glShaderSource(out, 1, &source, nullptr);
-    glCompileShader(out);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
-    if (ok) return true;
-    char log[512] = {};
-    glGetShaderInfoLog(out, sizeof log, nullptr, log);
-    error = std::string("the ") + name + " did not compile: " + firstLine(log);
-    return false;
-}
 
 int materialCode(Material m) {
     switch (m) {
@@ -64,23 +45,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init(std::string& error) {
-    GLuint vs = 0, fs = 0;
-    if (!compile(GL_VERTEX_SHADER, kSceneVertexShader, "scene vertex shader", vs, error)) return false;
-    if (!compile(GL_FRAGMENT_SHADER, kSceneFragmentShader, "scene fragment shader", fs, error)) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("the scene shaders did not link: ") + firstLine(log);
-        return false;
-    }
+    if (!buildProgram(kSceneVertexShader, kSceneFragmentShader, "scene", program_, error)) return false;
     const auto u = [this](const char* name) { return glGetUniformLocation(program_, name); };
     uViewProj_ = u("uViewProj");
     uEye_ = u("uEye");

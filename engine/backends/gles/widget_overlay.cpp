@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/backends/gles/gl_program.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
@@ -59,19 +60,6 @@ void main() {
     oColor = vec4(c.rgb * c.a, c.a);
 }
 )";
-
-bool compileShader(GLenum type, const char* src, GLuint& out, std::string& error) {
-    out = glCreateShader(type);
-    glShaderSource(out, 1, &src, nullptr);
-    glCompileShader(out);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
-    if (ok) return true;
-    char log[512] = {};
-    glGetShaderInfoLog(out, sizeof log, nullptr, log);
-    error = std::string("the widget shader did not compile: ") + log;
-    return false;
-}
 
 Color scaled(Color c, float k, float alpha = 1.0f) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
 
@@ -126,22 +114,7 @@ bool WidgetOverlay::init(const std::string& fontFile, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    GLuint vs = 0, fs = 0;
-    if (!compileShader(GL_VERTEX_SHADER, kVertex, vs, error) ||
-        !compileShader(GL_FRAGMENT_SHADER, kFragment, fs, error))
-        return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "the widget shader did not link";
-        return false;
-    }
+    if (!buildProgram(kVertex, kFragment, "widget", program_, error)) return false;
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uAtlas_ = glGetUniformLocation(program_, "uAtlas");
     uTex_ = glGetUniformLocation(program_, "uTex");
