@@ -2,12 +2,34 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace eng::sdl {
 
 namespace {
 std::string sdlError(const char* what) {
     const char* e = SDL_GetError();
     return std::string(what) + (e && *e ? std::string(" (") + e + ")" : std::string());
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// On a Linux desktop SDL falls back to its invisible "offscreen" driver when there is no
+// display, and the game would run unseen. Offer only the drivers that can show a window:
+// X11 and Wayland when their display is named, and KMS/DRM for a bare console. A driver
+// named in SDL_VIDEODRIVER is always honoured.
+void chooseVisibleDrivers() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (envSet("SDL_VIDEODRIVER")) return;
+    std::string drivers;
+    if (envSet("DISPLAY")) drivers += "x11,";
+    if (envSet("WAYLAND_DISPLAY")) drivers += "wayland,";
+    drivers += "KMSDRM";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#endif
 }
 }  // namespace
 
@@ -24,6 +46,7 @@ bool Window::open(const WindowOptions& o, std::string& error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    chooseVisibleDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = sdlError("no display to open a window on");
         return false;
