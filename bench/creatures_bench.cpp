@@ -6,6 +6,7 @@
 // health bar is refilled every frame so that no level fails and stops game time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -36,7 +37,9 @@ struct Level {
         if (!world->loadSceneNow(scene, error)) throw std::runtime_error(error);
         if (eng::GameObject* holder = world->find("Health Bar")) bar = holder->getComponent<eng::Slider>();
     }
-    // Adds `count` creatures of the mix on a grid inside the play area.
+    // Adds `count` creatures of the mix inside the play area at one density whatever the
+    // count: the swimmers on a 3D grid through the water, the hunters on a grid at the
+    // surface, so that a bigger crowd has more creatures, not closer ones.
     void add(int count) {
         // Per 20 creatures: 14 fish, 3 divers, 2 rivals, 1 hunter.
         static const char* const kMix[20] = {"fish_school", "fish_school", "fish_school", "fish_school",
@@ -44,15 +47,34 @@ struct Level {
                                              "fish_school", "fish_school", "fish_school", "fish_school",
                                              "fish_school", "fish_school", "scuba_diver", "scuba_diver",
                                              "scuba_diver", "rival_shark", "rival_shark", "hunter_boat"};
-        const int side = 1 + static_cast<int>(std::sqrt(static_cast<double>(count)));
-        const float step = 280.0f / static_cast<float>(side);
+        constexpr float kSide = 280.0f, kDepth = 60.0f;  // x and z from -140, y from -30 down
+        const int hunters = count / 20;
+        const int swimmers = count - hunters;
+        const float step = std::cbrt(kSide * kSide * kDepth / static_cast<float>(std::max(swimmers, 1)));
+        const int across = std::max(1, static_cast<int>(kSide / step));
+        const int layers = std::max(1, static_cast<int>(kDepth / step) + 1);
+        const int huntersAcross = 1 + static_cast<int>(std::sqrt(static_cast<double>(hunters)));
+        int swimmer = 0, hunter = 0;
         std::string error;
         for (int i = 0; i < count; ++i) {
             const char* prefab = kMix[i % 20];
-            const float x = -140.0f + step * static_cast<float>(i % side);
-            const float z = -140.0f + step * static_cast<float>(i / side);
-            const float y = prefab[0] == 'h' ? -23.0f : -30.0f - static_cast<float>(i % 6) * 10.0f;
-            if (!library->spawnPrefab(*world, prefab, "Creature " + std::to_string(i), {x, y, z}, error))
+            glm::vec3 at;
+            if (prefab[0] == 'h') {
+                const float h = kSide / static_cast<float>(huntersAcross);
+                at = {-140.0f + h * static_cast<float>(hunter % huntersAcross), -23.0f,
+                      -140.0f + h * static_cast<float>(hunter / huntersAcross)};
+                ++hunter;
+            } else {
+                const int x = swimmer % across, y = (swimmer / across) % layers,
+                          z = swimmer / (across * layers);
+                const float sx = kSide / static_cast<float>(across);
+                const float sz =
+                    kSide / static_cast<float>((swimmers + across * layers - 1) / (across * layers));
+                at = {-140.0f + sx * static_cast<float>(x), -30.0f - kDepth * static_cast<float>(y) / layers,
+                      -140.0f + sz * static_cast<float>(z)};
+                ++swimmer;
+            }
+            if (!library->spawnPrefab(*world, prefab, "Creature " + std::to_string(i), at, error))
                 throw std::runtime_error(error);
         }
     }
@@ -88,6 +110,14 @@ void BM_CreaturesFrame(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.counters["objects"] = static_cast<double>(level.world->objects().size());
 }
-BENCHMARK(BM_CreaturesFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+// The same 300 frames (5 s of game time) for every row, so that each crowd has chased,
+// bitten and swept for as long as the others.
+BENCHMARK(BM_CreaturesFrame)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

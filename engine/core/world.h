@@ -136,6 +136,8 @@ public:
     const SceneLibrary* sceneLibrary() const { return scenes_; }
 
     // --- physics queries ---
+    // Sees every collider where it is now. A collider's shape edited inside a frame
+    // after that frame's first ray or character move is seen from the next physics step.
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       bool hitTriggers = true);
 
@@ -185,6 +187,12 @@ private:
     GameObject* createObjectDeferred(std::string name, GameObject* parent);
     void wakeObjects(const std::vector<GameObject*>& created);
     void syncPhysics();
+    // What a ray or a character move needs: syncPhysics, except that inside a frame the
+    // shape-edit scan runs for the frame's first query only (later queries of the frame
+    // see every move, and shape edits made before that first query).
+    void syncForQuery();
+    void syncShapes();
+    void syncPoses();
 
     GameObject* allocate(std::string name, GameObject* parent);
     void wakeBehaviour(Behaviour& b);
@@ -247,6 +255,8 @@ private:
     uint64_t nextSequenceId_ = 1;
     uint64_t nextCallId_ = 1;
     bool listsDirty_ = false;
+    bool inFrame_ = false;            // runFrame is running
+    uint64_t shapesSyncedFrame_ = 0;  // the frame whose first query scanned the shapes
 
     std::string sceneName_;
     std::string pendingScene_;

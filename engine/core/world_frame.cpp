@@ -10,6 +10,7 @@
 namespace eng {
 
 void World::runFrame() {
+    inFrame_ = true;
     // 1. time
     ++time_.frame_;
     time_.frameDelta_ = static_cast<double>(static_cast<float>(Time::kTickSeconds * time_.timeScale_));
@@ -34,6 +35,7 @@ void World::runFrame() {
     switchScene();
     // 9. input
     input_.endFrame();
+    inFrame_ = false;
 }
 
 void World::startPending() {

@@ -40,9 +40,14 @@ public:
         return world_.createObjectDeferred(std::move(name), parent);
     }
     void wakeObjects(const std::vector<GameObject*>& created) { world_.wakeObjects(created); }
+    // Every live object in creation order, in place; entries may be null (freed
+    // objects not yet squeezed out).
+    const std::vector<GameObject*>& creationOrder() const { return world_.creationOrder_; }
     // Rebuilds colliders whose shape was edited and pushes the poses of the colliders
     // that moved since the last sync into the physics backend.
     void syncPhysics() { world_.syncPhysics(); }
+    // The same before a query (see World::syncForQuery).
+    void syncForQuery() { world_.syncForQuery(); }
 
 private:
     World& world_;

@@ -88,7 +88,7 @@ void CharacterController::move(glm::vec3 displacement) {
     }
     // Sweep against the world as it is now (objects moved or colliders edited since
     // the last physics step included), like a ray cast.
-    internals(world()).syncPhysics();
+    internals(world()).syncForQuery();
     o.setPosition(world().physics().moveCharacter(body(), displacement));
     notePushedPosition(o.position());
 }

@@ -57,13 +57,30 @@ void World::compactColliders() {
 }
 
 void World::syncPhysics() {
-    // Shape edits first; a rebuild re-registers the collider, so not while iterating.
+    syncShapes();
+    syncPoses();
+}
+
+void World::syncForQuery() {
+    // The shape scan reads every collider, so inside a frame it runs for the first query
+    // only: with many casters (a hunter's ray each frame) it would cost casters x colliders.
+    if (!inFrame_ || shapesSyncedFrame_ != time_.frame_) {
+        syncShapes();
+        shapesSyncedFrame_ = inFrame_ ? time_.frame_ : 0;
+    }
+    syncPoses();
+}
+
+void World::syncShapes() {
+    // A rebuild re-registers the collider, so not while iterating.
     staleColliders_.clear();
     for (Collider* c : colliders_)
         if (c && c->shapeChanged()) staleColliders_.push_back(c);
     for (size_t i = 0; i < staleColliders_.size(); ++i) staleColliders_[i]->rebuild();
-    // Then the colliders that moved or are new (only these can differ from what the
-    // backend was told).
+}
+
+void World::syncPoses() {
+    // Only the colliders that moved or are new can differ from what the backend was told.
     for (size_t i = 0; i < movedColliders_.size(); ++i) {
         Collider* c = movedColliders_[i];
         if (!c) continue;
@@ -171,7 +188,7 @@ std::optional<RaycastHit> World::raycast(glm::vec3 origin, glm::vec3 direction, 
                                          bool hitTriggers) {
     // A ray that is not finite hits nothing (an infinite length is fine: rays are cut).
     if (!isFinite(origin) || !isFinite(direction) || std::isnan(maxDistance)) return std::nullopt;
-    syncPhysics();
+    syncForQuery();
     auto hit = physics_->raycast(origin, direction, maxDistance, hitTriggers);
     if (!hit) return std::nullopt;
     auto it = bodies_.find(hit->body);

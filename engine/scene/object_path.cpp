@@ -56,6 +56,12 @@ GameObject* resolveObjectPath(const std::string& path, const PathStart& start, s
                 base = o;
                 break;
             }
+        if (!base && start.thenNamed)
+            for (GameObject* o : *start.thenNamed)
+                if (o && !o->isDestroyPending() && o->name() == first) {
+                    base = o;
+                    break;
+                }
         if (!base) {
             error = "no object named \"" + first + "\" in this scene";
             return nullptr;

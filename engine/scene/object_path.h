@@ -21,6 +21,9 @@ struct PathStart {
     GameObject* self = nullptr;
     // The root of the prefab `self` came from; null outside a prefab.
     GameObject* prefabRoot = nullptr;
+    // Searched after `named` when set; null entries and objects being destroyed are
+    // skipped (a running scene's objects, for objects added to it).
+    const std::vector<GameObject*>* thenNamed = nullptr;
 };
 
 // The object `path` names, or nullptr with `error` saying which part did not match.

@@ -353,19 +353,15 @@ struct PendingComponent {
 class Resolver : public RefResolver {
 public:
     // `live`, when set, is searched after the new objects: objects added to a running
-    // scene may refer to the scene's own objects.
+    // scene may refer to the scene's own objects. It is read in place, so adding one
+    // object to a big scene does not copy the scene's list.
     Resolver(const std::vector<GameObject*>& created, const std::map<const GameObject*, GameObject*>& scope,
-             const SceneLibrary& lib, const World* live)
-        : named_(created), scope_(scope), lib_(lib) {
-        if (live)
-            for (GameObject* o : live->objects())
-                if (!o->isDestroyPending() && std::find(created.begin(), created.end(), o) == created.end())
-                    named_.push_back(o);
-    }
+             const SceneLibrary& lib, const std::vector<GameObject*>* live)
+        : named_(created), live_(live), scope_(scope), lib_(lib) {}
 
     GameObject* resolve(const std::string& ref, GameObject& from, std::string& error) override {
         auto it = scope_.find(&from);
-        const PathStart start{named_, &from, it == scope_.end() ? nullptr : it->second};
+        const PathStart start{named_, &from, it == scope_.end() ? nullptr : it->second, live_};
         return resolveObjectPath(ref, start, error);
     }
 
@@ -374,7 +370,8 @@ public:
     }
 
 private:
-    std::vector<GameObject*> named_;  // the new objects, then the running scene's
+    const std::vector<GameObject*>& named_;  // the new objects
+    const std::vector<GameObject*>* live_;   // then the running scene's, in creation order
     const std::map<const GameObject*, GameObject*>& scope_;
     const SceneLibrary& lib_;
 };
@@ -573,7 +570,7 @@ bool SceneLibrary::buildObjects(World& world, const Json& objects, const std::st
         for (size_t i = 0; i < objects.size(); ++i)
             make(objects[i], nullptr, nullptr, "objects[" + std::to_string(i) + "]");
 
-        Resolver resolver(created, scope, *this, seeWorld ? &world : nullptr);
+        Resolver resolver(created, scope, *this, seeWorld ? &internals(world).creationOrder() : nullptr);
         for (const PendingComponent& p : pending) {
             const ClassInfo& info = p.component->classInfo();
             for (const auto& [key, value] : p.fields.items()) {

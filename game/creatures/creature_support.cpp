@@ -46,13 +46,32 @@ eng::GameObject* findNamed(eng::World& world, const char* name, std::string_view
     return found;
 }
 
-void playSoundOf(eng::World& world, const char* name, std::string_view who) {
-    eng::GameObject* holder = findNamed(world, name, who);
+eng::GameObject* NamedObject::get(eng::World& world, std::string_view who) {
+    eng::GameObject* kept = kept_.get();
+    if (kept && kept->activeInHierarchy()) return kept;
+    kept = findNamed(world, name_, who);
+    kept_ = kept;
+    return kept;
+}
+
+namespace {
+
+void playSoundOn(eng::World& world, eng::GameObject* holder, const char* name, std::string_view who) {
     if (!holder) return;
     if (auto* source = holder->getComponent<eng::AudioSource>())
         source->play();
     else
         warnMissing(world, who, name, " with an AudioSource");
+}
+
+}  // namespace
+
+void playSoundOf(eng::World& world, const char* name, std::string_view who) {
+    playSoundOn(world, findNamed(world, name, who), name, who);
+}
+
+void playSoundOf(eng::World& world, NamedObject& holder, std::string_view who) {
+    playSoundOn(world, holder.get(world, who), holder.name(), who);
 }
 
 void playClip(eng::GameObject* object, const char* clip) {

@@ -35,9 +35,25 @@ void addOneKill(eng::World& world, NoOfKilled* tracker);
 // when there is none.
 eng::GameObject* findNamed(eng::World& world, const char* name, std::string_view who);
 
+// A scene object found by name and kept between frames: found again only when the kept
+// one has been destroyed or is no longer active in the hierarchy (then the first active
+// object of that name serves, as a fresh search would give). Missing: nullptr, with one
+// warning per name and `who`, and searched again at the next call.
+class NamedObject {
+public:
+    explicit NamedObject(const char* name) : name_(name) {}
+    eng::GameObject* get(eng::World& world, std::string_view who);
+    const char* name() const { return name_; }
+
+private:
+    const char* name_;
+    eng::ObjectRef kept_;
+};
+
 // Plays the audio source of the active object `name`; warns once when the object or its
 // source is missing.
 void playSoundOf(eng::World& world, const char* name, std::string_view who);
+void playSoundOf(eng::World& world, NamedObject& holder, std::string_view who);
 
 // Plays `clip` on the Animation of `object`; does nothing for a null object or one
 // without an Animation.

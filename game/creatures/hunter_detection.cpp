@@ -32,7 +32,7 @@ void Detection_Script::setBeamColour(bool seen) {
 }
 
 void Detection_Script::setSweep(bool on) {
-    eng::GameObject* cone = creatures::findNamed(world(), "Cone", kWho);
+    eng::GameObject* cone = cone_.get(world(), kWho);
     if (!cone) return;
     if (auto* anim = cone->getComponent<eng::Animation>()) anim->setEnabled(on);
 }
@@ -45,7 +45,7 @@ void Detection_Script::update() {
     if (seen) {
         // The root's tag is "Shark" whenever this branch runs.
         w.log().write("tag.... Shark");
-        if (!once) creatures::playSoundOf(w, "GunFire", kWho);
+        if (!once) creatures::playSoundOf(w, gunFire_, kWho);
         w.log().write("waterfall is activate !!!!");
         creatures::setActive(Waterfall, true);
         flashEnds_.push(w.time().time() + kFlashSeconds);

@@ -15,6 +15,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/object_ref.h"
 #include "engine/widgets/widgets.h"
+#include "game/creatures/creature_support.h"
 #include "game/creatures/due_times.h"
 
 namespace game {
@@ -44,6 +45,9 @@ private:
     void setSweep(bool on);
     // The many Waterfall_on_of(1.5) of consecutive sightings, as due times.
     creatures::DueTimes<256> flashEnds_;
+    // Found by name; kept while they stay active, since the beam needs "Cone" every frame.
+    creatures::NamedObject cone_{"Cone"};
+    creatures::NamedObject gunFire_{"GunFire"};
 };
 
 class ShootingScript : public eng::Behaviour {

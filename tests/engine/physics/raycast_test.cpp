@@ -1,6 +1,9 @@
 // World::raycast: the nearest collider along the ray within the length.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -56,6 +59,31 @@ TEST_F(Raycast, ReturnsTheFirstColliderWithinTheLength) {
     near->setActive(true);
     near->setPosition({0, 0, 12});
     EXPECT_EQ(hitName({0, 0, 1}, 20.0f, false), "Far") << "moved objects are seen at once";
+}
+
+TEST_F(Raycast, RaysInsideAFrameSeeMovesAtOnceAndShapeEditsByTheNextStep) {
+    GameObject* near = wall("Near", 5);
+    wall("Far", 10);
+    std::vector<std::string> seen;
+    tbtest::TestRecorder* caster = tbtest::addRecorder(world, "Caster");
+    caster->onUpdate = [&](tbtest::TestRecorder&) {
+        if (world.time().frameCount() != 2) return;
+        auto* box = near->getComponent<Collider>();
+        box->size = {4, 4, 3};  // before the frame's first ray: its near face moves to 3.5
+        seen.push_back(std::to_string(world.raycast({0, 0, 0}, {0, 0, 1}, 20.0f, false)->distance));
+        near->setPosition({0, 0, 12});  // a move is seen by the next ray of the same frame
+        seen.push_back(hitName({0, 0, 1}, 20.0f, false));
+        box->size = {4, 4, 1};  // after the first ray: seen from the next physics step
+        near->setPosition({0, 0, 5});
+    };
+    world.runFrame();
+    world.runFrame();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(std::stof(seen[0]), 3.5f, 0.01f);
+    EXPECT_EQ(seen[1], "Far");
+    world.runFrame();
+    world.runFrame();  // a physics step has run since the last edit
+    EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1}, 20.0f, false)->distance, 4.5f, 0.01f);
 }
 
 }  // namespace

@@ -93,6 +93,32 @@ TEST(HunterBeam, ZeroReachOrABlockingObjectSeesNothing) {
     EXPECT_FLOAT_EQ(h.lv.bar->value, 100.0f);
 }
 
+TEST(HunterBeam, TheSharedConeAndGunFireAreTheFirstActiveOnesEvenWhenTheFirstGoes) {
+    // The beam keeps the "Cone" and "GunFire" it found; when those go inactive (their
+    // hunter was eaten) the next active ones of the scene serve, as a fresh search gives.
+    Hunter h("Scene5");
+    eng::GameObject* secondConeObj = h.lv.world.createObject("Cone");
+    auto* secondCone = secondConeObj->addComponent<eng::Animation>();
+    auto* secondGun = h.lv.world.createObject("GunFire")->addComponent<eng::AudioSource>();
+    secondGun->playOnAwake = false;
+    secondGun->clip = {"gunshot", 0.5f};
+    h.lv.world.runFrame();
+    EXPECT_FALSE(h.cone->enabled());
+    EXPECT_TRUE(secondCone->enabled());
+    EXPECT_EQ(h.gun->playCount(), 1);
+
+    h.cone->gameObject().setActive(false);
+    h.gun->gameObject().setActive(false);
+    h.lv.runFor(2.2);  // the volley lands, the next one fires
+    EXPECT_FALSE(secondCone->enabled());
+    EXPECT_EQ(secondGun->playCount(), 1);
+
+    secondConeObj->setActive(false);  // no active "Cone" left: one warning, the rest goes on
+    h.lv.runFor(0.5);
+    EXPECT_EQ(h.lv.warningsWith("\"Cone\""), 1);
+    EXPECT_EQ(h.beam->color, (eng::Color{255, 0, 0, 0.4f}));
+}
+
 struct Rival {
     Rival(const std::string& scene, float distance) : lv(scene) {
         lv.shark->setPosition({0, -30, 0});
