@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,47 @@ double peakResidentMiB() {
     rusage u{};
     if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+namespace {
+
+std::vector<StartupMark>& marks() {
+    static std::vector<StartupMark> m;
+    return m;
+}
+
+// VmRSS of /proc/self/status in MiB (0 where unknown).
+double residentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0.0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0.0;
+}
+
+}  // namespace
+
+void markStartup(const char* phase) {
+    marks().push_back({phase, millisecondsSinceLaunch(), residentMiB(), peakResidentMiB()});
+}
+
+const std::vector<StartupMark>& startupMarks() { return marks(); }
+
+std::string startupText() {
+    std::string out = "start-up:";
+    char part[160];
+    for (const StartupMark& m : marks()) {
+        std::snprintf(part, sizeof part, "%s %s %.0f ms %.1f/%.1f MiB", out.size() > 9 ? "," : "", m.phase,
+                      m.milliseconds, m.residentMiB, m.peakMiB);
+        out += part;
+    }
+    return out;
 }
 
 }  // namespace app

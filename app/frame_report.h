@@ -28,4 +28,16 @@ double millisecondsSinceLaunch();
 // Peak resident memory of this process in MiB (0 where unknown).
 double peakResidentMiB();
 
+// Start-up phases for the benchmark's breakdown: when each ended (milliseconds since
+// launch) and the process's resident and peak resident memory then (MiB).
+struct StartupMark {
+    const char* phase = "";  // a literal
+    double milliseconds = 0.0, residentMiB = 0.0, peakMiB = 0.0;
+};
+// Records the end of `phase` (a string literal) now.
+void markStartup(const char* phase);
+const std::vector<StartupMark>& startupMarks();
+// One line: "start-up: PHASE MS ms RSS/PEAK MiB, ...".
+std::string startupText();
+
 }  // namespace app

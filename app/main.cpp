@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/driver_commands.h"
+#include "app/frame_report.h"
 #include "app/game_session.h"
 #include "app/headless_options.h"
 #include "app/scenario_runner.h"
@@ -11,7 +12,9 @@
 #include "game/game_classes.h"
 
 int main(int argc, char** argv) {
+    app::markStartup("loaded");
     game::registerClasses(eng::Registry::global());
+    app::markStartup("registry");
     app::Options options;
     std::string error;
     if (!app::parseOptions(argc, argv, options, error)) {

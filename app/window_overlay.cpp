@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
+#include <string_view>
 
 #include "app/command_context.h"
+#include "app/frame_report.h"
 #include "engine/backends/font/font_atlas.h"
 #include "engine/backends/gles/gles_renderer.h"
 #include "engine/backends/gles/widget_overlay.h"
@@ -20,49 +23,53 @@ namespace {
 constexpr glm::ivec2 kLevelPictureSize{256, 154};
 constexpr int kLevelPictureTicks = 20;  // the level settles (cameras follow, creatures spread)
 
-// Level k of the grid is drawn from the scene "Scene<k>"; the grid's ninth and tenth
-// buttons have no scene and keep their painted pictures.
-void renderLevelPictures(eng::gles::WidgetOverlay& overlay, const eng::World& world,
-                         std::vector<std::string>& made) {
-    const eng::SceneLibrary* library = world.sceneLibrary();
-    if (!library) return;
-    eng::gles::Renderer renderer;
-    std::string error;
-    if (!renderer.init(error)) {
-        std::cerr << "warning: level pictures stay painted: " << error << "\n";
-        return;
+// The level number k of a picture name "level_<k>", or 0.
+int levelOfPicture(const std::string& name) {
+    constexpr std::string_view kPrefix = "level_";
+    if (name.size() <= kPrefix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
+    int k = 0;
+    for (size_t i = kPrefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || k > 1000) return 0;
+        k = k * 10 + (name[i] - '0');
     }
-    for (int k = 1; k <= 10; ++k) {
-        const std::string scene = "Scene" + std::to_string(k);
-        if (!library->hasScene(scene)) continue;
-        // A scratch world of its own; the shared ad instances must not end up in it.
-        game::AdsManager* ads = game::AdsManager::instance;
-        game::PluginManager* plugins = game::PluginManager::instance;
+    return k;
+}
+
+// Level k's picture drawn from the scene "Scene<k>" after it settled; false when the
+// scene cannot be loaded.
+bool renderLevelPicture(const eng::SceneLibrary& library, int k, eng::gles::Renderer& renderer,
+                        eng::Picture& out) {
+    // A scratch world of its own; the shared ad instances must not end up in it.
+    game::AdsManager* ads = game::AdsManager::instance;
+    game::PluginManager* plugins = game::PluginManager::instance;
+    bool made = false;
+    {
         eng::WorldServices services;
-        services.scenes = library;
+        services.scenes = &library;
         eng::World scratch(std::move(services));
         scratch.log().setWarningSink([](const std::string&) {});
         scratch.device().setScreenSize(kLevelPictureSize.x, kLevelPictureSize.y);
-        if (scratch.loadSceneNow(scene, error)) {
+        std::string error;
+        if (scratch.loadSceneNow("Scene" + std::to_string(k), error)) {
             for (int t = 0; t < kLevelPictureTicks; ++t) scratch.runFrame();
             eng::SceneView view;
             eng::buildSceneView(scratch, nullptr, 1.0f, kLevelPictureSize, view);
             renderer.draw(view, kLevelPictureSize);
-            eng::Picture p;
-            p.width = kLevelPictureSize.x;
-            p.height = kLevelPictureSize.y;
-            p.rgba = renderer.readPixels(kLevelPictureSize);
-            for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
-            if (overlay.replacePicture("level_" + std::to_string(k), p)) made.push_back(scene);
+            out.width = kLevelPictureSize.x;
+            out.height = kLevelPictureSize.y;
+            out.rgba = renderer.readPixels(kLevelPictureSize);
+            for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+            made = true;
         }
-        game::AdsManager::instance = ads;
-        game::PluginManager::instance = plugins;
     }
+    game::AdsManager::instance = ads;
+    game::PluginManager::instance = plugins;
+    return made;
 }
 
 }  // namespace
 
-std::unique_ptr<eng::OverlayRenderer> makeOverlayRenderer(eng::World& world) {
+std::unique_ptr<eng::OverlayRenderer> makeOverlayRenderer(const eng::SceneLibrary* library) {
     auto overlay = std::make_unique<eng::gles::WidgetOverlay>();
     std::string error;
     if (!overlay->init(eng::defaultFontFile(), error)) {
@@ -70,9 +77,28 @@ std::unique_ptr<eng::OverlayRenderer> makeOverlayRenderer(eng::World& world) {
         std::cerr << "tidebite: cannot draw the screen's widgets: " << error << "\n";
         std::exit(kNoDisplay);
     }
-    std::vector<std::string> made;
-    renderLevelPictures(*overlay, world, made);
+    // Level k of the grid is drawn from the scene "Scene<k>" when the grid first shows
+    // it; the grid's ninth and tenth buttons have no scene and keep their painted pictures.
+    std::set<std::string> late;
+    if (library)
+        for (int k = 1; k <= 10; ++k)
+            if (library->hasScene("Scene" + std::to_string(k))) late.insert("level_" + std::to_string(k));
+    overlay->setLatePictures(std::move(late));
     return overlay;
+}
+
+bool renderLevelPictures(eng::OverlayRenderer* overlay, const eng::World& world,
+                         eng::gles::Renderer& renderer) {
+    auto* widgets = dynamic_cast<eng::gles::WidgetOverlay*>(overlay);
+    const eng::SceneLibrary* library = world.sceneLibrary();
+    if (!widgets || !library) return false;
+    bool made = false;
+    for (const std::string& name : widgets->takeWanted()) {
+        eng::Picture p;
+        if (renderLevelPicture(*library, levelOfPicture(name), renderer, p))
+            made = widgets->replacePicture(name, p) || made;
+    }
+    return made;
 }
 
 }  // namespace app

@@ -8,9 +8,23 @@
 
 #include "engine/render/overlay_renderer.h"
 
+namespace eng {
+class SceneLibrary;
+}
+namespace eng::gles {
+class Renderer;
+}
+
 namespace app {
 
-std::unique_ptr<eng::OverlayRenderer> makeOverlayRenderer(eng::World& world);
+// `library` (may be null) names the level scenes whose pictures are rendered later.
+std::unique_ptr<eng::OverlayRenderer> makeOverlayRenderer(const eng::SceneLibrary* library);
+
+// Renders the level pictures ("level_<k>", from the scene "Scene<k>") that the last
+// drawn frame showed as their painted stand-ins, once each, and puts them into
+// `overlay`. Draws into the back buffer: when it returns true, draw the frame again.
+bool renderLevelPictures(eng::OverlayRenderer* overlay, const eng::World& world,
+                         eng::gles::Renderer& renderer);
 
 }  // namespace app
 

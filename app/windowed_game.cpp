@@ -77,10 +77,14 @@ public:
         wo.height = options_.screenHeight;
         wo.vsync = options_.screenshot.empty() && options_.script.empty() && !options_.benchmark;
         if (!window_.open(wo, error)) return false;
+        markStartup("window");
         if (!renderer_.init(error)) return false;
-        overlay_ = makeOverlayRenderer(world_);
+        markStartup("renderer");
+        overlay_ = makeOverlayRenderer(world_.sceneLibrary());
+        markStartup("widgets");
         // Scripted runs stay silent and leave the device alone, so they log what a headless run logs.
         if (options_.script.empty()) services_ = std::make_unique<WindowServices>(world_, scenes_);
+        markStartup("services");
         platform_ = options_.platformGiven ? options_.platform : builtPlatform();
         if (!options_.platformGiven && SDL_GetNumTouchDevices() > 0 && platform_ == eng::Platform::Other)
             platform_ = eng::Platform::Android;
@@ -170,7 +174,10 @@ public:
 private:
     void recordFrame(std::chrono::steady_clock::time_point start) {
         if (!options_.benchmark) return;
-        if (firstInteractiveMs_ < 0.0) firstInteractiveMs_ = millisecondsSinceLaunch();
+        if (firstInteractiveMs_ < 0.0) {
+            markStartup("first frame");
+            firstInteractiveMs_ = millisecondsSinceLaunch();
+        }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         samples_.push_back({ms, stats_.drawCalls});
@@ -186,6 +193,7 @@ private:
             "first interactive frame %.0f ms after launch, peak RSS %.1f MiB\n",
             world_.loadedSceneName().c_str(), size.x, size.y, r.frames, r.medianMs, r.p99Ms, r.worstMs,
             r.medianDrawCalls, r.maxDrawCalls, firstInteractiveMs_, peakResidentMiB());
+        std::printf("%s\n", startupText().c_str());
         std::fflush(stdout);
     }
 
@@ -207,7 +215,14 @@ private:
         const glm::ivec2 size = window_.drawableSize();
         eng::buildSceneView(world_, &history_, alpha, size, view_);
         stats_ = renderer_.draw(view_, size);
-        if (overlay_) overlay_->drawOverlay(world_, size.x, size.y);
+        if (!overlay_) return;
+        overlay_->drawOverlay(world_, size.x, size.y);
+        // A level picture seen for the first time is rendered now, and the frame again,
+        // so its painted stand-in never reaches the screen.
+        if (renderLevelPictures(overlay_.get(), world_, renderer_)) {
+            stats_ = renderer_.draw(view_, size);
+            overlay_->drawOverlay(world_, size.x, size.y);
+        }
     }
 
     bool savePicture(const std::string& path, std::string& error) {
@@ -357,6 +372,7 @@ int runWindowed(const Options& options, const char* argv0) {
         std::cerr << "tidebite: " << error << "\n";
         return kBadInput;
     }
+    markStartup("scene");
     std::ifstream file;
     if (!o.script.empty() && o.script != "-") {
         file.open(o.script);

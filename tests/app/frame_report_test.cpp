@@ -31,4 +31,26 @@ TEST(FrameReport, LaunchTimeAndMemoryAreMeasured) {
     EXPECT_GT(app::peakResidentMiB(), 1.0);
 }
 
+// The start-up breakdown lists the phases in order, each no earlier than the one
+// before, with its memory read (the resident size is never above what the peak
+// will have been by the next mark).
+TEST(FrameReport, StartupPhasesAreListedInOrderWithTheirMemory) {
+    const size_t before = app::startupMarks().size();
+    app::markStartup("first phase");
+    std::vector<char> touched(8 << 20, 1);  // 8 MiB made resident between the marks
+    app::markStartup("second phase");
+    const std::vector<app::StartupMark>& marks = app::startupMarks();
+    ASSERT_EQ(marks.size(), before + 2);
+    const app::StartupMark &a = marks[before], &b = marks[before + 1];
+    EXPECT_LE(a.milliseconds, b.milliseconds);
+    EXPECT_GT(a.residentMiB, 1.0);
+    EXPECT_GE(b.peakMiB, a.peakMiB);
+    EXPECT_GE(b.residentMiB, a.residentMiB + 7.0) << "the pages touched in between count";
+    const std::string text = app::startupText();
+    EXPECT_EQ(text.rfind("start-up:", 0), 0u) << text;
+    EXPECT_LT(text.find("first phase "), text.find("second phase ")) << text;
+    EXPECT_NE(text.find(" MiB"), std::string::npos) << text;
+    EXPECT_EQ(touched[touched.size() / 2], 1);
+}
+
 }  // namespace

@@ -30,6 +30,16 @@ std::string defaultFontFile() {
     return TIDEBITE_FONT_FILE;
 }
 
+// The font file's bytes and stb_truetype's view of them.
+struct FontAtlas::Font {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 0;
+};
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
+
 bool FontAtlas::load(const std::string& fontFile, std::string& error) {
     std::ifstream in(fontFile, std::ios::binary);
     if (!in) {
@@ -37,79 +47,48 @@ bool FontAtlas::load(const std::string& fontFile, std::string& error) {
                 " cannot be read (install fonts-dejavu-core, or name a TrueType font in TIDEBITE_FONT)";
         return false;
     }
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    stbtt_fontinfo font;
-    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (data.empty() || offset < 0 || !stbtt_InitFont(&font, data.data(), offset)) {
+    auto font = std::make_unique<Font>();
+    font->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    stbtt_fontinfo& info = font->info;
+    const int offset = font->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, font->data.data(), offset)) {
         error = "the font " + fontFile + " is not a TrueType font";
         return false;
     }
-    const float scale = stbtt_ScaleForPixelHeight(&font, kRasterPixels);
+    const float scale = stbtt_ScaleForPixelHeight(&info, kRasterPixels);
+    font->scale = scale;
     int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&font, &asc, &desc, &gap);
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
     ascent_ = static_cast<float>(asc) * scale;
     descent_ = static_cast<float>(desc) * scale;
     lineGap_ = static_cast<float>(gap) * scale;
 
-    struct Cell {
-        char32_t code;
-        Glyph g;
-        std::vector<uint8_t> sdf;
-    };
-    std::vector<Cell> cells;
+    glyphs_.clear();
     for (char32_t c : repertoire()) {
-        if (!stbtt_FindGlyphIndex(&font, static_cast<int>(c))) continue;
-        Cell cell{c, {}, {}};
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+        if (!index) continue;
+        Glyph g;
         int adv = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&font, static_cast<int>(c), &adv, &lsb);
-        cell.g.advance = static_cast<float>(adv) * scale;
-        int w = 0, h = 0, xo = 0, yo = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, static_cast<int>(c), kPadding, 128,
-                                                   128.0f / static_cast<float>(kPadding), &w, &h, &xo, &yo);
-        if (sdf) {
-            cell.sdf.assign(sdf, sdf + w * h);
-            stbtt_FreeSDF(sdf, nullptr);
-            cell.g.width = w;
-            cell.g.height = h;
-            cell.g.left = static_cast<float>(xo);
-            cell.g.top = static_cast<float>(-yo);
+        stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
+        g.advance = static_cast<float>(adv) * scale;
+        // The box stbtt_GetGlyphSDF makes: the bitmap box grown by the padding.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+        if (x0 != x1 && y0 != y1) {
+            g.width = x1 - x0 + 2 * kPadding;
+            g.height = y1 - y0 + 2 * kPadding;
+            g.left = static_cast<float>(x0 - kPadding);
+            g.top = static_cast<float>(kPadding - y0);
         }
-        cells.push_back(std::move(cell));
+        glyphs_[c] = g;
     }
-    if (cells.empty()) {
+    if (glyphs_.empty()) {
         error = "the font " + fontFile + " has none of the letters the game writes";
         return false;
     }
-    // Shelf packing, tallest first.
-    std::vector<Cell*> order;
-    for (Cell& c : cells) order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Cell* a, const Cell* b) { return a->g.height > b->g.height; });
-    width_ = 1024;
-    int x = 0, y = 0, shelf = 0;
-    for (Cell* c : order) {
-        if (x + c->g.width + 1 > width_) {
-            x = 0;
-            y += shelf + 1;
-            shelf = 0;
-        }
-        c->g.x = x;
-        c->g.y = y;
-        x += c->g.width + 1;
-        shelf = std::max(shelf, c->g.height);
-    }
-    height_ = y + shelf + 1;
-    pixels_.assign(static_cast<size_t>(width_ * height_), 0);
-    glyphs_.clear();
-    for (const Cell& c : cells) {
-        for (int row = 0; row < c.g.height; ++row)
-            std::copy_n(c.sdf.begin() + row * c.g.width, c.g.width,
-                        pixels_.begin() + (c.g.y + row) * width_ + c.g.x);
-        glyphs_[c.code] = c.g;
-    }
-    auto fallback = glyphs_.find(0xfffd);
-    if (fallback == glyphs_.end()) fallback = glyphs_.find(U'?');
+    font_ = std::move(font);
+    missingCode_ = glyphs_.count(0xfffd) ? 0xfffd : glyphs_.count(U'?') ? U'?' : 0;
+    const auto fallback = glyphs_.find(missingCode_);
     missing_ = fallback != glyphs_.end() ? fallback->second : Glyph{};
     return true;
 }
@@ -117,6 +96,22 @@ bool FontAtlas::load(const std::string& fontFile, std::string& error) {
 const Glyph& FontAtlas::glyph(char32_t c) const {
     const auto it = glyphs_.find(c);
     return it != glyphs_.end() ? it->second : missing_;
+}
+
+std::vector<uint8_t> FontAtlas::distanceField(char32_t c) const {
+    const Glyph& g = glyph(c);
+    if (!font_ || g.width <= 0) return {};
+    int w = 0, h = 0, xo = 0, yo = 0;
+    unsigned char* sdf =
+        stbtt_GetCodepointSDF(&font_->info, font_->scale, static_cast<int>(shown(c)), kPadding, 128,
+                              128.0f / static_cast<float>(kPadding), &w, &h, &xo, &yo);
+    if (!sdf) return {};
+    std::vector<uint8_t> out(static_cast<size_t>(g.width) * static_cast<size_t>(g.height), 0);
+    // The field has the size the metrics promised; copy defensively all the same.
+    for (int row = 0; row < std::min(h, g.height); ++row)
+        std::copy_n(sdf + row * w, std::min(w, g.width), out.begin() + row * g.width);
+    stbtt_FreeSDF(sdf, nullptr);
+    return out;
 }
 
 float FontAtlas::measure(const std::u32string& text) const {

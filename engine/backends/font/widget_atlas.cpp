@@ -6,96 +6,107 @@
 
 namespace eng {
 
-namespace {
-
-// Shelf packer over a square; one pixel of air around each item keeps filtering from
-// bleeding between neighbours.
-class Shelves {
-public:
-    explicit Shelves(int size) : size_(size) {}
-    bool place(int w, int h, AtlasRect& out) {
-        if (x_ + w + 2 > size_) {
-            x_ = 0;
-            y_ += shelf_;
-            shelf_ = 0;
+bool WidgetAtlas::Skyline::place(int w, int h, AtlasRect& out) {
+    const int need = w + 2, tall = h + 2;
+    int bestY = height_, bestX = 0;
+    size_t best = tops_.size();
+    for (size_t i = 0; i < tops_.size(); ++i) {
+        const int x = tops_[i].x;
+        if (x + need > width_) break;
+        int y = 0;
+        for (size_t j = i; j < tops_.size() && tops_[j].x < x + need; ++j) y = std::max(y, tops_[j].y);
+        if (y + tall <= height_ && y < bestY) {
+            bestY = y;
+            bestX = x;
+            best = i;
         }
-        if (y_ + h + 2 > size_ || w + 2 > size_) return false;
-        out = {x_ + 1, y_ + 1, w, h};
-        x_ += w + 2;
-        shelf_ = std::max(shelf_, h + 2);
-        return true;
     }
+    if (best == tops_.size()) return false;
+    out = {bestX + 1, bestY + 1, w, h};
+    // The new top covers [bestX, bestX + need); spans under it go, a partly covered one is cut.
+    std::vector<Span> next(tops_.begin(), tops_.begin() + static_cast<std::ptrdiff_t>(best));
+    next.push_back({bestX, bestY + tall, need});
+    for (size_t j = best; j < tops_.size(); ++j) {
+        const Span& s = tops_[j];
+        const int end = s.x + s.width;
+        if (end <= bestX + need) continue;
+        const int from = std::max(s.x, bestX + need);
+        next.push_back({from, s.y, end - from});
+    }
+    // Neighbours at one height become one span.
+    tops_.clear();
+    for (const Span& s : next) {
+        if (!tops_.empty() && tops_.back().y == s.y)
+            tops_.back().width += s.width;
+        else
+            tops_.push_back(s);
+    }
+    return true;
+}
 
-private:
-    int size_, x_ = 0, y_ = 0, shelf_ = 0;
-};
-
-}  // namespace
-
-bool WidgetAtlas::build(const std::string& fontFile, std::string& error) {
+bool WidgetAtlas::init(const std::string& fontFile, std::string& error) {
     if (!font_.load(fontFile, error)) return false;
-    rgba_.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
-    Shelves shelves(kSize);
-    auto blit = [&](const AtlasRect& r, const uint8_t* src, int channels) {
-        for (int y = 0; y < r.height; ++y)
-            for (int x = 0; x < r.width; ++x) {
-                uint8_t* d =
-                    &rgba_[(static_cast<size_t>(r.y + y) * kSize + static_cast<size_t>(r.x + x)) * 4];
-                const uint8_t* s =
-                    src + (static_cast<size_t>(y) * static_cast<size_t>(r.width) + static_cast<size_t>(x)) *
-                              static_cast<size_t>(channels);
-                if (channels == 4) {
-                    std::copy_n(s, 4, d);
-                } else {
-                    d[0] = d[1] = d[2] = 255;
-                    d[3] = s[0];
-                }
-            }
-    };
-    // The glyph block first: the widest item.
-    AtlasRect glyphs;
-    if (!shelves.place(font_.width(), font_.height(), glyphs)) {
-        error = "the text glyphs do not fit the widget atlas";
-        return false;
-    }
-    glyphX_ = glyphs.x;
-    glyphY_ = glyphs.y;
-    blit(glyphs, font_.pixels().data(), 1);
-    // Tallest pictures first pack tighter.
-    std::vector<std::pair<std::string, Picture>> made;
-    for (const std::string& name : pictureNames()) {
-        Picture p;
-        if (!makePicture(name, p) || p.width <= 0) {
-            error = "the picture \"" + name + "\" could not be made";
-            return false;
-        }
-        made.emplace_back(name, std::move(p));
-    }
-    std::stable_sort(made.begin(), made.end(),
-                     [](const auto& a, const auto& b) { return a.second.height > b.second.height; });
-    for (const auto& [name, p] : made) {
-        AtlasRect r;
-        if (!shelves.place(p.width, p.height, r)) {
-            error = "the picture \"" + name + "\" does not fit the widget atlas";
-            return false;
-        }
-        blit(r, p.rgba.data(), 4);
-        pictures_[name] = r;
-    }
     // A white square (not a single texel, so filtering at its edges stays white).
-    const std::vector<uint8_t> white(4 * 4 * 4, 255);
-    if (!shelves.place(4, 4, white_)) {
-        error = "the widget atlas is full";
+    if (!put(4, 4, std::vector<uint8_t>(4 * 4 * 4, 255), white_)) {
+        error = "the widget atlas has no room for its white square";
         return false;
     }
-    blit(white_, white.data(), 4);
     white_ = {white_.x + 1, white_.y + 1, 2, 2};
     return true;
 }
 
-const AtlasRect* WidgetAtlas::picture(const std::string& name) const {
+bool WidgetAtlas::put(int w, int h, std::vector<uint8_t> rgba, AtlasRect& out) {
+    if (!skyline_.place(w, h, out)) return false;
+    pending_.push_back({out, std::move(rgba)});
+    return true;
+}
+
+const AtlasRect* WidgetAtlas::picture(const std::string& name) {
+    if (const auto it = pictures_.find(name); it != pictures_.end()) return &it->second;
+    Picture p;
+    if (!makePicture(name, p) || p.width <= 0 || p.height <= 0) return nullptr;
+    AtlasRect r;
+    if (!put(p.width, p.height, std::move(p.rgba), r)) return nullptr;
+    return &pictures_.emplace(name, r).first->second;
+}
+
+bool WidgetAtlas::replace(const std::string& name, const Picture& p) {
+    if (p.width <= 0 || p.height <= 0 || p.rgba.size() < static_cast<size_t>(p.width * p.height * 4))
+        return false;
+    const std::vector<std::string> known = pictureNames();
+    if (std::find(known.begin(), known.end(), name) == known.end()) return false;
     const auto it = pictures_.find(name);
-    return it != pictures_.end() ? &it->second : nullptr;
+    if (it == pictures_.end()) {
+        AtlasRect r;
+        if (!put(p.width, p.height, p.rgba, r)) return false;
+        pictures_.emplace(name, r);
+        return true;
+    }
+    const AtlasRect& r = it->second;
+    std::vector<uint8_t> px(static_cast<size_t>(r.width * r.height * 4));
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const int sx = x * p.width / r.width, sy = y * p.height / r.height;
+            std::copy_n(&p.rgba[static_cast<size_t>((sy * p.width + sx) * 4)], 4,
+                        &px[static_cast<size_t>((y * r.width + x) * 4)]);
+        }
+    pending_.push_back({r, std::move(px)});
+    return true;
+}
+
+AtlasRect WidgetAtlas::glyphCell(char32_t codepoint) {
+    const char32_t c = font_.shown(codepoint);
+    if (const auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+    const Glyph& g = font_.glyph(c);
+    AtlasRect r;
+    if (g.width > 0) {
+        const std::vector<uint8_t> field = font_.distanceField(c);
+        std::vector<uint8_t> rgba(field.size() * 4, 255);
+        for (size_t i = 0; i < field.size(); ++i) rgba[i * 4 + 3] = field[i];
+        if (!put(g.width, g.height, std::move(rgba), r)) r = {};
+    }
+    glyphs_[c] = r;
+    return r;
 }
 
 }  // namespace eng

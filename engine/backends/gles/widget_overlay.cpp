@@ -25,7 +25,7 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
 uniform vec2 uScreen;
-uniform float uAtlas;
+uniform vec2 uAtlas;
 out vec2 vUv;
 out vec4 vColor;
 out float vMode;
@@ -104,12 +104,12 @@ WidgetOverlay::~WidgetOverlay() {
 }
 
 bool WidgetOverlay::init(const std::string& fontFile, std::string& error) {
-    if (!atlas_.build(fontFile, error)) return false;
+    if (!atlas_.init(fontFile, error)) return false;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.size(), atlas_.size(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 atlas_.rgba().data());
+    // Filled piece by piece as pictures and glyphs are first drawn (uploadPending).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.width(), atlas_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -136,20 +136,26 @@ bool WidgetOverlay::init(const std::string& fontFile, std::string& error) {
 }
 
 bool WidgetOverlay::replacePicture(const std::string& name, const Picture& p) {
-    const AtlasRect* r = atlas_.picture(name);
-    if (!r || p.width <= 0 || p.height <= 0) return false;
-    std::vector<uint8_t> px(static_cast<size_t>(r->width * r->height * 4));
-    for (int y = 0; y < r->height; ++y)
-        for (int x = 0; x < r->width; ++x) {
-            const int sx = x * p.width / r->width, sy = y * p.height / r->height;
-            std::copy_n(&p.rgba[static_cast<size_t>((sy * p.width + sx) * 4)], 4,
-                        &px[static_cast<size_t>((y * r->width + x) * 4)]);
-        }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r->x, r->y, r->width, r->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    if (!atlas_.replace(name, p)) return false;
     replaced_[name] = p;
     return true;
+}
+
+std::vector<std::string> WidgetOverlay::takeWanted() {
+    std::vector<std::string> out;
+    for (const std::string& name : wanted_)
+        if (!replaced_.count(name)) out.push_back(name);
+    wanted_.clear();
+    return out;
+}
+
+void WidgetOverlay::uploadPending() {
+    if (atlas_.pending().empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const AtlasUpload& u : atlas_.takePending())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, u.rect.x, u.rect.y, u.rect.width, u.rect.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, u.rgba.data());
 }
 
 void WidgetOverlay::quad(const Rect& r, const AtlasRect& t, Color c, float mode) {
@@ -168,6 +174,7 @@ void WidgetOverlay::picture(const Rect& r, const std::string& name, Color c) {
         quad(r, atlas_.white(), c);
         return;
     }
+    if (!late_.empty() && late_.count(name) && !replaced_.count(name)) wanted_.insert(name);
     if (const AtlasRect* t = atlas_.picture(name)) {
         quad(r, *t, c);
         return;
@@ -229,11 +236,12 @@ void WidgetOverlay::text(const std::string& utf8, const Rect& r, float pixels, C
         for (char32_t ch : l) {
             const Glyph& g = font.glyph(ch);
             if (g.width > 0) {
+                const AtlasRect cell = atlas_.glyphCell(ch);
                 const Rect q{pen + g.left * k, baseline + (g.top - static_cast<float>(g.height)) * k,
                              static_cast<float>(g.width) * k, static_cast<float>(g.height) * k};
-                quad({q.x + shadow, q.y - shadow, q.width, q.height}, atlas_.glyphCell(g),
-                     {0, 0.05f, 0.1f, c.a * 0.6f}, 1.0f);
-                quad(q, atlas_.glyphCell(g), c, 1.0f);
+                quad({q.x + shadow, q.y - shadow, q.width, q.height}, cell, {0, 0.05f, 0.1f, c.a * 0.6f},
+                     1.0f);
+                quad(q, cell, c, 1.0f);
             }
             pen += g.advance * k;
         }
@@ -338,9 +346,10 @@ void WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, 
     } else {
         glDisable(GL_BLEND);
     }
+    uploadPending();
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-    glUniform1f(uAtlas_, static_cast<float>(atlas_.size()));
+    glUniform2f(uAtlas_, static_cast<float>(atlas_.width()), static_cast<float>(atlas_.height()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(uTex_, 0);

@@ -31,8 +31,8 @@ public:
     WidgetOverlay& operator=(const WidgetOverlay&) = delete;
     ~WidgetOverlay() override;
 
-    // Makes the atlas (font, pictures), uploads it and compiles the shaders. False with
-    // `error` naming what failed.
+    // Reads the font, makes the (empty) atlas texture and compiles the shaders; pictures
+    // and glyphs go into the atlas when first drawn. False with `error` naming what failed.
     bool init(const std::string& fontFile, std::string& error);
 
     void drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;
@@ -40,9 +40,15 @@ public:
     // presses nothing itself.
     Button* controlAt(World&, glm::vec2) override { return nullptr; }
 
-    // Puts a new picture in place of `name` (resampled to its atlas size); false for a
-    // name the atlas lacks.
+    // Puts a new picture in place of `name` (resampled to its atlas size once it has
+    // one); false for a name the picture library lacks, or with no room left.
     bool replacePicture(const std::string& name, const Picture& picture);
+    // Pictures the owner makes itself, later than the rest (the level pictures, drawn
+    // from their scenes): while one of `names` is not replaced, drawing it draws the
+    // painted stand-in and notes it, for takeWanted().
+    void setLatePictures(std::set<std::string> names) { late_ = std::move(names); }
+    // The late pictures drawn since the last call that are still not replaced.
+    std::vector<std::string> takeWanted();
 
     // Checks that a touch anywhere lands on the control drawn there: draws every
     // widget that catches touches in a colour naming its control, reads the frame
@@ -58,6 +64,7 @@ public:
     };
 
 private:
+    void uploadPending();
     void flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight, bool blend);
     void quad(const Rect& r, const AtlasRect& tex, Color c, float mode = 0.0f);
     void picture(const Rect& r, const std::string& name, Color c);
@@ -71,6 +78,7 @@ private:
     std::vector<Vertex> vertices_;
     std::map<std::string, Picture> replaced_;
     std::set<std::string> warned_;
+    std::set<std::string> late_, wanted_;
 };
 
 }  // namespace eng::gles

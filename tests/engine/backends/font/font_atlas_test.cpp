@@ -37,12 +37,15 @@ TEST(FontAtlas, CoversTheGamesLettersAndFallsBackForOthers) {
     EXPECT_EQ(atlas.glyph(U'\u4e00').advance, atlas.glyph(U'\ufffd').advance)
         << "unknown letters show a stand-in";
     EXPECT_GT(atlas.measure(U"WWW"), atlas.measure(U"iii"));
-    // The outline value lies inside 'W': the field is filled in.
+    // The field has the size the metrics promise, and the outline value lies inside
+    // 'W': the field is filled in.
+    const std::vector<uint8_t> field = atlas.distanceField(U'W');
+    ASSERT_EQ(field.size(), static_cast<size_t>(w.width * w.height));
     int inside = 0;
-    for (int y = 0; y < w.height; ++y)
-        for (int x = 0; x < w.width; ++x)
-            inside += atlas.pixels()[static_cast<size_t>((w.y + y) * atlas.width() + w.x + x)] > 128;
+    for (uint8_t v : field) inside += v > 128;
     EXPECT_GT(inside, w.width * w.height / 10);
+    EXPECT_TRUE(atlas.distanceField(U' ').empty());
+    EXPECT_EQ(atlas.distanceField(U'\u4e00'), atlas.distanceField(U'\ufffd'));
 }
 
 TEST(FontAtlas, AMissingOrBadFontIsAClearError) {
@@ -61,34 +64,89 @@ TEST(FontAtlas, AMissingOrBadFontIsAClearError) {
 
 namespace {
 
-TEST(WidgetAtlas, HoldsEveryPictureAndTheGlyphsWithoutOverlap) {
+bool apart(const eng::AtlasRect& a, const eng::AtlasRect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+}
+
+// Nothing is made before it is asked for; then every picture and every letter fits,
+// none over another, and each placed item waits for its upload with its pixels.
+TEST(WidgetAtlas, FillsOnDemandAndHoldsEveryPictureAndGlyphWithoutOverlap) {
     eng::WidgetAtlas atlas;
     std::string error;
-    ASSERT_TRUE(atlas.build(eng::defaultFontFile(), error)) << error;
-    std::vector<eng::AtlasRect> rects;
-    for (const std::string& name : eng::pictureNames()) {
-        const eng::AtlasRect* r = atlas.picture(name);
-        ASSERT_NE(r, nullptr) << name;
-        rects.push_back(*r);
+    ASSERT_TRUE(atlas.init(eng::defaultFontFile(), error)) << error;
+    ASSERT_EQ(atlas.pending().size(), 1u) << "only the white square is placed at start";
+    EXPECT_EQ(atlas.pending()[0].rgba[3], 255);
+    std::vector<eng::AtlasRect> rects{atlas.pending()[0].rect};
+    atlas.takePending();
+    // Glyphs and pictures asked for in turns, as a screen of text and icons does.
+    const std::vector<std::string> names = eng::pictureNames();
+    std::vector<char32_t> letters;
+    for (char32_t c = 0x20; c < 0x180; ++c) letters.push_back(c);
+    for (char32_t c : std::u32string(U"\u2013\u2014\u2212\u2018\u2019\u201c\u201d\u2022\u2026\u20ac\u2190"
+                                     U"\u2191\u2192\u2193\u2605\u266a"))
+        letters.push_back(c);
+    size_t placedGlyphs = 0;
+    for (size_t i = 0; i < std::max(names.size(), letters.size()); ++i) {
+        if (i < names.size()) {
+            const eng::AtlasRect* r = atlas.picture(names[i]);
+            ASSERT_NE(r, nullptr) << names[i];
+            rects.push_back(*r);
+            EXPECT_EQ(atlas.picture(names[i]), r) << "made once, found again";
+        }
+        if (i < letters.size() && atlas.font().has(letters[i]) && atlas.font().glyph(letters[i]).width > 0) {
+            const eng::AtlasRect r = atlas.glyphCell(letters[i]);
+            ASSERT_GT(r.width, 0) << "no room for letter " << static_cast<uint32_t>(letters[i]);
+            EXPECT_EQ(r.width, atlas.font().glyph(letters[i]).width);
+            rects.push_back(r);
+            ++placedGlyphs;
+        }
     }
-    const eng::Glyph& a = atlas.font().glyph(U'A');
-    rects.push_back(atlas.glyphCell(a));
+    EXPECT_GT(placedGlyphs, 300u);
     for (size_t i = 0; i < rects.size(); ++i) {
         const eng::AtlasRect& r = rects[i];
         EXPECT_GE(r.x, 0);
-        EXPECT_LE(r.x + r.width, atlas.size());
-        EXPECT_LE(r.y + r.height, atlas.size());
-        for (size_t j = 0; j + 1 < i && i + 1 < rects.size(); ++j) {  // glyph cells live inside their block
-            const eng::AtlasRect& o = rects[j];
-            const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y ||
-                               o.y + o.height <= r.y;
-            EXPECT_TRUE(apart) << i << " overlaps " << j;
-        }
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.width, atlas.width());
+        EXPECT_LE(r.y + r.height, atlas.height());
+        for (size_t j = 0; j < i; ++j) EXPECT_TRUE(apart(r, rects[j])) << i << " overlaps " << j;
     }
+    const std::vector<eng::AtlasUpload> uploads = atlas.takePending();
+    ASSERT_EQ(uploads.size() + 1, rects.size()) << "one upload for each placed item";
+    for (const eng::AtlasUpload& u : uploads)
+        EXPECT_EQ(u.rgba.size(), static_cast<size_t>(u.rect.width * u.rect.height * 4));
+    EXPECT_TRUE(atlas.pending().empty());
     EXPECT_EQ(atlas.picture("no such picture"), nullptr);
-    const eng::AtlasRect& w = atlas.white();
-    EXPECT_EQ(atlas.rgba()[(static_cast<size_t>(w.y) * atlas.size() + static_cast<size_t>(w.x)) * 4 + 3],
-              255);
+    const eng::AtlasRect again = atlas.glyphCell(U'A');
+    EXPECT_TRUE(atlas.pending().empty()) << "a letter is rasterised once";
+    EXPECT_EQ(atlas.glyphCell(U'\u4e00').x, atlas.glyphCell(U'\ufffd').x)
+        << "unknown letters share the stand-in";
+    EXPECT_GT(again.width, 0);
+}
+
+// A rendered picture takes the place of the painted one (resampled to it), or a
+// place of its own size when the painted one was never drawn.
+TEST(WidgetAtlas, ReplacesPicturesInPlaceOrAtTheirOwnSize) {
+    eng::WidgetAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.init(eng::defaultFontFile(), error)) << error;
+    eng::Picture big;
+    big.width = 64;
+    big.height = 32;
+    big.rgba.assign(64 * 32 * 4, 200);
+    const eng::AtlasRect painted = *atlas.picture("level_1");
+    atlas.takePending();
+    ASSERT_TRUE(atlas.replace("level_1", big));
+    ASSERT_EQ(atlas.pending().size(), 1u);
+    EXPECT_EQ(atlas.pending()[0].rect.x, painted.x);
+    EXPECT_EQ(atlas.pending()[0].rect.width, painted.width);
+    EXPECT_EQ(atlas.pending()[0].rgba.size(), static_cast<size_t>(painted.width * painted.height * 4));
+    EXPECT_EQ(atlas.pending()[0].rgba[0], 200);
+    atlas.takePending();
+    ASSERT_TRUE(atlas.replace("level_2", big));
+    EXPECT_EQ(atlas.picture("level_2")->width, 64);
+    EXPECT_TRUE(apart(*atlas.picture("level_2"), painted));
+    EXPECT_FALSE(atlas.replace("no such picture", big));
+    EXPECT_FALSE(atlas.replace("level_3", eng::Picture{}));
 }
 
 }  // namespace
