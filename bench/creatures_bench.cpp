@@ -96,7 +96,11 @@ void runLevel(benchmark::State& state, const std::string& scene) {
 
 void BM_LevelFrame(benchmark::State& state, const char* scene) { runLevel(state, scene); }
 BENCHMARK_CAPTURE(BM_LevelFrame, Scene1, "Scene1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Scene2, "Scene2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Scene3, "Scene3")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LevelFrame, Scene4, "Scene4")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Scene5, "Scene5")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Scene6, "Scene6")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LevelFrame, Scene7, "Scene7")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LevelFrame, Scene8, "Scene8")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LevelFrame, Survival, "Survival")->Unit(benchmark::kMicrosecond);
