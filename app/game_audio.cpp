@@ -1,5 +1,7 @@
 #include "app/game_audio.h"
 
+#include <algorithm>
+
 #include "engine/audio/clip_synth.h"
 #include "engine/backends/openal/openal_audio.h"
 #include "engine/core/game_log.h"
@@ -11,17 +13,93 @@
 namespace app {
 
 GameAudio::GameAudio(std::unique_ptr<eng::AudioBackend> output, const eng::SceneLibrary& scenes,
-                     eng::GameLog& log)
+                     eng::GameLog& log, Synthesis when)
     : output_(std::move(output)) {
+    const std::vector<std::string> recipes = eng::synthesisedClipNames();
     for (const auto& [name, seconds] : scenes.clips()) {
-        eng::PcmClip clip;
-        if (!eng::synthesiseClip(name, seconds, clip)) {
+        if (std::find(recipes.begin(), recipes.end(), name) == recipes.end()) {
             log.warn("sound clip \"" + name + "\" of sounds.json has no recipe; it stays silent");
             continue;
         }
+        work_.todo.emplace_back(name, seconds);
+    }
+    if (when == Synthesis::Now) {
+        makeClips(work_);
+        loadMade();
+    }
+}
+
+GameAudio::~GameAudio() {
+    {
+        const std::lock_guard<std::mutex> lock(work_.mutex);
+        work_.stop = true;
+    }
+    if (worker_.joinable()) worker_.join();
+}
+
+void GameAudio::makeClips(Work& work) {
+    std::unique_lock<std::mutex> lock(work.mutex);
+    while (!work.stop && !work.todo.empty()) {
+        // A clip a playing source waits for first, else the next in the list.
+        auto next = std::find_if(work.todo.begin(), work.todo.end(),
+                                 [&](const auto& clip) { return work.wanted.count(clip.first) != 0; });
+        if (next == work.todo.end()) next = work.todo.begin();
+        const std::pair<std::string, float> clip = *next;
+        work.todo.erase(next);
+        ++work.busy;
+        lock.unlock();
+        eng::PcmClip pcm;
+        eng::synthesiseClip(clip.first, clip.second, pcm);  // has a recipe: checked when listed
+        lock.lock();
+        --work.busy;
+        work.made.emplace_back(clip.first, std::move(pcm));
+        work.madeOne.notify_all();
+    }
+}
+
+void GameAudio::startSynthesis() {
+    const std::lock_guard<std::mutex> lock(work_.mutex);
+    if (worker_.joinable() || work_.todo.empty()) return;
+    worker_ = std::thread([this] { makeClips(work_); });
+}
+
+void GameAudio::finishSynthesis() {
+    startSynthesis();
+    {
+        std::unique_lock<std::mutex> lock(work_.mutex);
+        work_.madeOne.wait(lock, [this] { return work_.stop || (work_.todo.empty() && work_.busy == 0); });
+    }
+    loadMade();
+}
+
+void GameAudio::loadMade() {
+    std::vector<std::pair<std::string, eng::PcmClip>> made;
+    {
+        const std::lock_guard<std::mutex> lock(work_.mutex);
+        made.swap(work_.made);
+    }
+    // The output keeps its own copy; ours goes when `made` does.
+    for (const auto& [name, clip] : made) {
         output_->loadClip(name, clip);
+        loaded_.insert(name);
         ++clips_;
     }
+}
+
+void GameAudio::update(const eng::World& world) {
+    loadMade();
+    mixer_.settings.soundOn = game::StaticVariables::soundsEnabled;
+    mixer_.settings.musicVolume = game::PlayerPreferences::music(world.store());
+    mixer_.settings.effectsVolume = game::PlayerPreferences::effects(world.store());
+    const std::vector<eng::Voice> voices = mixer_.voices(world);
+    bool waiting = false;
+    for (const eng::Voice& v : voices) waiting = waiting || !loaded_.count(v.clip);
+    if (waiting) {
+        const std::lock_guard<std::mutex> lock(work_.mutex);
+        for (const eng::Voice& v : voices)
+            if (!loaded_.count(v.clip)) work_.wanted.insert(v.clip);
+    }
+    output_->apply(voices);
 }
 
 std::unique_ptr<eng::AudioBackend> GameAudio::openOutput(eng::GameLog& log, const std::string& device) {
@@ -29,13 +107,6 @@ std::unique_ptr<eng::AudioBackend> GameAudio::openOutput(eng::GameLog& log, cons
     if (auto al = eng::OpenAlAudio::openDevice(device, error)) return al;
     log.warn(error + "; the game runs without sound");
     return std::make_unique<eng::NullAudio>();
-}
-
-void GameAudio::update(const eng::World& world) {
-    mixer_.settings.soundOn = game::StaticVariables::soundsEnabled;
-    mixer_.settings.musicVolume = game::PlayerPreferences::music(world.store());
-    mixer_.settings.effectsVolume = game::PlayerPreferences::effects(world.store());
-    mixer_.update(world, *output_);
 }
 
 }  // namespace app

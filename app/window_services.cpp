@@ -15,7 +15,8 @@ constexpr float kBuzzStrength = 0.6f;
 }  // namespace
 
 WindowServices::WindowServices(eng::World& world, const eng::SceneLibrary& scenes) {
-    audio_ = std::make_unique<GameAudio>(GameAudio::openOutput(world.log()), scenes, world.log());
+    audio_ = std::make_unique<GameAudio>(GameAudio::openOutput(world.log()), scenes, world.log(),
+                                         GameAudio::Synthesis::InBackground);
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
         SDL_Haptic* h = SDL_HapticOpen(0);
         if (h && SDL_HapticRumbleInit(h) == 0) {

@@ -19,7 +19,8 @@ namespace app {
 
 class WindowServices {
 public:
-    // Hooks the device of `world` up to the platform and synthesises the clips of `scenes`.
+    // Hooks the device of `world` up to the platform; the clips of `scenes` are made
+    // in the background from the first afterFrame() on.
     WindowServices(eng::World& world, const eng::SceneLibrary& scenes);
     ~WindowServices();
     WindowServices(const WindowServices&) = delete;
@@ -27,6 +28,8 @@ public:
 
     // After every frame tick: the sound follows the world; screen sleep follows the device.
     void afterTick(const eng::World& world, bool focused);
+    // After every drawn frame: past the first one, the clips are being made.
+    void afterFrame() { audio_->startSynthesis(); }
 
     GameAudio& audio() { return *audio_; }
 

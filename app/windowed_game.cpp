@@ -14,6 +14,7 @@
 #include "app/window_overlay.h"
 #include "app/window_services.h"
 #include "engine/backends/gles/gles_renderer.h"
+#include "engine/backends/openal/openal_audio.h"
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/backends/stb/png_file.h"
@@ -131,6 +132,7 @@ public:
             drawFrame(steps.alpha);
             window_.swap();
             recordFrame(frameStart);
+            if (services_) services_->afterFrame();
             if ((options_.framesGiven || options_.benchmark) && ticks >= options_.frames) break;
         }
         report();
@@ -359,6 +361,7 @@ std::string platformHelp() {
 }
 
 int runWindowed(const Options& options, const char* argv0) {
+    eng::OpenAlAudio::quietLibraryLogs();
     Options o = options;
     // A script sees the screen a headless run of it sees (800 x 480 unless --screen),
     // so both runs of one script behave alike; played by hand the window is larger.

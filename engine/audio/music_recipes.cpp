@@ -86,13 +86,6 @@ Grid gridFor(size_t n, int bars, float beatSeconds) {
     return {n, static_cast<float>(n) / kRate / static_cast<float>(bars * 4)};
 }
 
-// Repeats `section` to fill `n` samples.
-Buffer tile(const Buffer& section, size_t n) {
-    Buffer out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = section[i % section.size()];
-    return out;
-}
-
 // A soft echo that wraps around the ring; two passes settle the wrapped tail.
 void ringEcho(Buffer& b, float delaySeconds, float feedback) {
     const size_t d = std::min(b.size() - 1, samplesOf(delaySeconds));
@@ -132,7 +125,7 @@ Buffer menuMusic(size_t n) {
                   t0 + static_cast<float>(k) * 0.5f * g.beat, k % 2 ? 0.12f : 0.18f);
     }
     ringEcho(ring, g.beat * 0.75f, 0.3f);
-    return tile(ring, n);
+    return ring;
 }
 
 Buffer gameplayMusic(size_t n) {
@@ -160,7 +153,7 @@ Buffer gameplayMusic(size_t n) {
         }
     }
     ringEcho(ring, g.beat * 0.75f, 0.22f);
-    return tile(ring, n);
+    return ring;
 }
 
 Buffer ambience(size_t n, uint32_t seed) {

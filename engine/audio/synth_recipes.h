@@ -1,4 +1,6 @@
-// The recipes behind synthesiseClip(): each fills `n` samples at kRate. Internal.
+// The recipes behind synthesiseClip(): each fills `n` samples at kRate, except that
+// the music gives one section of its loop, a length that divides `n` (the clip repeats
+// it). Internal.
 #pragma once
 
 #include "engine/audio/synth_dsp.h"
@@ -17,7 +19,7 @@ Buffer boatCrack(size_t n, uint32_t seed);
 Buffer gunshot(size_t n, uint32_t seed);
 Buffer bubbles(size_t n, int count, uint32_t seed);
 
-// Music and loops (music_recipes.cpp)
+// Music and loops (music_recipes.cpp); the music gives one section
 Buffer menuMusic(size_t n);
 Buffer gameplayMusic(size_t n);
 Buffer ambience(size_t n, uint32_t seed);

@@ -89,6 +89,38 @@ TEST_F(GameAudioTest, ACueIsHeardAndTheSoundSwitchSilencesIt) {
     EXPECT_GT(loudness(frame(0.1f)).left, 0.02f) << "back where it was";
 }
 
+// Made in the background: nothing is made before the worker starts (the first frame
+// never waits for sound), a source playing meanwhile is heard once its clip is there,
+// and an owner that goes while the worker runs stops it.
+TEST_F(GameAudioTest, ClipsMadeInTheBackgroundAreHeardOnceMade) {
+    std::string error;
+    auto out = eng::OpenAlAudio::openLoopback(kRate, error);
+    ASSERT_TRUE(out) << error;
+    eng::OpenAlAudio* later = out.get();
+    const size_t warned = world->log().warnings().size();
+    app::GameAudio background(std::move(out), *library, world->log(),
+                              app::GameAudio::Synthesis::InBackground);
+    EXPECT_EQ(world->log().warnings().size(), warned + 1) << "the clip without a recipe, at once";
+    EXPECT_EQ(background.clipCount(), 0);
+    source("splash", 1.0f)->play();
+    auto step = [&] {
+        world->runFrame();
+        background.update(*world);
+        return loudness(later->render(static_cast<int>(0.1f * kRate)));
+    };
+    EXPECT_EQ(step().peak, 0.0f) << "not made yet";
+    background.finishSynthesis();
+    EXPECT_EQ(background.clipCount(), 2);
+    EXPECT_GT(step().left, 0.02f) << "heard once made";
+
+    auto again = eng::OpenAlAudio::openLoopback(kRate, error);
+    ASSERT_TRUE(again) << error;
+    auto leaving = std::make_unique<app::GameAudio>(std::move(again), *library, world->log(),
+                                                    app::GameAudio::Synthesis::InBackground);
+    leaving->startSynthesis();
+    leaving.reset();  // joins the worker after its current clip
+}
+
 TEST_F(GameAudioTest, SlowedGameTimeDoesNotPitchTheSound) {
     source("music_menu", 7.5f, true)->play();
     const std::vector<float> normal = frame(0.25f);

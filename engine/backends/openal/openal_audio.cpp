@@ -1,6 +1,9 @@
 #include "engine/backends/openal/openal_audio.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdlib>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -14,7 +17,35 @@ namespace {
 constexpr float kReference = 6.0f;
 constexpr float kMaxDistance = 120.0f;
 
+// OpenAL Soft plays through ALSA's libasound, which prints a page of configuration
+// errors to stderr on a machine without a sound card. While a device is being opened
+// those go nowhere (the caller reports a missing device in one line); afterwards
+// ALSA's own handler is back.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        alsa_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (alsa_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&ignore);
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);
+        if (alsa_) dlclose(alsa_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+    void* alsa_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
 }  // namespace
+
+void OpenAlAudio::quietLibraryLogs() { setenv("ALSOFT_LOGLEVEL", "0", 0); }
 
 OpenAlAudio::OpenAlAudio(ALCdevice* device, ALCcontext* context, bool loopback)
     : device_(device), context_(context), loopback_(loopback) {
@@ -24,7 +55,11 @@ OpenAlAudio::OpenAlAudio(ALCdevice* device, ALCcontext* context, bool loopback)
 }
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::openDevice(const std::string& name, std::string& error) {
-    ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+    ALCdevice* device = nullptr;
+    {
+        const QuietAlsa quiet;
+        device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+    }
     if (!device) {
         error = name.empty() ? "no audio output device could be opened"
                              : "the audio output device \"" + name + "\" could not be opened";

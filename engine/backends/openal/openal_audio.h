@@ -20,7 +20,12 @@ class OpenAlAudio : public AudioBackend {
 public:
     // Opens the output device named `device` (empty: the system's default). Null with
     // the reason in `error` when it cannot be opened.
+    // ALSA's messages while it tries are dropped: a missing device is the caller's one line.
     static std::unique_ptr<OpenAlAudio> openDevice(const std::string& device, std::string& error);
+    // Keeps OpenAL Soft's own log quiet (its level 0) unless ALSOFT_LOGLEVEL is set.
+    // Changes the environment: call it before other threads start and before any
+    // other OpenAL call.
+    static void quietLibraryLogs();
     // Renders into memory instead of a device (OpenAL Soft's loopback): stereo floats
     // at `sampleRate`, pulled with render(). Null with `error` when unsupported.
     static std::unique_ptr<OpenAlAudio> openLoopback(int sampleRate, std::string& error);
