@@ -38,7 +38,8 @@ void main() {
 )";
 
 // Mode 0: picture times colour. Mode 1: distance-field text in the colour. Mode 2:
-// flat colour (control ids). Output is premultiplied.
+// flat colour (control ids). Output is premultiplied. Written without branches: a
+// software rasteriser runs every side of a branch for each block of pixels.
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -48,15 +49,10 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
     vec4 t = texture(uTex, vUv);
-    vec4 c;
-    if (vMode > 1.5) {
-        c = vColor;
-    } else if (vMode > 0.5) {
-        float w = max(fwidth(t.a), 0.0001) * 0.7;
-        c = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, t.a));
-    } else {
-        c = t * vColor;
-    }
+    float w = max(fwidth(t.a), 0.0001) * 0.7;
+    vec4 text = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, t.a));
+    vec4 c = mix(t * vColor, text, step(0.5, vMode));
+    c = mix(c, vColor, step(1.5, vMode));
     oColor = vec4(c.rgb * c.a, c.a);
 }
 )";
