@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -95,23 +96,26 @@ float seabedHeight(float x, float z) {
            0.015f * std::cos(23.0f * z - 5.0f * x) - 0.03f * std::exp(-80.0f * (x - 0.15f) * (x - 0.15f));
 }
 
-Mesh buildMesh(MeshKind kind) {
+Mesh buildMesh(MeshKind kind, Detail detail) {
+    // Fewer facets for parts seen small: a half, then a quarter of the columns and rows.
+    const int shift = static_cast<int>(detail);
+    const auto n = [shift](int full, int least) { return std::max(least, full >> shift); };
     Mesh m;
     switch (kind) {
         case MeshKind::Box:
             m = box();
             break;
         case MeshKind::Sphere:
-            surface(m, 16, 10, [](float u, float v) { return 0.5f * onSphere(u, v); });
+            surface(m, n(16, 4), n(10, 2), [](float u, float v) { return 0.5f * onSphere(u, v); });
             break;
         case MeshKind::Rock:
-            surface(m, 12, 8, [](float u, float v) {
+            surface(m, n(12, 4), n(8, 2), [](float u, float v) {
                 const glm::vec3 s = onSphere(u, v);
                 return 0.5f * s * lump(s) * glm::vec3(1.0f, 0.7f, 1.0f);
             });
             break;
         case MeshKind::Capsule:
-            surface(m, 16, 12, [](float u, float v) {
+            surface(m, n(16, 4), n(12, 2), [](float u, float v) {
                 const glm::vec3 s = onSphere(u, v);
                 const float y =
                     0.25f * s.y + (s.y > 0 ? 0.25f : -0.25f) * (std::abs(s.y) > 1e-4f ? 1.0f : 0.0f);
@@ -120,21 +124,21 @@ Mesh buildMesh(MeshKind kind) {
             break;
         case MeshKind::Cone:
             surface(
-                m, 14, 6,
+                m, n(14, 4), n(6, 2),
                 [](float u, float v) {
                     const float theta = u * 2.0f * kPi;
                     const float r = 0.5f * (1.0f - v);
                     return glm::vec3(r * std::sin(theta), r * std::cos(theta), v - 0.5f);
                 },
                 true);
-            surface(m, 14, 1, [](float u, float v) {
+            surface(m, n(14, 4), n(1, 1), [](float u, float v) {
                 const float theta = u * 2.0f * kPi;
                 return glm::vec3(0.5f * v * std::sin(theta), 0.5f * v * std::cos(theta), -0.5f);
             });
             break;
         case MeshKind::Cylinder:
             surface(
-                m, 14, 1,
+                m, n(14, 4), n(1, 1),
                 [](float u, float v) {
                     const float theta = u * 2.0f * kPi;
                     return glm::vec3(0.5f * std::sin(theta), v - 0.5f, 0.5f * std::cos(theta));
@@ -142,7 +146,7 @@ Mesh buildMesh(MeshKind kind) {
                 true);
             for (float y : {-0.5f, 0.5f})
                 surface(
-                    m, 14, 1,
+                    m, n(14, 4), n(1, 1),
                     [y](float u, float v) {
                         const float theta = u * 2.0f * kPi;
                         return glm::vec3(0.5f * v * std::sin(theta), y, 0.5f * v * std::cos(theta));
@@ -161,7 +165,7 @@ Mesh buildMesh(MeshKind kind) {
         }
         case MeshKind::Torus:
             surface(
-                m, 18, 8,
+                m, n(18, 4), n(8, 2),
                 [](float u, float v) {
                     const float a = u * 2.0f * kPi, b = v * 2.0f * kPi;
                     const float r = 0.35f + 0.15f * std::cos(b);
@@ -170,7 +174,7 @@ Mesh buildMesh(MeshKind kind) {
                 true);
             break;
         case MeshKind::Beam:
-            surface(m, 20, 1, [](float u, float v) {
+            surface(m, n(20, 4), n(1, 1), [](float u, float v) {
                 const float theta = u * 2.0f * kPi;
                 return glm::vec3(v * std::sin(theta), v * std::cos(theta), v);
             });

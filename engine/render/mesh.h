@@ -40,7 +40,16 @@ enum class MeshKind : uint8_t {
     Count
 };
 
-Mesh buildMesh(MeshKind kind);
+// How finely a mesh's curved surfaces are faceted. A renderer draws parts seen small
+// with the coarser ones; the flat grids (box, fin, seabed, water) are the same in all.
+enum class Detail : uint8_t {
+    Full,
+    Half,     // half the columns and rows
+    Quarter,  // a quarter, never fewer than four columns
+    Count
+};
+
+Mesh buildMesh(MeshKind kind, Detail detail = Detail::Full);
 
 // Height of the seabed relief at (x, z) in the seabed mesh's own space.
 float seabedHeight(float x, float z);

@@ -43,6 +43,18 @@ const Camera* pickCamera(const std::vector<GameObject*>& objects) {
     return best;
 }
 
+// The facets a part needs: its mesh fits the unit cube, so half its longest axis bounds it;
+// `pixelsPerUnit` is the size on screen of one unit at a view distance of one.
+Detail detailFor(const glm::mat4& transform, const glm::mat4& view, float pixelsPerUnit) {
+    const float radius =
+        0.5f * std::max({glm::length(glm::vec3(transform[0])), glm::length(glm::vec3(transform[1])),
+                         glm::length(glm::vec3(transform[2]))});
+    const float distance = (view * transform[3]).z;
+    if (distance <= radius) return Detail::Full;
+    const float pixels = radius * pixelsPerUnit / distance;
+    return pixels >= 40.0f ? Detail::Full : pixels >= 5.0f ? Detail::Half : Detail::Quarter;
+}
+
 DrawPose poseOf(const GameObject& o, const TransformHistory* history, float alpha) {
     return history ? history->pose(o, alpha) : currentPose(o);
 }
@@ -98,6 +110,7 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
     v.underwater = v.eye.y < v.waterLevel;
     setLight(v);
     const Frustum frustum(v.projection * v.view);
+    const float pixelsPerUnit = v.projection[1][1] * 0.5f * static_cast<float>(size.y);
 
     for (GameObject* o : objects) {
         if (!o->activeInHierarchy()) continue;
@@ -123,6 +136,7 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
             item.mesh = p.mesh;
             item.material = p.material;
             item.transform = base * partMatrix(p, motion);
+            item.detail = detailFor(item.transform, v.view, pixelsPerUnit);
             item.color = p.paint == Paint::Body ? glm::vec4(glm::vec3(paint) * p.color, paint.a)
                                                 : glm::vec4(p.color, paint.a);
             item.color.a *= p.alpha;

@@ -1,6 +1,7 @@
 // What one drawn frame shows, worked out from the world without any GL: the camera,
 // the light and fog, and the list of parts to draw (culled, the translucent ones
-// sorted back to front). A renderer turns a SceneView into draw calls.
+// sorted back to front, each with the mesh detail its size on screen needs). A renderer
+// turns a SceneView into draw calls.
 //
 // Camera choice: the 3D view is seen from the enabled Camera on an active object
 // with the lowest depth (the first in creation order among equals). Cameras of a
@@ -29,6 +30,7 @@ class TransformHistory;
 
 struct DrawItem {
     MeshKind mesh = MeshKind::Box;
+    Detail detail = Detail::Full;  // coarser for parts that look small in this view
     Material material = Material::Lit;
     glm::mat4 transform{1.0f};  // model to world
     glm::vec4 color{1.0f};

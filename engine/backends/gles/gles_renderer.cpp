@@ -15,16 +15,15 @@ namespace eng::gles {
 
 namespace {
 
-int materialCode(Material m) {
-    switch (m) {
-        case Material::Lit:
-            return 0;
-        case Material::Water:
-            return 1;
-        case Material::Glow:
-            return 2;
-    }
-    return 0;
+struct PassSource {
+    int material;  // the shaders' MATERIAL
+    const char* name;
+};
+constexpr PassSource kPassSources[] = {
+    {0, "scene lit"}, {1, "scene water"}, {2, "scene glow"}, {3, "scene pick"}};
+
+std::string withMaterial(const char* body, int material) {
+    return std::string(kSceneShaderVersion) + "#define MATERIAL " + std::to_string(material) + "\n" + body;
 }
 
 glm::vec4 pickColor(uint32_t owner) {
@@ -41,28 +40,33 @@ Renderer::~Renderer() {
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
     }
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (program_) glDeleteProgram(program_);
+    for (const Pass& p : passes_)
+        if (p.program) glDeleteProgram(p.program);
 }
 
 bool Renderer::init(std::string& error) {
-    if (!buildProgram(kSceneVertexShader, kSceneFragmentShader, "scene", program_, error)) return false;
-    const auto u = [this](const char* name) { return glGetUniformLocation(program_, name); };
-    uViewProj_ = u("uViewProj");
-    uEye_ = u("uEye");
-    uSunDir_ = u("uSunDir");
-    uSunColor_ = u("uSunColor");
-    uAmbient_ = u("uAmbient");
-    uFogColor_ = u("uFogColor");
-    uFogDensity_ = u("uFogDensity");
-    uMaterial_ = u("uMaterial");
-    uTime_ = u("uTime");
-    uUnderwater_ = u("uUnderwater");
-    uPick_ = u("uPick");
-    uWaterLevel_ = u("uWaterLevel");
+    for (size_t k = 0; k < passes_.size(); ++k) {
+        Pass& p = passes_[k];
+        const PassSource& src = kPassSources[k];
+        if (!buildProgram(withMaterial(kSceneVertexShader, src.material).c_str(),
+                          withMaterial(kSceneFragmentShader, src.material).c_str(), src.name, p.program,
+                          error))
+            return false;
+        const auto u = [&p](const char* name) { return glGetUniformLocation(p.program, name); };
+        p.uViewProj = u("uViewProj");
+        p.uEye = u("uEye");
+        p.uSunDir = u("uSunDir");
+        p.uSunColor = u("uSunColor");
+        p.uAmbient = u("uAmbient");
+        p.uFogColor = u("uFogColor");
+        p.uFogDensity = u("uFogDensity");
+        p.uTime = u("uTime");
+        p.uUnderwater = u("uUnderwater");
+    }
 
     glGenBuffers(1, &instanceBuffer_);
     for (size_t k = 0; k < meshes_.size(); ++k) {
-        const Mesh mesh = buildMesh(static_cast<MeshKind>(k));
+        const Mesh mesh = buildMesh(static_cast<MeshKind>(k / kDetails), static_cast<Detail>(k % kDetails));
         GpuMesh& g = meshes_[k];
         g.indexCount = static_cast<int>(mesh.indices.size());
         glGenVertexArrays(1, &g.vao);
@@ -91,6 +95,10 @@ bool Renderer::init(std::string& error) {
         return false;
     }
     return true;
+}
+
+const Renderer::GpuMesh& Renderer::mesh(MeshKind kind, Detail detail) const {
+    return meshes_[static_cast<size_t>(kind) * kDetails + static_cast<size_t>(detail)];
 }
 
 void Renderer::upload(const std::vector<Instance>& instances) {
@@ -128,19 +136,19 @@ void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(program_);
     const glm::mat4 vp = v.projection * v.view;
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(uEye_, 1, glm::value_ptr(v.eye));
-    glUniform3fv(uSunDir_, 1, glm::value_ptr(v.sunDirection));
-    glUniform3fv(uSunColor_, 1, glm::value_ptr(v.sunColor));
-    glUniform3fv(uAmbient_, 1, glm::value_ptr(v.ambient));
-    glUniform3fv(uFogColor_, 1, glm::value_ptr(v.fogColor));
-    glUniform1f(uFogDensity_, v.fogDensity);
-    glUniform1f(uTime_, v.time);
-    glUniform1f(uWaterLevel_, v.waterLevel);
-    glUniform1i(uUnderwater_, v.underwater ? 1 : 0);
-    glUniform1i(uPick_, pickPass ? 1 : 0);
+    for (const Pass& p : passes_) {
+        glUseProgram(p.program);
+        glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(p.uEye, 1, glm::value_ptr(v.eye));
+        glUniform3fv(p.uSunDir, 1, glm::value_ptr(v.sunDirection));
+        glUniform3fv(p.uSunColor, 1, glm::value_ptr(v.sunColor));
+        glUniform3fv(p.uAmbient, 1, glm::value_ptr(v.ambient));
+        glUniform3fv(p.uFogColor, 1, glm::value_ptr(v.fogColor));
+        glUniform1f(p.uFogDensity, v.fogDensity);
+        glUniform1f(p.uTime, v.time);
+        glUniform1i(p.uUnderwater, v.underwater ? 1 : 0);
+    }
 }
 
 void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
@@ -149,7 +157,7 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
     opaque.reserve(v.opaque.size());
     for (const DrawItem& d : v.opaque) opaque.push_back(&d);
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-        return std::tie(a->mesh, a->material) < std::tie(b->mesh, b->material);
+        return std::tie(a->mesh, a->detail, a->material) < std::tie(b->mesh, b->detail, b->material);
     });
     std::vector<const DrawItem*> order = opaque;
     const size_t opaqueCount = order.size();
@@ -165,13 +173,14 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
     upload(instances);
     stats.instances = static_cast<int>(instances.size());
 
+    PassKind current = kPassCount;
     size_t i = 0;
     while (i < order.size()) {
         const DrawItem& first = *order[i];
         size_t end = i + 1;
         const bool translucent = i >= opaqueCount;
         while (end < order.size() && (end >= opaqueCount) == translucent && order[end]->mesh == first.mesh &&
-               order[end]->material == first.material)
+               order[end]->detail == first.detail && order[end]->material == first.material)
             ++end;
         if (translucent && !pickPass) {
             glEnable(GL_BLEND);
@@ -181,10 +190,15 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const GpuMesh& g = meshes_[static_cast<size_t>(first.mesh)];
+        const GpuMesh& g = mesh(first.mesh, first.detail);
         glBindVertexArray(g.vao);
         setInstanceAttributes(i);
-        glUniform1i(uMaterial_, materialCode(first.material));
+        const PassKind pass = pickPass                            ? kPickPass
+                              : first.material == Material::Water ? kWaterPass
+                              : first.material == Material::Glow  ? kGlowPass
+                                                                  : kLitPass;
+        if (pass != current) glUseProgram(passes_[pass].program);
+        current = pass;
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - i));
         ++stats.drawCalls;

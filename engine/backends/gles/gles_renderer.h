@@ -1,7 +1,8 @@
 // Draws a SceneView with OpenGL ES 3.0 (GLSL ES 3.00, so the same shaders run on
 // phones and WebGL2): forward shading with one sun, ambient light and distance fog,
-// one instanced draw per mesh and material for the opaque parts, then the
-// translucent parts back to front (consecutive parts of one mesh share a draw).
+// one program per material, one instanced draw per mesh, detail and material for the
+// opaque parts, then the translucent parts back to front (consecutive parts of one
+// mesh share a draw).
 //
 // Needs a current GLES 3 context for its whole life.
 #pragma once
@@ -55,17 +56,25 @@ private:
         float m[16];
         float color[4];
     };
+    // One material's program and the places of its uniforms (-1 where it has none).
+    struct Pass {
+        unsigned program = 0;
+        int uViewProj = -1, uEye = -1, uSunDir = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1,
+            uFogDensity = -1, uTime = -1, uUnderwater = -1;
+    };
+    enum PassKind { kLitPass, kWaterPass, kGlowPass, kPickPass, kPassCount };
     void upload(const std::vector<Instance>& instances);
     void setInstanceAttributes(size_t firstInstance);
     void beginPass(const SceneView& view, glm::ivec2 size, bool pickPass);
     void drawItems(const SceneView& view, bool pickPass, FrameStats& stats);
 
-    unsigned program_ = 0;
+    const GpuMesh& mesh(MeshKind kind, Detail detail) const;
+
+    std::array<Pass, kPassCount> passes_{};
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
-    std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
-    int uViewProj_ = -1, uEye_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1,
-        uFogDensity_ = -1, uMaterial_ = -1, uTime_ = -1, uUnderwater_ = -1, uPick_ = -1, uWaterLevel_ = -1;
+    static constexpr size_t kDetails = static_cast<size_t>(Detail::Count);
+    std::array<GpuMesh, static_cast<size_t>(MeshKind::Count) * kDetails> meshes_{};
 };
 
 }  // namespace eng::gles

@@ -1,11 +1,20 @@
-// The GLSL ES 3.00 sources of the 3D pass. One program serves every material; the
-// material uniform picks the path (0 lit, 1 water, 2 glow) and uPick turns it into
-// the object-id pass.
+// The GLSL ES 3.00 sources of the 3D pass. One source serves every material: the
+// renderer compiles it once per material with MATERIAL defined (kLit, kWater, kGlow,
+// kPick), so no program carries the branches of another. Lit and glow parts are lit
+// and fogged per vertex (the software rasteriser of desktops without a GPU pays per
+// pixel); the water keeps its highlights and fresnel per pixel; the ripples of light
+// on the lit parts are per pixel from arguments interpolated exactly.
 #pragma once
 
 namespace eng::gles {
 
-inline constexpr const char* kSceneVertexShader = R"(#version 300 es
+inline constexpr const char* kSceneShaderVersion = "#version 300 es\n";
+
+inline constexpr const char* kSceneVertexShader = R"(
+#define kLit 0
+#define kWater 1
+#define kGlow 2
+#define kPick 3
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -14,91 +23,119 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform int uMaterial;
 uniform float uTime;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 normal = transpose(inverse(mat3(model))) * aNormal;
-    if (uMaterial == 1) {
-        float a = world.x * 0.11 + uTime * 1.1;
-        float b = world.z * 0.17 + uTime * 0.8;
-        float c = (world.x + world.z) * 0.05 + uTime * 0.5;
-        world.y += 0.45 * sin(a) + 0.3 * sin(b) + 0.6 * sin(c);
-        normal = vec3(-0.45 * 0.11 * cos(a) - 0.03 * cos(c), 1.0, -0.3 * 0.17 * cos(b) - 0.03 * cos(c));
-    }
-    vWorld = world.xyz;
-    vNormal = normal;
-    vColor = iColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-inline constexpr const char* kSceneFragmentShader = R"(#version 300 es
-precision highp float;
-precision highp int;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform int uMaterial;
-uniform bool uPick;
-uniform bool uUnderwater;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform float uWaterLevel;
-uniform float uTime;
+uniform bool uUnderwater;
+out vec4 vColor;
+#if MATERIAL == kLit
+out vec2 vRipple;     // arguments of the two ripple sines
+out float vRippleGain;
+#elif MATERIAL == kWater
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+#if MATERIAL == kPick
+    vColor = iColor;
+#else
+    // The cofactor matrix: the inverse transpose up to scale and sign; the normal is
+    // normalised and turned to face the eye below.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vec3 normal = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal;
+#if MATERIAL == kWater
+    float a = world.x * 0.11 + uTime * 1.1;
+    float b = world.z * 0.17 + uTime * 0.8;
+    float c = (world.x + world.z) * 0.05 + uTime * 0.5;
+    world.y += 0.45 * sin(a) + 0.3 * sin(b) + 0.6 * sin(c);
+    normal = vec3(-0.45 * 0.11 * cos(a) - 0.03 * cos(c), 1.0, -0.3 * 0.17 * cos(b) - 0.03 * cos(c));
+    vWorld = world.xyz;
+    vNormal = normal;
+    vColor = iColor;
+#else
+    vec3 toEye = uEye - world.xyz;
+    float dist = length(toEye);
+    float fd = dist * uFogDensity;
+    float fog = exp(-fd * fd);
+#if MATERIAL == kGlow
+    vColor = vec4(mix(uFogColor, iColor.rgb, max(fog, 0.4)), iColor.a * mix(0.3, 1.0, fog));
+#else
+    vec3 v = toEye / max(dist, 1e-4);
+    vec3 n = normalize(normal);
+    if (dot(n, v) < 0.0) n = -n;
+    float diffuse = max(dot(n, uSunDir), 0.0);
+    vec3 h = normalize(uSunDir + v);
+    float spec = 0.15 * pow(max(dot(n, h), 0.0), 24.0);
+    vec3 color = iColor.rgb * (uAmbient + uSunColor * diffuse) + uSunColor * spec;
+    vColor = vec4(mix(uFogColor, color, fog), iColor.a);
+    // Rippling light from the surface on everything that faces up, fogged like the rest.
+    vRipple = vec2(world.x * 0.9 + uTime * 1.7, world.z * 0.8 - uTime * 1.3);
+    vRippleGain = uUnderwater ? 0.08 * max(n.y, 0.0) * fog : 0.0;
+#endif
+#endif
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kSceneFragmentShader = R"(
+#define kLit 0
+#define kWater 1
+#define kGlow 2
+#define kPick 3
+precision highp float;
+in vec4 vColor;
+#if MATERIAL == kLit
+in vec2 vRipple;
+in float vRippleGain;
+uniform vec3 uSunColor;
+#elif MATERIAL == kWater
+in vec3 vWorld;
+in vec3 vNormal;
+uniform bool uUnderwater;
+uniform vec3 uEye;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+#endif
 out vec4 fragColor;
 void main() {
-    if (uPick) {
-        fragColor = vColor;
-        return;
-    }
+#if MATERIAL == kLit
+    fragColor = vec4(vColor.rgb + vRippleGain * sin(vRipple.x) * sin(vRipple.y) * uSunColor, vColor.a);
+#elif MATERIAL == kWater
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
-    vec3 n = normalize(vNormal);
-    if (dot(n, v) < 0.0) n = -n;
     float fd = dist * uFogDensity;
     float fog = exp(-fd * fd);
     vec3 color;
-    float alpha = vColor.a;
-    if (uMaterial == 2) {
-        color = vColor.rgb;
-        alpha *= mix(0.3, 1.0, fog);
-        fragColor = vec4(mix(uFogColor, color, max(fog, 0.4)), alpha);
-        return;
-    } else if (uMaterial == 1) {
-        if (uUnderwater) {
-            // From below: the bright sky through the surface, darker at grazing angles.
-            float up = clamp(abs(v.y), 0.0, 1.0);
-            color = mix(vColor.rgb * 0.5 + vec3(0.0, 0.15, 0.2), vec3(0.75, 0.95, 1.0), pow(up, 1.5));
-            alpha = mix(0.95, 0.55, up);
-        } else {
-            vec3 h = normalize(uSunDir + v);
-            float spec = pow(max(dot(n, h), 0.0), 60.0);
-            float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
-            color = mix(vColor.rgb * 0.45, vec3(0.6, 0.78, 0.9), fresnel) + uSunColor * spec;
-            alpha = mix(0.7, 0.95, fresnel);
-        }
+    float alpha;
+    if (uUnderwater) {
+        // From below: the bright sky through the surface, darker at grazing angles.
+        float up = clamp(abs(v.y), 0.0, 1.0);
+        color = mix(vColor.rgb * 0.5 + vec3(0.0, 0.15, 0.2), vec3(0.75, 0.95, 1.0), up * sqrt(up));
+        alpha = mix(0.95, 0.55, up);
     } else {
-        float diffuse = max(dot(n, uSunDir), 0.0);
+        vec3 n = normalize(vNormal);
+        if (dot(n, v) < 0.0) n = -n;
         vec3 h = normalize(uSunDir + v);
-        float spec = 0.15 * pow(max(dot(n, h), 0.0), 24.0);
-        color = vColor.rgb * (uAmbient + uSunColor * diffuse) + uSunColor * spec;
-        if (uUnderwater) {
-            // Rippling light from the surface on everything that faces up.
-            float caustic = sin(vWorld.x * 0.9 + uTime * 1.7) * sin(vWorld.z * 0.8 - uTime * 1.3);
-            color += 0.08 * max(n.y, 0.0) * caustic * uSunColor;
-        }
+        float spec = pow(max(dot(n, h), 0.0), 60.0);
+        float f = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+        float fresnel = f * f * f;
+        color = mix(vColor.rgb * 0.45, vec3(0.6, 0.78, 0.9), fresnel) + uSunColor * spec;
+        alpha = mix(0.7, 0.95, fresnel);
     }
     fragColor = vec4(mix(uFogColor, color, fog), alpha);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
