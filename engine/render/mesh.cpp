@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/vec2.hpp>
 
 namespace eng {
 
@@ -49,6 +50,28 @@ void surface(Mesh& m, int columns, int rows, F at, bool flip = false) {
             else
                 m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
         }
+}
+
+// Turns every triangle of a closed solid (and its normals) to face away from its core:
+// the origin, or for the torus the nearest point of its centre ring. The builders' grids
+// wind some surfaces one way and some the other.
+void orientOutwards(Mesh& m, bool ring) {
+    const auto core = [ring](glm::vec3 p) {
+        const glm::vec2 xz(p.x, p.z);
+        return ring && glm::length(xz) > 1e-6f
+                   ? glm::vec3(glm::normalize(xz).x, 0, glm::normalize(xz).y) * 0.35f
+                   : glm::vec3(0.0f);
+    };
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                        c = m.vertices[m.indices[t + 2]].position;
+        const glm::vec3 centre = (a + b + c) / 3.0f;
+        if (glm::dot(glm::cross(b - a, c - a), centre - core(centre)) < 0.0f)
+            std::swap(m.indices[t + 1], m.indices[t + 2]);
+    }
+    for (Vertex& v : m.vertices)
+        if (glm::dot(v.normal, v.position - core(v.position)) < 0.0f) v.normal = -v.normal;
+    m.closed = true;
 }
 
 glm::vec3 onSphere(float u, float v) {
@@ -189,6 +212,21 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
             surface(m, 32, 32, [](float u, float v) { return glm::vec3(u - 0.5f, 0.0f, v - 0.5f); });
             break;
         case MeshKind::Count:
+            break;
+    }
+    switch (kind) {
+        case MeshKind::Box:
+        case MeshKind::Sphere:
+        case MeshKind::Rock:
+        case MeshKind::Capsule:
+        case MeshKind::Cone:
+        case MeshKind::Cylinder:
+            orientOutwards(m, false);
+            break;
+        case MeshKind::Torus:
+            orientOutwards(m, true);
+            break;
+        default:
             break;
     }
     finish(m);

@@ -22,6 +22,10 @@ struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
     glm::vec3 boundsMin{-0.5f}, boundsMax{0.5f};
+    // A closed solid whose every triangle winds as above, so its inside never shows and
+    // a renderer may skip the faces turned away. Open sheets (fins, grids) are seen from
+    // both sides.
+    bool closed = false;
 };
 
 // Every mesh the renderer knows. Models refer to meshes by this kind.

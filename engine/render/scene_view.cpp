@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/world.h"
 #include "engine/render/model_motion.h"
@@ -137,6 +138,7 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
             item.material = p.material;
             item.transform = base * partMatrix(p, motion);
             item.detail = detailFor(item.transform, v.view, pixelsPerUnit);
+            item.mirrored = glm::determinant(glm::mat3(item.transform)) < 0.0f;
             item.color = p.paint == Paint::Body ? glm::vec4(glm::vec3(paint) * p.color, paint.a)
                                                 : glm::vec4(p.color, paint.a);
             item.color.a *= p.alpha;

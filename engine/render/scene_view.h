@@ -33,6 +33,7 @@ struct DrawItem {
     Detail detail = Detail::Full;  // coarser for parts that look small in this view
     Material material = Material::Lit;
     glm::mat4 transform{1.0f};  // model to world
+    bool mirrored = false;      // the transform turns the mesh inside out (negative determinant)
     glm::vec4 color{1.0f};
     uint32_t owner = 0;  // index + 1 into SceneView::owners
     float viewDepth = 0.0f;

@@ -69,6 +69,7 @@ bool Renderer::init(std::string& error) {
         const Mesh mesh = buildMesh(static_cast<MeshKind>(k / kDetails), static_cast<Detail>(k % kDetails));
         GpuMesh& g = meshes_[k];
         g.indexCount = static_cast<int>(mesh.indices.size());
+        g.closed = mesh.closed;
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
@@ -157,7 +158,8 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
     opaque.reserve(v.opaque.size());
     for (const DrawItem& d : v.opaque) opaque.push_back(&d);
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-        return std::tie(a->mesh, a->detail, a->material) < std::tie(b->mesh, b->detail, b->material);
+        return std::tie(a->mesh, a->detail, a->mirrored, a->material) <
+               std::tie(b->mesh, b->detail, b->mirrored, b->material);
     });
     std::vector<const DrawItem*> order = opaque;
     const size_t opaqueCount = order.size();
@@ -180,7 +182,8 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
         size_t end = i + 1;
         const bool translucent = i >= opaqueCount;
         while (end < order.size() && (end >= opaqueCount) == translucent && order[end]->mesh == first.mesh &&
-               order[end]->detail == first.detail && order[end]->material == first.material)
+               order[end]->detail == first.detail && order[end]->mirrored == first.mirrored &&
+               order[end]->material == first.material)
             ++end;
         if (translucent && !pickPass) {
             glEnable(GL_BLEND);
@@ -191,6 +194,15 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
             glDepthMask(GL_FALSE);
         }
         const GpuMesh& g = mesh(first.mesh, first.detail);
+        // Opaque solids skip their far faces. The left-handed view shows a triangle wound
+        // counter-clockwise from outside as clockwise on screen; a mirroring transform
+        // turns that round again.
+        if (g.closed && !translucent) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         glBindVertexArray(g.vao);
         setInstanceAttributes(i);
         const PassKind pass = pickPass                            ? kPickPass
@@ -205,6 +217,8 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
         i = end;
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

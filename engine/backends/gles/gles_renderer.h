@@ -51,6 +51,7 @@ private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        bool closed = false;
     };
     struct Instance {
         float m[16];

@@ -3,7 +3,7 @@
 // kPick), so no program carries the branches of another. Lit and glow parts are lit
 // and fogged per vertex (the software rasteriser of desktops without a GPU pays per
 // pixel); the water keeps its highlights and fresnel per pixel; the ripples of light
-// on the lit parts are per pixel from arguments interpolated exactly.
+// on the lit parts are per pixel from phases interpolated exactly.
 #pragma once
 
 namespace eng::gles {
@@ -33,7 +33,7 @@ uniform float uFogDensity;
 uniform bool uUnderwater;
 out vec4 vColor;
 #if MATERIAL == kLit
-out vec2 vRipple;     // arguments of the two ripple sines
+out vec2 vRipple;  // phases of the two ripple waves, in turns
 out float vRippleGain;
 #elif MATERIAL == kWater
 out vec3 vWorld;
@@ -75,7 +75,7 @@ void main() {
     vec3 color = iColor.rgb * (uAmbient + uSunColor * diffuse) + uSunColor * spec;
     vColor = vec4(mix(uFogColor, color, fog), iColor.a);
     // Rippling light from the surface on everything that faces up, fogged like the rest.
-    vRipple = vec2(world.x * 0.9 + uTime * 1.7, world.z * 0.8 - uTime * 1.3);
+    vRipple = vec2(world.x * 0.9 + uTime * 1.7, world.z * 0.8 - uTime * 1.3) * 0.15915494;
     vRippleGain = uUnderwater ? 0.08 * max(n.y, 0.0) * fog : 0.0;
 #endif
 #endif
@@ -108,7 +108,10 @@ uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
 #if MATERIAL == kLit
-    fragColor = vec4(vColor.rgb + vRippleGain * sin(vRipple.x) * sin(vRipple.y) * uSunColor, vColor.a);
+    // Two crossing triangle waves (-1..1), much cheaper per pixel than sines and as soft
+    // at this strength.
+    vec2 wave = 1.0 - 4.0 * abs(fract(vRipple) - 0.5);
+    fragColor = vec4(vColor.rgb + vRippleGain * wave.x * wave.y * uSunColor, vColor.a);
 #elif MATERIAL == kWater
     vec3 toEye = uEye - vWorld;
     float dist = length(toEye);

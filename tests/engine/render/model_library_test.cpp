@@ -90,12 +90,52 @@ TEST(ModelLibrary, UnknownNamesDrawAsTheBox) {
 }
 
 TEST(Meshes, TrianglesIndexTheirOwnVerticesAndNormalsAreUnit) {
-    for (int k = 0; k < static_cast<int>(eng::MeshKind::Count); ++k) {
-        const eng::Mesh m = eng::buildMesh(eng::MeshKind(k));
-        ASSERT_EQ(m.indices.size() % 3, 0u) << k;
-        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << k;
-        for (const eng::Vertex& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << k;
+    for (int k = 0; k < static_cast<int>(eng::MeshKind::Count); ++k)
+        for (int d = 0; d < static_cast<int>(eng::Detail::Count); ++d) {
+            const eng::Mesh m = eng::buildMesh(eng::MeshKind(k), eng::Detail(d));
+            ASSERT_EQ(m.indices.size() % 3, 0u) << k << " detail " << d;
+            for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << k << " detail " << d;
+            for (const eng::Vertex& v : m.vertices)
+                ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << k << " detail " << d;
+        }
+}
+
+// A renderer skips the faces of closed solids turned away from the eye, so one
+// triangle wound the wrong way is a hole in the model.
+TEST(Meshes, ClosedSolidsWindEveryTriangleOutwardsAtEveryDetail) {
+    const eng::MeshKind solids[] = {eng::MeshKind::Box,     eng::MeshKind::Sphere, eng::MeshKind::Rock,
+                                    eng::MeshKind::Capsule, eng::MeshKind::Cone,   eng::MeshKind::Cylinder,
+                                    eng::MeshKind::Torus};
+    for (const eng::MeshKind kind : solids)
+        for (int d = 0; d < static_cast<int>(eng::Detail::Count); ++d) {
+            const eng::Mesh m = eng::buildMesh(kind, eng::Detail(d));
+            EXPECT_TRUE(m.closed) << static_cast<int>(kind);
+            float volume = 0.0f;
+            for (size_t t = 0; t < m.indices.size(); t += 3) {
+                const eng::Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                                  &c = m.vertices[m.indices[t + 2]];
+                const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+                volume += glm::dot(a.position, glm::cross(b.position, c.position)) / 6.0f;
+                if (glm::length(face) < 1e-6f) continue;  // the poles' slivers
+                EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f)
+                    << "mesh " << static_cast<int>(kind) << " detail " << d << " triangle " << t / 3;
+            }
+            EXPECT_GT(volume, 0.01f) << "mesh " << static_cast<int>(kind) << " detail " << d;
+        }
+    EXPECT_FALSE(eng::buildMesh(eng::MeshKind::Fin).closed);
+    EXPECT_FALSE(eng::buildMesh(eng::MeshKind::Water).closed);
+}
+
+TEST(Meshes, CoarserDetailsHaveFewerFacetsOnCurvesOnly) {
+    const auto triangles = [](eng::MeshKind k, eng::Detail d) {
+        return eng::buildMesh(k, d).indices.size() / 3;
+    };
+    for (const eng::MeshKind k : {eng::MeshKind::Sphere, eng::MeshKind::Rock, eng::MeshKind::Torus}) {
+        EXPECT_LT(triangles(k, eng::Detail::Half), triangles(k, eng::Detail::Full)) << static_cast<int>(k);
+        EXPECT_LT(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Half)) << static_cast<int>(k);
     }
+    for (const eng::MeshKind k : {eng::MeshKind::Box, eng::MeshKind::Seabed, eng::MeshKind::Water})
+        EXPECT_EQ(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Full)) << static_cast<int>(k);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-// What a frame shows, worked out without GL: which camera, what is culled, the
-// translucent order, the light under water, and that looking changes nothing.
+// What a frame shows, worked out without GL: which camera, what is culled, the detail
+// of each part, the translucent order, the light under water, and that looking
+// changes nothing.
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "app/state_dump.h"
 #include "engine/animation/animation.h"
@@ -64,6 +67,22 @@ TEST_F(SceneViewTest, CullsWhatIsOutsideTheViewAndHidesClearColours) {
     build();
     EXPECT_EQ(drawnNames(), (std::vector<std::string>{"Ahead", "EdgeOfView"}));
     EXPECT_EQ(view.objectsCulled, 2);
+}
+
+TEST_F(SceneViewTest, PartsSeenSmallGetCoarserMeshesAndMirroredOnesAreMarked) {
+    camera("Cam", {0, 0, 0}, 0);
+    thing("Near", "sphere", {0, 0, 2});
+    thing("Middle", "sphere", {0, 0, 30});
+    thing("Far", "sphere", {0, 0, 400})->setLocalScale({-1, 1, 1});
+    build();
+    ASSERT_EQ(view.opaque.size(), 3u);
+    std::map<std::string, const eng::DrawItem*> by;
+    for (const eng::DrawItem& d : view.opaque) by[world.objectAt(view.owners[d.owner - 1])->name()] = &d;
+    EXPECT_EQ(by["Near"]->detail, eng::Detail::Full);
+    EXPECT_EQ(by["Middle"]->detail, eng::Detail::Half);
+    EXPECT_EQ(by["Far"]->detail, eng::Detail::Quarter);
+    EXPECT_FALSE(by["Near"]->mirrored);
+    EXPECT_TRUE(by["Far"]->mirrored);
 }
 
 TEST_F(SceneViewTest, TranslucentPartsComeBackToFrontAfterTheWater) {
