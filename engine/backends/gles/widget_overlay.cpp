@@ -101,15 +101,8 @@ WidgetOverlay::~WidgetOverlay() {
 
 bool WidgetOverlay::init(const std::string& fontFile, std::string& error) {
     if (!atlas_.init(fontFile, error)) return false;
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     // Filled piece by piece as pictures and glyphs are first drawn (uploadPending).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.width(), atlas_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    growTexture(kFirstTextureRows);
     if (!buildProgram(kVertex, kFragment, "widget", program_, error)) return false;
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uAtlas_ = glGetUniformLocation(program_, "uAtlas");
@@ -145,8 +138,39 @@ std::vector<std::string> WidgetOverlay::takeWanted() {
     return out;
 }
 
+void WidgetOverlay::growTexture(int rows) {
+    GLuint grown = 0;
+    glGenTextures(1, &grown);
+    glBindTexture(GL_TEXTURE_2D, grown);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.width(), rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (texture_) {
+        // What the smaller texture holds is copied over on the GPU side.
+        GLuint read = 0;
+        glGenFramebuffers(1, &read);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, atlas_.width(), textureRows_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &read);
+        glDeleteTextures(1, &texture_);
+    }
+    texture_ = grown;
+    textureRows_ = rows;
+}
+
 void WidgetOverlay::uploadPending() {
     if (atlas_.pending().empty()) return;
+    int needed = 0;
+    for (const AtlasUpload& u : atlas_.pending()) needed = std::max(needed, u.rect.y + u.rect.height + 1);
+    if (needed > textureRows_) {
+        int rows = textureRows_;
+        while (rows < needed) rows *= 2;
+        growTexture(std::min(rows, atlas_.height()));
+    }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (const AtlasUpload& u : atlas_.takePending())
@@ -345,7 +369,7 @@ void WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, 
     uploadPending();
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-    glUniform2f(uAtlas_, static_cast<float>(atlas_.width()), static_cast<float>(atlas_.height()));
+    glUniform2f(uAtlas_, static_cast<float>(atlas_.width()), static_cast<float>(textureRows_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(uTex_, 0);

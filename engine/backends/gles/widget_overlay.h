@@ -64,6 +64,10 @@ public:
     };
 
 private:
+    // The texture holds the atlas's top rows only, as many as are in use, doubling
+    // when more are needed (a play screen uses a fraction of the atlas).
+    static constexpr int kFirstTextureRows = 256;
+    void growTexture(int rows);
     void uploadPending();
     void flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight, bool blend);
     void quad(const Rect& r, const AtlasRect& tex, Color c, float mode = 0.0f);
@@ -74,6 +78,7 @@ private:
 
     WidgetAtlas atlas_;
     unsigned texture_ = 0, program_ = 0, vao_ = 0, vbo_ = 0;
+    int textureRows_ = 0;
     int uScreen_ = -1, uAtlas_ = -1, uTex_ = -1;
     std::vector<Vertex> vertices_;
     std::map<std::string, Picture> replaced_;
