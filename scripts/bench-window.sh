@@ -1,16 +1,45 @@
 #!/usr/bin/env bash
-# Frame benchmark of the windowed game: the release build draws a level at 1280 x 720
-# through Mesa's software rasteriser on a private Xvfb display, playing the benchmark
-# script (objective closed, steering, an attack, a camera change), and prints median
-# and p99 frame times, draw calls, the first interactive frame and peak memory.
+# Benchmark of the windowed game: the release build draws a level at 1280 x 720
+# through Mesa's software rasteriser on a private Xvfb display.
+#
+# 1. Start-up, as a player starts the game (no script, so sound is set up too):
+#    time from launch to the first frame that takes input, and peak RSS (the whole
+#    process's VmHWM, threads included), over several runs with their medians, and
+#    the breakdown of the last run (when each phase ended, resident/peak MiB then).
+# 2. Frames: the benchmark script played (objective closed, steering, an attack, a
+#    camera change): median and p99 frame times, draw calls.
 #
 #   scripts/bench-window.sh [SCENE]     default Survival, the level with the most models
+#   TIDEBITE_STARTUP_RUNS=N             start-up runs (default 5; 0 skips them)
+#
+# Mesa keeps compiled shaders in ~/.cache/mesa_shader_cache: the very first run on a
+# machine compiles them and starts much slower; the figures are for a warm cache.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scene=${1:-Survival}
+runs=${TIDEBITE_STARTUP_RUNS:-5}
 cmake --preset release >/dev/null
 cmake --build --preset release -j4 --target tidebite >/dev/null
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe scripts/with-display.sh build/release/tidebite --benchmark \
-    --scene "$scene" --screen 1280x720 --data-dir "$data" --fresh-data bench/window_play.scn
+game() {
+    LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe scripts/with-display.sh build/release/tidebite \
+        --benchmark --scene "$scene" --screen 1280x720 --data-dir "$data" --fresh-data "$@"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
+if ((runs > 0)); then
+    echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+    firsts=() peaks=() last=""
+    for ((i = 0; i < runs; ++i)); do
+        # Three seconds of ticks: the sound made in the background after the first frame counts.
+        last=$(game --frames 180 2>/dev/null)
+        firsts+=("$(sed -n 's/.*first interactive frame \([0-9.]*\) ms.*/\1/p' <<<"$last")")
+        peaks+=("$(sed -n 's/.*peak RSS \([0-9.]*\) MiB.*/\1/p' <<<"$last")")
+    done
+    echo "start-up $scene, $runs runs: first interactive frame median $(printf '%s\n' "${firsts[@]}" | median) ms" \
+        "(each: ${firsts[*]}), peak RSS median $(printf '%s\n' "${peaks[@]}" | median) MiB (each: ${peaks[*]})"
+    grep '^start-up:' <<<"$last" || true
+fi
+game bench/window_play.scn
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
