@@ -53,7 +53,7 @@ Detail detailFor(const glm::mat4& transform, const glm::mat4& view, float pixels
     const float distance = (view * transform[3]).z;
     if (distance <= radius) return Detail::Full;
     const float pixels = radius * pixelsPerUnit / distance;
-    return pixels >= 40.0f ? Detail::Full : pixels >= 5.0f ? Detail::Half : Detail::Quarter;
+    return pixels >= 40.0f ? Detail::Full : pixels >= 2.5f ? Detail::Half : Detail::Quarter;
 }
 
 DrawPose poseOf(const GameObject& o, const TransformHistory* history, float alpha) {
