@@ -31,6 +31,8 @@ constexpr float kCell = 2.5f;    // grid spacing, world units
 constexpr float kLoop = 0.6f;    // half size of each mover's square loop
 constexpr float kRadius = 0.8f;  // trigger sphere radius
 constexpr float kSpeed = 1.5f;   // world units per second
+// Above the game's own limit: these scenes are bigger than any level.
+constexpr size_t kSceneLimit = 200000;
 
 // A scene of `movers` path followers with trigger spheres, in groups of kGroupSize.
 nlohmann::json moversScene(int movers) {
@@ -97,7 +99,7 @@ void loadOrThrow(eng::World& world) {
 void BM_MovingTriggers(benchmark::State& state) {
     const int movers = static_cast<int>(state.range(0));
     MoversContent content(movers);
-    eng::SceneLibrary scenes(content.root());
+    eng::SceneLibrary scenes(content.root(), kSceneLimit);
     eng::World world(bulletServices(scenes));
     loadOrThrow(world);
     for (int i = 0; i < 60; ++i) world.runFrame();
@@ -116,7 +118,7 @@ BENCHMARK(BM_MovingTriggers)->Arg(100000)->Iterations(30)->Unit(benchmark::kMill
 void BM_LoadScene(benchmark::State& state) {
     const int movers = static_cast<int>(state.range(0));
     MoversContent content(movers);
-    eng::SceneLibrary scenes(content.root());
+    eng::SceneLibrary scenes(content.root(), kSceneLimit);
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<eng::World>(bulletServices(scenes));
@@ -133,7 +135,7 @@ BENCHMARK(BM_LoadScene)->Arg(100000)->Iterations(3)->Unit(benchmark::kSecond);
 void BM_UnloadScene(benchmark::State& state) {
     const int movers = static_cast<int>(state.range(0));
     MoversContent content(movers);
-    eng::SceneLibrary scenes(content.root());
+    eng::SceneLibrary scenes(content.root(), kSceneLimit);
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<eng::World>(bulletServices(scenes));

@@ -118,7 +118,8 @@ const std::set<std::string> kObjectKeys = {"name",     "tag",       "active",   
 
 class Expander {
 public:
-    Expander(const std::filesystem::path& root, std::string file) : root_(root), file_(std::move(file)) {}
+    Expander(const std::filesystem::path& root, std::string file, size_t maxObjects)
+        : root_(root), file_(std::move(file)), maxObjects_(maxObjects) {}
     // The file named in errors from now on.
     void setFile(std::string file) { file_ = std::move(file); }
 
@@ -193,9 +194,9 @@ private:
 
     void addObjects(size_t& count, size_t more, const std::string& at) const {
         count += more;
-        if (count > kMaxSceneObjects)
+        if (count > maxObjects_)
             throw LoadError(file_ + ": " + at + ": the scene expands to more than " +
-                            std::to_string(kMaxSceneObjects) + " objects (prefab uses included)");
+                            std::to_string(maxObjects_) + " objects (prefab uses included)");
     }
 
     // `depth` is where the prefab is first used, so that the nesting limit also bounds
@@ -295,6 +296,7 @@ public:
 private:
     std::filesystem::path root_;
     std::string file_;
+    size_t maxObjects_;
     std::set<std::string> stack_;
     std::map<std::string, Prefab> prefabs_;
     int deepest_ = 0;
@@ -398,7 +400,8 @@ bool isValidContentName(const std::string& name) {
     return name.front() != ' ' && name.back() != ' ';
 }
 
-SceneLibrary::SceneLibrary(std::filesystem::path root) : root_(std::move(root)) {
+SceneLibrary::SceneLibrary(std::filesystem::path root, size_t maxObjects)
+    : root_(std::move(root)), maxObjects_(maxObjects) {
     const auto file = root_ / "sounds.json";
     if (!std::filesystem::exists(file)) return;
     try {
@@ -460,7 +463,7 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
             throw LoadError("no scene named \"" + name + "\" (no file " + file + " in " + root_.string() +
                             ")");
         std::set<std::string> bases;
-        Expander expander(root_, file);
+        Expander expander(root_, file, maxObjects_);
         size_t count = 0;
         objects = sceneObjects(root_, readJsonFile(root_ / file, file), file, bases, expander, count);
     } catch (const LoadError& e) {
@@ -491,7 +494,7 @@ bool SceneLibrary::buildPrefab(World& world, const std::string& prefab, std::vec
     try {
         if (!isValidContentName(prefab))
             throw LoadError("\"" + prefab + "\" is not a prefab name (letters, digits, blank, _ or -)");
-        Expander expander(root_, "spawn");
+        Expander expander(root_, "spawn", maxObjects_);
         size_t count = 0;
         objects.push_back(expander.expand(Json{{"prefab", prefab}}, "(root)", 1, count));
     } catch (const LoadError& e) {

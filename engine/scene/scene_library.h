@@ -31,7 +31,7 @@
 //   - objects nest at most kMaxObjectDepth (64) levels, counting the levels that
 //     prefabs bring in;
 //   - a scene expands to at most kMaxSceneObjects (20,000) objects, every prefab use
-//     counted with all its objects.
+//     counted with all its objects (a library made for tools or benchmarks may allow more).
 // Each prefab file is read once per scene load, however often it is used.
 //
 // Object references in fields (and binding targets) are paths as written down in
@@ -59,7 +59,8 @@ class SceneLibrary {
 public:
     // `root` is the content folder. Sound clips are read at once; a bad sounds.json
     // is reported by soundsError() (with file:line for broken JSON) and leaves no clips.
-    explicit SceneLibrary(std::filesystem::path root);
+    // A scene or prefab that expands to more than `maxObjects` objects is refused.
+    explicit SceneLibrary(std::filesystem::path root, size_t maxObjects = kMaxSceneObjects);
 
     const std::filesystem::path& root() const { return root_; }
     const std::string& soundsError() const { return soundsError_; }
@@ -97,6 +98,7 @@ private:
                       std::vector<GameObject*>& created, std::string& error) const;
 
     std::filesystem::path root_;
+    size_t maxObjects_;
     std::map<std::string, float> sounds_;
     std::string soundsError_;
 };
