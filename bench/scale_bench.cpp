@@ -113,7 +113,7 @@ BENCHMARK(BM_MovingTriggers)->Arg(1000)->Iterations(3000)->Unit(benchmark::kMill
 BENCHMARK(BM_MovingTriggers)->Arg(10000)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovingTriggers)->Arg(100000)->Iterations(30)->Unit(benchmark::kMillisecond);
 
-// Building a 100,000-mover scene (101,000 objects with the groups) from its file into a
+// Building a 10,000- or 100,000-mover scene (101,000 objects with the groups) from its file into a
 // world with Bullet physics, up to the objects being awake and their bodies live.
 void BM_LoadScene(benchmark::State& state) {
     const int movers = static_cast<int>(state.range(0));
@@ -129,7 +129,8 @@ void BM_LoadScene(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadScene)->Arg(100000)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LoadScene)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Tearing the same scene down (freeing every object and its body).
 void BM_UnloadScene(benchmark::State& state) {
@@ -144,6 +145,6 @@ void BM_UnloadScene(benchmark::State& state) {
         world.reset();
     }
 }
-BENCHMARK(BM_UnloadScene)->Arg(100000)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_UnloadScene)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

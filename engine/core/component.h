@@ -23,7 +23,7 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    World& world() const;
+    World& world() const { return *world_; }
     // The registered class of this component (never null once attached).
     const ClassInfo& classInfo() const { return *classInfo_; }
     const std::string& className() const;
@@ -59,6 +59,7 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* owner_ = nullptr;
+    World* world_ = nullptr;  // the owner's, kept here so that world() reads no other object
     const ClassInfo* classInfo_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;      // last isActiveAndEnabled() reported through onLiveChanged

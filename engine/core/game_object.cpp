@@ -215,6 +215,7 @@ Component* GameObject::addComponent(const std::string& className) {
     if (!info) return nullptr;
     std::unique_ptr<Component> c = info->create();
     c->owner_ = this;
+    c->world_ = world_;
     c->classInfo_ = info;
     Component* raw = c.get();
     components_.push_back(std::move(c));
@@ -235,7 +236,6 @@ ObjectRef::ObjectRef(GameObject* object) {
 
 GameObject* ObjectRef::get() const { return world_ ? world_->objectAt(id_) : nullptr; }
 
-World& Component::world() const { return owner_->world(); }
 const std::string& Component::className() const { return classInfo_->name; }
 
 std::string Component::fieldNameOf(const void* member) const {

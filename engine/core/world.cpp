@@ -84,7 +84,7 @@ void World::attachComponent(Component& c) {
         if (c.isBehaviour()) {
             auto& b = static_cast<Behaviour&>(c);
             b.order_ = nextBehaviourOrder_++;
-            behaviours_.push_back(&b);
+            if (c.classInfo().ticks) ticked_.push_back(&b);
         }
     }
     if (c.isBehaviour() && obj.activeInHierarchy_) wakeBehaviour(static_cast<Behaviour&>(c));

@@ -230,7 +230,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> creationOrder_;  // live objects in creation order (nulls compacted)
-    std::vector<Behaviour*> behaviours_;      // creation order; nulls compacted at frame end
+    // Behaviours whose class has its own update(), creation order; nulls compacted at frame end.
+    std::vector<Behaviour*> ticked_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;  // storage for startPending()
     std::vector<Component*> engineTicked_;

@@ -58,9 +58,14 @@ void World::startPending() {
 }
 
 void World::tickBehaviours() {
-    const size_t count = behaviours_.size();
+    // The behaviours lie apart in memory (each beside its object), so the one a few
+    // places ahead is fetched while this one ticks. The list is re-read each time: a
+    // tick may add behaviours (they wait for the next frame) or null out none.
+    constexpr size_t kAhead = 8;
+    const size_t count = ticked_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        if (i + kAhead < count) __builtin_prefetch(ticked_[i + kAhead]);
+        Behaviour* b = ticked_[i];
         if (b && b->started_ && b->live_) b->update();
     }
 }
@@ -119,7 +124,7 @@ void World::freeDestroyed() {
         // Drop every list entry that points into the doomed objects before freeing.
         std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
         auto dying = [&](const Component* c) { return c && gone.count(&c->gameObject()); };
-        for (auto& b : behaviours_)
+        for (auto& b : ticked_)
             if (dying(b)) b = nullptr;
         for (auto& c : engineTicked_)
             if (dying(c)) c = nullptr;
@@ -154,7 +159,7 @@ void World::compactLists() {
     if (!listsDirty_) return;
     listsDirty_ = false;
     auto isNull = [](const auto* p) { return p == nullptr; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isNull), behaviours_.end());
+    ticked_.erase(std::remove_if(ticked_.begin(), ticked_.end(), isNull), ticked_.end());
     engineTicked_.erase(std::remove_if(engineTicked_.begin(), engineTicked_.end(), isNull),
                         engineTicked_.end());
     creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(), isNull),

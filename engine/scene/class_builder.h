@@ -23,6 +23,18 @@ void startSequenceOn(Component& component, Sequence sequence);
 void checkArgCount(const std::vector<Json>& args, size_t count);
 const Json& argAt(const std::vector<Json>& args, size_t index);
 
+class Behaviour;
+
+namespace detail {
+// Whether T's update() is another than Behaviour's empty one. Where T's update cannot
+// be named from here (not a behaviour, or not public), T counts as ticking.
+template <class T, class = void>
+struct HasOwnUpdate : std::true_type {};
+template <class T>
+struct HasOwnUpdate<T, std::void_t<decltype(&T::update)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>> {};
+}  // namespace detail
+
 template <class T>
 class ClassBuilder {
 public:
@@ -108,6 +120,7 @@ void Registry::add(const std::string& name) {
     // Asked of a T, not of the Component that create() returns, so that this header
     // needs no complete Component (clang checks that at the template's definition).
     info->isBehaviour = std::make_unique<T>()->isBehaviour();
+    info->ticks = info->isBehaviour && detail::HasOwnUpdate<T>::value;
     insert(std::move(info));
 }
 

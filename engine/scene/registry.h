@@ -50,6 +50,9 @@ struct OpInfo {
 struct ClassInfo {
     std::string name;
     bool isBehaviour = false;
+    // A behaviour class with an update() of its own (or inherited from a game class):
+    // only these join the frame's tick list.
+    bool ticks = false;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  // declaration order

@@ -89,9 +89,12 @@ public:
 Json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(shown + ": cannot read the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size < 0 || !in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        throw LoadError(shown + ": cannot read the file");
     if (const size_t deep = tooDeepAt(text); deep != std::string::npos)
         throw LoadError(shown + ":" + lineColumn(text, deep) + ": brackets nest deeper than " +
                         std::to_string(kMaxJsonDepth) + " levels");
@@ -125,8 +128,9 @@ public:
 
     // Returns the object with every prefab use replaced by the prefab's content.
     // `depth` is the object's nesting level (1 for a scene's top objects); `count`
-    // grows by the number of objects the result holds.
-    Json expand(const Json& obj, const std::string& at, int depth, size_t& count) {
+    // grows by the number of objects the result holds. Takes the object by value so
+    // that a scene's own objects are moved into the result, not copied.
+    Json expand(Json obj, const std::string& at, int depth, size_t& count) {
         if (!obj.is_object())
             throw LoadError(file_ + ": " + at + ": expected an object, got " + shownJson(obj));
         for (const auto& [key, value] : obj.items()) {
@@ -138,6 +142,12 @@ public:
         }
         if (depth > kMaxObjectDepth) throw tooDeep(at);
         deepest_ = std::max(deepest_, depth);
+        Json given;  // the children written here
+        if (const auto it = obj.find("children"); it != obj.end()) {
+            given = std::move(*it);
+            obj.erase(it);
+            if (given.is_null()) given = Json::object();  // "children": null is refused below too
+        }
         Json out;
         if (obj.contains("prefab")) {
             if (!obj["prefab"].is_string() || !isValidContentName(obj["prefab"].get<std::string>()))
@@ -148,33 +158,30 @@ public:
             addObjects(count, prefab.objects, at);
             out = prefab.expanded;
             out[kPrefabMark] = true;
-            for (const auto& [key, value] : obj.items()) {
-                if (key == "prefab" || key == "overrides" || key == "children" || isComment(key)) continue;
+            for (auto&& [key, value] : obj.items()) {
+                if (key == "prefab" || key == "overrides" || isComment(key)) continue;
                 if (key == "components") {
                     if (!value.is_array())
                         throw LoadError(file_ + ": " + at + ".components: expected an array");
-                    for (const auto& c : value) out["components"].push_back(c);
+                    for (auto& c : value) out["components"].push_back(std::move(c));
                     continue;
                 }
-                out[key] = value;
+                out[key] = std::move(value);
             }
             if (obj.contains("overrides"))
                 applyOverrides(out, obj["overrides"], at + ".overrides", "the prefab");
         } else {
             addObjects(count, 1, at);
-            out = Json::object();
-            for (const auto& [key, value] : obj.items())
-                if (key != "children") out[key] = value;
+            out = std::move(obj);
         }
         // Children: the prefab's own (already expanded) plus the ones given here.
         Json& kids = out["children"];
         if (kids.is_null()) kids = Json::array();
-        if (obj.contains("children")) {
-            const Json& given = obj["children"];
+        if (!given.is_null()) {
             if (!given.is_array()) throw LoadError(file_ + ": " + at + ".children: expected an array");
             for (size_t i = 0; i < given.size(); ++i)
-                kids.push_back(
-                    expand(given[i], at + ".children[" + std::to_string(i) + "]", depth + 1, count));
+                kids.push_back(expand(std::move(given[i]), at + ".children[" + std::to_string(i) + "]",
+                                      depth + 1, count));
         }
         return out;
     }
@@ -209,7 +216,7 @@ private:
         const auto path = root_ / "prefabs" / (name + ".json");
         if (!std::filesystem::is_regular_file(path))
             throw LoadError(file_ + ": " + at + ".prefab: no prefab file " + shown);
-        const Json doc = readJsonFile(path, shown);
+        Json doc = readJsonFile(path, shown);
         stack_.insert(name);
         const std::string savedFile = file_;
         const int savedDeepest = deepest_;
@@ -217,7 +224,7 @@ private:
         deepest_ = depth;
         Prefab prefab;
         try {
-            prefab.expanded = expand(doc, "(root)", depth, prefab.objects);
+            prefab.expanded = expand(std::move(doc), "(root)", depth, prefab.objects);
         } catch (const TooDeep&) {
             // Reported where the prefab is used: the prefab may be fine elsewhere.
             throw TooDeep(savedFile + ": " + at + ": objects nest deeper than " +
@@ -309,7 +316,7 @@ const std::set<std::string> kSceneKeys = {"base", "objects", "overrides"};
 // `bases` holds the bases being read, to refuse a base that uses itself.
 // One expander serves the whole chain, so each prefab is read once per load and the
 // object limit counts the scene with its bases; `count` is the objects so far.
-Json sceneObjects(const std::filesystem::path& root, const Json& doc, const std::string& file,
+Json sceneObjects(const std::filesystem::path& root, Json doc, const std::string& file,
                   std::set<std::string>& bases, Expander& expander, size_t& count) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw LoadError(file + ": expected {\"objects\": [...]} at the top");
@@ -330,9 +337,9 @@ Json sceneObjects(const std::filesystem::path& root, const Json& doc, const std:
         bases.erase(name);
     }
     expander.setFile(file);
-    const Json& own = doc["objects"];
+    Json& own = doc["objects"];
     for (size_t i = 0; i < own.size(); ++i)
-        all.push_back(expander.expand(own[i], "objects[" + std::to_string(i) + "]", 1, count));
+        all.push_back(expander.expand(std::move(own[i]), "objects[" + std::to_string(i) + "]", 1, count));
     if (doc.contains("overrides")) {
         const Json& overrides = doc["overrides"];
         if (overrides.is_object())
@@ -348,7 +355,7 @@ Json sceneObjects(const std::filesystem::path& root, const Json& doc, const std:
 
 struct PendingComponent {
     Component* component;
-    Json fields;
+    const Json* fields;  // in the objects being built
     std::string at;
 };
 
@@ -562,7 +569,7 @@ bool SceneLibrary::buildObjects(World& world, const Json& objects, const std::st
                                 throw LoadError(file + ": " + cat + ".enabled: expected true or false");
                             comp->setEnabled(c["enabled"].get<bool>());
                         }
-                        pending.push_back({comp, c, cat + " " + type});
+                        pending.push_back({comp, &c, cat + " " + type});
                     }
                 }
                 const Json& kids = o["children"];
@@ -576,7 +583,7 @@ bool SceneLibrary::buildObjects(World& world, const Json& objects, const std::st
         Resolver resolver(created, scope, *this, seeWorld ? &internals(world).creationOrder() : nullptr);
         for (const PendingComponent& p : pending) {
             const ClassInfo& info = p.component->classInfo();
-            for (const auto& [key, value] : p.fields.items()) {
+            for (const auto& [key, value] : p.fields->items()) {
                 if (key == "type" || key == "enabled" || isComment(key)) continue;
                 const FieldInfo* f = info.field(key);
                 if (!f)

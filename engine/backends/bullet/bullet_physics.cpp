@@ -138,6 +138,8 @@ struct Body {
     ShapeDesc shape;
     Pose pose;
     bool enabled = true;
+    bool inTree = false;         // in the collision world (an enabled body may still wait in the queue)
+    size_t queueSlot = 0;        // index in BulletPhysics::queued_ while waiting
     size_t triggerSlot = 0;      // index in BulletPhysics::triggers_ while an enabled trigger
     glm::vec3 builtScale{1.0f};  // scale the current collision shape was built for
     std::unique_ptr<btConvexShape> collisionShape;
@@ -265,7 +267,7 @@ public:
 
     ~BulletPhysics() override {
         for (auto& body : bodies_) {
-            if (body && body->enabled) world_.removeCollisionObject(&body->object);
+            if (body && body->inTree) world_.removeCollisionObject(&body->object);
         }
     }
 
@@ -330,6 +332,7 @@ public:
     }
 
     void collectTriggerOverlaps(std::vector<std::pair<BodyId, BodyId>>& pairs) override {
+        insertQueued();
         keepTreeBalanced();
         pairs.clear();
         for (Body* body : triggers_) {
@@ -350,6 +353,7 @@ public:
         const btVector3 from = toBt(origin);
         const btVector3 to = toBt(origin + unit * range);
 
+        insertQueued();
         const btCollisionObject* ignored = nullptr;
         if (ignore < bodies_.size() && bodies_[ignore]) ignored = &bodies_[ignore]->object;
         RayCallback callback(from, to, hitTriggers, ignored);
@@ -375,6 +379,7 @@ public:
             return body.pose.position;
         }
 
+        insertQueued();
         const btTransform start = body.object.getWorldTransform();
         glm::vec3 moved{0.0f};
         glm::vec3 remaining = displacement;
@@ -409,12 +414,12 @@ public:
     }
 
 private:
-    // Puts a body into the collision world (computing its AABB from the current
-    // transform), and a trigger into the list the overlap scan walks.
+    // Queues a body for the collision world, and puts a trigger into the list the
+    // overlap scan walks. The next query inserts the queued bodies (see insertQueued).
     void enter(Body& body) {
         body.enabled = true;
-        world_.addCollisionObject(&body.object);
-        ++treeChanges_;
+        body.queueSlot = queued_.size();
+        queued_.push_back(&body);
         if (isTrigger(&body.object)) {
             body.triggerSlot = triggers_.size();
             triggers_.push_back(&body);
@@ -423,8 +428,15 @@ private:
 
     void leave(Body& body) {
         body.enabled = false;
-        world_.removeCollisionObject(&body.object);
-        ++treeChanges_;
+        if (body.inTree) {
+            body.inTree = false;
+            world_.removeCollisionObject(&body.object);
+            ++treeChanges_;
+        } else if (body.queueSlot + 1 == queued_.size()) {
+            queued_.pop_back();  // switched on and off between queries
+        } else {
+            queued_[body.queueSlot] = nullptr;
+        }
         if (isTrigger(&body.object)) {
             // Order in the list does not matter: the overlap scan sorts its pairs.
             Body* last = triggers_.back();
@@ -432,6 +444,29 @@ private:
             last->triggerSlot = body.triggerSlot;
             triggers_.pop_back();
         }
+    }
+
+    // Bullet's tree inserts a leaf next to the nearest one, so bodies inserted in the
+    // order they lie in (a scene's rows of objects) build chains as deep as the row, and
+    // each insert walks its chain: loading a big scene was quadratic. Bodies waiting to
+    // go in are inserted spread out instead, in bit-reversed order of their queue
+    // places, which keeps the tree shallow while it grows. Each body's AABB is computed
+    // from its pose at insertion.
+    void insertQueued() {
+        if (queued_.empty()) return;
+        const size_t count = queued_.size();
+        int bits = 0;
+        while ((size_t{1} << bits) < count) ++bits;
+        for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+            size_t j = 0;
+            for (int b = 0; b < bits; ++b)
+                if (i & (size_t{1} << b)) j |= size_t{1} << (bits - 1 - b);
+            if (j >= count || !queued_[j]) continue;
+            queued_[j]->inTree = true;
+            world_.addCollisionObject(&queued_[j]->object);
+            ++treeChanges_;
+        }
+        queued_.clear();
     }
 
     // Bullet's tree only ever inserts greedily, so with many bodies moving it can grow
@@ -456,7 +491,7 @@ private:
 
     void syncTransform(Body& body) {
         body.object.setWorldTransform(shapeTransform(body.shape, body.pose));
-        if (body.enabled) world_.updateSingleAabb(&body.object);
+        if (body.inTree) world_.updateSingleAabb(&body.object);
     }
 
     btDefaultCollisionConfiguration config_;
@@ -467,6 +502,7 @@ private:
     std::vector<std::unique_ptr<Body>> bodies_ =
         std::vector<std::unique_ptr<Body>>(1);  // by id; 0 is kNoBody
     std::vector<Body*> triggers_;               // enabled triggers, any order
+    std::vector<Body*> queued_;                 // enabled, not yet in the world; nulls left again
     int treeChanges_ = 0;                       // bodies added or removed since the last rebalance
     unsigned updatesSeen_ = 0;                  // broadphase_.m_updates_done at the last rebalance
 };
