@@ -73,8 +73,10 @@ void World::tickBehaviours() {
 void World::tickEngineComponents() {
     const float gameDt = time_.deltaTime();
     const float realDt = time_.unscaledDeltaTime();
+    constexpr size_t kAhead = 8;  // fetched ahead, as in tickBehaviours
     const size_t count = engineTicked_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(engineTicked_[i + kAhead]);
         Component* c = engineTicked_[i];
         if (c && c->live_) c->engineTick(gameDt, realDt);
     }

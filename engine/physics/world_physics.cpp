@@ -81,7 +81,13 @@ void World::syncShapes() {
 
 void World::syncPoses() {
     // Only the colliders that moved or are new can differ from what the backend was told.
+    // Each collider and its object lie apart in memory: the ones a few places ahead are
+    // fetched while this one is pushed.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < movedColliders_.size(); ++i) {
+        if (i + kAhead < movedColliders_.size()) __builtin_prefetch(movedColliders_[i + kAhead]);
+        if (i + kAhead / 2 < movedColliders_.size() && movedColliders_[i + kAhead / 2])
+            __builtin_prefetch(&movedColliders_[i + kAhead / 2]->gameObject());
         Collider* c = movedColliders_[i];
         if (!c) continue;
         c->movedQueued_ = false;

@@ -335,7 +335,20 @@ public:
         insertQueued();
         keepTreeBalanced();
         pairs.clear();
-        for (Body* body : triggers_) {
+        // Bodies lie apart in memory; the ones a few places ahead are fetched meanwhile.
+        constexpr size_t kAhead = 4;
+        for (size_t i = 0; i < triggers_.size(); ++i) {
+            if (i + kAhead < triggers_.size()) {
+                const btCollisionObject& ahead = triggers_[i + kAhead]->object;
+                __builtin_prefetch(&ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
+            }
+            if (i + kAhead / 2 < triggers_.size()) {
+                const btCollisionObject& next = triggers_[i + kAhead / 2]->object;
+                __builtin_prefetch(next.getCollisionShape());
+                __builtin_prefetch(next.getBroadphaseHandle());
+            }
+            Body* body = triggers_[i];
             TouchCallback callback(&body->object, pairs);
             world_.contactTest(&body->object, callback);
         }
