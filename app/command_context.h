@@ -26,6 +26,10 @@ public:
     virtual std::string atCentre(eng::GameObject& object) = 0;    // object drawn at the centre
     virtual std::string controlsAsDrawn() = 0;  // every touch lands on the control drawn there
     virtual std::string levelPictures() = 0;    // the level pictures are rendered and not blank
+    // The window's mouse at a pixel (from the bottom-left): it moves there, then its
+    // button goes down or up when `button` says so, as events of the window's own input.
+    enum class MouseButton { None, Down, Up };
+    virtual std::string mouse(glm::vec2 pixel, MouseButton button) = 0;
 };
 
 // Thrown by CommandContext::bad and ::fail; the runner reports it with the line.

@@ -13,6 +13,7 @@
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/scene_library.h"
+#include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 
 namespace app {
@@ -203,6 +204,28 @@ void frameCheck(Ctx& c, const std::string& message) {
     if (!message.empty()) throw CommandStop{kExpectationFailed, message};
 }
 
+// The centre of OBJECT where the screen shows it (its topmost widget), in pixels.
+glm::vec2 drawnCentre(Ctx& c, const std::string& path) {
+    eng::GameObject& obj = c.object(path);
+    const std::vector<eng::PlacedWidget> widgets =
+        eng::layoutScreen(c.world(), eng::ScreenMetrics::of(c.world().device()));
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (it->object == &obj)
+            return {it->rect.x + it->rect.width * 0.5f, it->rect.y + it->rect.height * 0.5f};
+    c.fail("\"" + path + "\" drawn on the screen", "not drawn");
+}
+
+void windowMouse(Ctx& c, glm::vec2 pixel, FrameView::MouseButton button) {
+    const std::string error = frames(c).mouse(pixel, button);
+    if (!error.empty()) c.bad(error);
+}
+
+void windowClick(Ctx& c, const Args& a) {
+    const glm::vec2 at = drawnCentre(c, a[0]);
+    windowMouse(c, at, FrameView::MouseButton::Down);
+    windowMouse(c, at, FrameView::MouseButton::Up);
+}
+
 const std::vector<DriverCommand> kCommands = {
     {"load", "SCENE", "replace the scene now, as --scene does",
      [](Ctx& c, const Args& a) {
@@ -315,6 +338,21 @@ const std::vector<DriverCommand> kCommands = {
     {"expect frame levelpictures", "",
      "the level pictures are rendered from their scenes, not blank (windowed runs)",
      [](Ctx& c, const Args&) { frameCheck(c, frames(c).levelPictures()); }},
+    {"window click", "OBJECT",
+     "a mouse click on OBJECT where it is drawn, through the window's own input (windowed runs)",
+     windowClick},
+    {"window press", "OBJECT",
+     "the mouse's button goes down on OBJECT where it is drawn and stays down (windowed runs)",
+     [](Ctx& c, const Args& a) { windowMouse(c, drawnCentre(c, a[0]), FrameView::MouseButton::Down); }},
+    {"window move", "DX DY", "the window's mouse moves by DX, DY pixels (right, up) (windowed runs)",
+     [](Ctx& c, const Args& a) {
+         const glm::vec2 by{c.number(a[0], "DX"), c.number(a[1], "DY")};
+         windowMouse(c, c.world().input().mousePosition() + by, FrameView::MouseButton::None);
+     }},
+    {"window release", "", "the window's mouse button comes up where the pointer is (windowed runs)",
+     [](Ctx& c, const Args&) {
+         windowMouse(c, c.world().input().mousePosition(), FrameView::MouseButton::Up);
+     }},
     {"screenshot", "FILE", "write a PNG of the drawn frame (windowed runs)",
      [](Ctx& c, const Args& a) {
          const std::string error = frames(c).screenshot(a[0]);

@@ -29,6 +29,8 @@ namespace app {
 namespace {
 
 constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
+// The window id that marks the mouse events a script pushes (no real window has it).
+constexpr Uint32 kScriptedEvent = 0xfffffff0u;
 
 // The identity the platform itself reports; touch screens are looked for later.
 eng::Platform builtPlatform() {
@@ -95,6 +97,7 @@ public:
         b.stick = [this] { return stickPlace(); };
         b.padControl = [this](eng::sdl::PadAction a) { return usableButton(world_.find(padControlName(a))); };
         b.controlAt = [this](glm::vec2 p) { return controlAt(p); };
+        b.onKnob = [this](glm::vec2 p) { return onKnob(p); };
         router_ = std::make_unique<eng::sdl::InputRouter>(window_, world_.input(), std::move(b));
         return true;
     }
@@ -249,6 +252,48 @@ private:
         return eng::sdl::StickPlace{{rest.x * w, rest.y * h}, 1.5f * reach * std::max(w, h)};
     }
 
+    bool onKnob(glm::vec2 pixel) const {
+        const eng::GameObject* knob = world_.find("Joystick");
+        const auto* image = knob ? knob->getComponent<eng::ScreenImage>() : nullptr;
+        return image && image->enabled() && knob->activeInHierarchy() &&
+               image->hitTest(pixel, world_.device().screenWidth(), world_.device().screenHeight());
+    }
+
+    // A mouse event at a pixel (from the bottom-left) through SDL's queue and the input
+    // router, as a real pointer's event would come.
+    std::string mouse(glm::vec2 pixel, FrameView::MouseButton button) {
+        const glm::vec2 unit = window_.toPixels(1.0f, 0.0f) - window_.toPixels(0.0f, 0.0f);
+        const float perPoint = unit.x > 0.0f ? unit.x : 1.0f;
+        const glm::ivec2 d = window_.drawableSize();
+        const int x = static_cast<int>(pixel.x / perPoint);
+        const int y = static_cast<int>((static_cast<float>(d.y) - pixel.y) / perPoint);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = kScriptedEvent;
+        e.motion.x = x;
+        e.motion.y = y;
+        if (SDL_PushEvent(&e) < 0) return std::string("the mouse event was refused: ") + SDL_GetError();
+        if (button != FrameView::MouseButton::None) {
+            e = SDL_Event{};
+            e.type = button == FrameView::MouseButton::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = button == FrameView::MouseButton::Down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.windowID = kScriptedEvent;
+            e.button.x = x;
+            e.button.y = y;
+            if (SDL_PushEvent(&e) < 0) return std::string("the mouse event was refused: ") + SDL_GetError();
+        }
+        // Only the script's own events: the script stays the run's one source of input.
+        window_.pollEvents([this](const SDL_Event& ev) {
+            const bool scripted = ev.type == SDL_MOUSEMOTION ? ev.motion.windowID == kScriptedEvent
+                                  : ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP
+                                      ? ev.button.windowID == kScriptedEvent
+                                      : false;
+            if (scripted) router_->handle(ev);
+        });
+        return "";
+    }
+
     eng::Button* controlAt(glm::vec2 pixel) {
         if (overlay_)
             if (eng::Button* b = overlay_->controlAt(world_, pixel)) return b;
@@ -327,6 +372,7 @@ private:
             return found;
         }
         std::string levelPictures() override { return levelPicturesNotBlank(game_.overlay_.get()); }
+        std::string mouse(glm::vec2 pixel, MouseButton button) override { return game_.mouse(pixel, button); }
 
     private:
         WindowedGame& game_;

@@ -51,7 +51,7 @@ void describeColliderFields(ClassBuilder<T>& b) {
 }  // namespace
 
 void describeClass(ClassBuilder<Text>& b) { TB_FIELDS(b, text, fontSize, color, align); }
-void describeClass(ClassBuilder<Image>& b) { TB_FIELDS(b, sprite, color); }
+void describeClass(ClassBuilder<Image>& b) { TB_FIELDS(b, sprite, color, showEmpty); }
 void describeClass(ClassBuilder<Button>& b) { TB_FIELDS(b, interactable, onClick, onPress, onRelease); }
 void describeClass(ClassBuilder<Slider>& b) { TB_FIELDS(b, value, minValue, maxValue, fillColor); }
 void describeClass(ClassBuilder<ScreenPlacement>& b) {

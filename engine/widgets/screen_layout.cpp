@@ -33,7 +33,7 @@ bool contains(const Rect& r, glm::vec2 p) {
 
 bool PlacedWidget::catchesTouch() const {
     if (screenImage || radar) return false;
-    if (image && image->color.a <= 0.0f && !button) return false;
+    if (image && (image->color.a <= 0.0f || !image->drawn()) && !button) return false;
     return image || button || slider;
 }
 

@@ -27,6 +27,12 @@ class Image : public Component {
 public:
     std::string sprite;  // picture name; empty for a plain colour
     Color color;
+    // False: while `sprite` is empty nothing is drawn and no touch is caught (a slot
+    // that waits for its picture shows what lies beneath it).
+    bool showEmpty = true;
+
+    // True when the image puts something on the screen.
+    bool drawn() const { return showEmpty || !sprite.empty(); }
 };
 
 // A control that calls bound operations. onClick honours `interactable`; onPress and

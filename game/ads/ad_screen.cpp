@@ -96,10 +96,13 @@ AdScreen* openAdScreen(eng::World& world, const std::string& kind, std::function
 
     const Promotion promo =
         promotionFor(world.loadedSceneName(), world.store().getInt(keys::kUnlockLevel, 1));
+    // The picture with its line beneath it, so neither covers the other.
     eng::GameObject* picture = world.createObject("Promotion", screen);
-    place(*picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {420.0f, 280.0f});
+    place(*picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {400.0f, 260.0f});
     picture->addComponent<eng::Image>()->sprite = promo.picture;
-    picture->addComponent<eng::Text>()->text = promo.text;
+    eng::GameObject* caption = world.createObject("Caption", screen);
+    place(*caption, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -130.0f}, {640.0f, 50.0f});
+    caption->addComponent<eng::Text>()->text = promo.text;
 
     eng::GameObject* close = world.createObject("Close", screen);
     place(*close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-56.0f, -56.0f}, {72.0f, 72.0f});

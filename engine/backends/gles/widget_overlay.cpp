@@ -293,15 +293,16 @@ void WidgetOverlay::widget(const World& world, const PlacedWidget& w, float scal
     const bool lockMark = w.image && w.image->sprite == "lock" && w.control && w.control != b;
     if (lockMark && w.control->interactable) return;
     if (w.image) {
-        picture(face, w.image->sprite, scaled(w.image->color, shade, fade));
+        if (w.image->drawn()) picture(face, w.image->sprite, scaled(w.image->color, shade, fade));
     } else if (b) {
         picture(face, "button", scaled(Color{}, shade, fade));
     }
     if (w.slider) {
         if (!w.image) picture(face, "health_bar", Color{});
         const float f = w.slider->fraction();
-        const float pad = face.height * 0.2f;
-        const Rect fill{face.x + pad, face.y + pad, (face.width - 2 * pad) * f, face.height - 2 * pad};
+        // Clear of the track's rounded ends, which reach half its height in from each side.
+        const float pad = face.height * 0.2f, padX = std::min(face.height * 0.5f, face.width * 0.25f);
+        const Rect fill{face.x + padX, face.y + pad, (face.width - 2 * padX) * f, face.height - 2 * pad};
         const float low = std::clamp(f / 0.4f, 0.0f, 1.0f);
         const Color fc = w.slider->fillColor;
         picture(fill, "",

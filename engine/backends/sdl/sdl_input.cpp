@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/backends/sdl/sdl_window.h"
 
 namespace eng::sdl {
@@ -69,8 +71,7 @@ void InputRouter::handle(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             input_.mouseMove(
                 window_.toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            if (bindings_.mouseIsFinger && input_.mouseButtonHeld())
-                input_.touchMove(0, input_.mousePosition());
+            if (mouseFinger_) input_.touchMove(0, input_.mousePosition());
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -126,13 +127,14 @@ void InputRouter::pointer(glm::vec2 pixels, bool down) {
     input_.mouseMove(pixels);
     if (down) {
         input_.mousePress();
-        if (bindings_.mouseIsFinger) input_.touchDown(0, pixels);
         Button* b = bindings_.controlAt ? bindings_.controlAt(pixels) : nullptr;
+        mouseFinger_ = bindings_.mouseIsFinger || (!b && bindings_.onKnob && bindings_.onKnob(pixels));
+        if (mouseFinger_) input_.touchDown(0, pixels);
         clicked_ = b;
         if (b) b->press();
     } else {
         input_.mouseRelease();
-        if (bindings_.mouseIsFinger) input_.touchUp(0, pixels);
+        if (std::exchange(mouseFinger_, false)) input_.touchUp(0, pixels);
         if (Button* b = clicked_.get()) b->release();
         clicked_ = nullptr;
     }
@@ -175,6 +177,7 @@ void InputRouter::releaseAll() {
     left_ = right_ = up_ = down_ = false;
     stick_.release(input_);
     input_.mouseRelease();
+    if (std::exchange(mouseFinger_, false)) input_.touchUp(0, input_.mousePosition());
     for (auto& [action, ref] : padHeld_)
         if (Button* b = ref.get()) b->release();
     padHeld_.clear();

@@ -42,7 +42,11 @@ struct InputBindings {
     std::function<Button*(PadAction)> padControl;
     // The usable control under a pixel, or nullptr.
     std::function<Button*(glm::vec2)> controlAt;
-    // On touch platforms the mouse also acts as finger 0, so the touch joystick can
+    // Whether a pixel lies on the joystick knob. Elsewhere than on touch platforms a
+    // press there (on no control) makes the mouse finger 0 until its button comes up,
+    // so the touch joystick of the levels can be dragged with a mouse.
+    std::function<bool(glm::vec2)> onKnob;
+    // On touch platforms the mouse always acts as finger 0, so the touch joystick can
     // be tried with a mouse.
     bool mouseIsFinger = false;
 };
@@ -75,6 +79,7 @@ private:
     std::map<PadAction, CompRef<Button>> padHeld_;
     std::map<int, _SDL_GameController*> pads_;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
+    bool mouseFinger_ = false;  // the mouse is finger 0 until its button comes up
 };
 
 }  // namespace eng::sdl
