@@ -118,6 +118,14 @@ void ScratchContent::write(const std::string& relativePath, const std::string& t
     std::ofstream(file, std::ios::binary) << text;
 }
 
+void ContentWorld::open() {
+    lib = std::make_unique<eng::SceneLibrary>(content.root());
+    auto s = services();
+    s.scenes = lib.get();
+    world = std::make_unique<eng::World>(std::move(s));
+    quiet(*world);
+}
+
 TestRecorder* addRecorder(eng::World& world, const std::string& name, eng::GameObject* parent) {
     return world.createObject(name, parent)->addComponent<TestRecorder>();
 }

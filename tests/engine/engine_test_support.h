@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,16 @@ public:
 
 private:
     std::filesystem::path root_;
+};
+
+// A scratch content folder and a quiet world that loads its scenes from it. Tests write
+// their files into `content`, then call open(); `world` is null until then.
+struct ContentWorld {
+    ScratchContent content;
+    std::unique_ptr<eng::SceneLibrary> lib;
+    std::unique_ptr<eng::World> world;
+
+    void open();
 };
 
 // Adds TestRecorder and TestPinger; called once by the test binary's main.

@@ -11,18 +11,7 @@ namespace {
 using eng::GameObject;
 using eng::World;
 
-struct SceneBase : ::testing::Test {
-    tbtest::ScratchContent content;
-    std::unique_ptr<eng::SceneLibrary> lib;
-    std::unique_ptr<World> world;
-
-    void open() {
-        lib = std::make_unique<eng::SceneLibrary>(content.root());
-        auto s = tbtest::services();
-        s.scenes = lib.get();
-        world = std::make_unique<World>(std::move(s));
-        tbtest::quiet(*world);
-    }
+struct SceneBase : ::testing::Test, tbtest::ContentWorld {
     std::string loadError(const std::string& name) {
         std::string error;
         EXPECT_FALSE(world->loadSceneNow(name, error));

@@ -12,18 +12,7 @@ using eng::GameObject;
 using eng::World;
 using tbtest::TestRecorder;
 
-struct SceneLoad : ::testing::Test {
-    tbtest::ScratchContent content;
-    std::unique_ptr<eng::SceneLibrary> lib;
-    std::unique_ptr<World> world;
-
-    void open() {
-        lib = std::make_unique<eng::SceneLibrary>(content.root());
-        auto s = tbtest::services();
-        s.scenes = lib.get();
-        world = std::make_unique<World>(std::move(s));
-        tbtest::quiet(*world);
-    }
+struct SceneLoad : ::testing::Test, tbtest::ContentWorld {
     void load(const std::string& name) {
         std::string error;
         ASSERT_TRUE(world->loadSceneNow(name, error)) << error;
