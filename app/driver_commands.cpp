@@ -359,8 +359,16 @@ const std::vector<DriverCommand> kCommands = {
          if (!error.empty()) c.bad(error);
      }},
     {"expect count", "NAME N", "live objects named NAME (those being destroyed do not count)", expectCount},
-    {"platform", "android|iphone|other", "the platform's identity from now on, as --platform does",
+    {"platform", "android|iphone|other", "the platform's identity from now on (the pointer stays as it was)",
      setPlatform},
+    {"pointer", "touch|mouse",
+     "how the player points from now on: levels started later steer with the touch joystick or the mouse "
+     "variant",
+     [](Ctx& c, const Args& a) {
+         eng::Pointer p;
+         if (!eng::parsePointer(a[0], p)) c.bad("unknown pointer '" + a[0] + "' (touch or mouse)");
+         c.world().input().setPointer(p);
+     }},
     {"ads ready", "banner|interstitial|rewarded|location|video yes|no",
      "that kind of ad is loaded now and later loads fill (yes), or it is gone and later loads fail (no)",
      adsReady},

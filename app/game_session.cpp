@@ -71,6 +71,7 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
     game::PlayerPreferences::apply(w.store());  // the player's sound switch and steering, as they left them
     w.device().setScreenSize(o.screenWidth, o.screenHeight);
     w.input().setPlatform(o.platform);
+    w.input().setPointer(o.pointer);  // before the first scene, whose joystick reads it
     if (!o.logFile.empty()) {
         s.log = std::make_unique<std::ofstream>(o.logFile, std::ios::binary | std::ios::trunc);
         if (!*s.log) {

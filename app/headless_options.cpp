@@ -18,12 +18,22 @@ const char* usageText() {
            "(or the script's) without waiting for the display and prints their median and\n"
            "99th percentile times, draw calls, the first interactive frame and peak memory.\n"
            "\n"
+           "Steering: a level steers with the touch joystick when the player points with\n"
+           "fingers and with the mouse variant (pointer on the knob, space to jump, D to\n"
+           "attack) when they point with a mouse. --platform decides it: android and\n"
+           "iphone touch, other the mouse. Without it a window played by hand follows its\n"
+           "own platform (below); headless runs and scripts steer by touch.\n"
+           "\n"
            "--headless runs the game without a window. Without SCRIPT it runs N frames (default 600)\n"
            "of the scene. SCRIPT is a scenario file (one command per line; '-' reads\n"
            "standard input). --log FILE receives the game's log lines; engine warnings go\n"
            "to standard error. --fresh-data removes the stored settings in --data-dir\n"
            "before the run. Exit status: 0 all expectations held, 1 one did not, 2 a bad\n"
            "command line, script or scene.\n";
+}
+
+eng::Pointer pointerFor(eng::Platform platform) {
+    return platform == eng::Platform::Other ? eng::Pointer::Mouse : eng::Pointer::Touch;
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -76,6 +86,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.platformGiven = true;
+            o.pointer = pointerFor(o.platform);
         } else if (a == "--screen") {
             if (!value(v)) return false;
             const auto x = v.find('x');

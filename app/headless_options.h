@@ -17,6 +17,10 @@ struct Options {
     bool freshData = false;  // remove the stored settings of --data-dir first
     uint64_t seed = 1;
     eng::Platform platform = eng::Platform::Other;
+    // How the player points, which picks the levels' joystick: from --platform when
+    // given (pointerFor), else touch, as scenarios steer by fingers. A window played
+    // by hand replaces the default with its own platform's (see runWindowed).
+    eng::Pointer pointer = eng::Pointer::Touch;
     int screenWidth = 800, screenHeight = 480;
     std::string logFile;
     int frames = 600;
@@ -26,6 +30,9 @@ struct Options {
     bool benchmark = false;  // windowed: time every drawn frame and print the summary at the end
     bool platformGiven = false, screenGiven = false, framesGiven = false;
 };
+
+// Touch on Android and iPhone, the mouse on any other platform.
+eng::Pointer pointerFor(eng::Platform platform);
 
 // False with `error` saying which argument was wrong and what was expected.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

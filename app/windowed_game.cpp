@@ -92,12 +92,13 @@ public:
         if (!options_.platformGiven && SDL_GetNumTouchDevices() > 0 && platform_ == eng::Platform::Other)
             platform_ = eng::Platform::Android;
         world_.input().setPlatform(platform_);
+        if (!options_.platformGiven && options_.script.empty()) choosePointer(pointerFor(platform_));
         eng::sdl::InputBindings b;
         b.mouseIsFinger = usesTouchJoystick(platform_);
         b.stick = [this] { return stickPlace(); };
         b.padControl = [this](eng::sdl::PadAction a) { return usableButton(world_.find(padControlName(a))); };
         b.controlAt = [this](glm::vec2 p) { return controlAt(p); };
-        b.onKnob = [this](glm::vec2 p) { return onKnob(p); };
+        b.onKnob = [this](glm::vec2 p) { return onTouchKnob(p); };
         router_ = std::make_unique<eng::sdl::InputRouter>(window_, world_.input(), std::move(b));
         return true;
     }
@@ -235,11 +236,28 @@ private:
         return eng::writePng(path, size.x, size.y, renderer_.readPixels(size), error);
     }
 
+    // A touch screen found once the window is open makes a desktop build point by touch.
+    // A level already loaded chose its joystick by the earlier guess, so it starts again.
+    void choosePointer(eng::Pointer pointer) {
+        if (world_.input().pointer() == pointer) return;
+        world_.input().setPointer(pointer);
+        if (!world_.find("Joystick")) return;
+        std::string error;
+        if (!world_.loadSceneNow(world_.loadedSceneName(), error)) world_.log().warn(error);
+    }
+
+    // The joystick that steers the level's knob: the enabled one of the two it may carry.
+    static const eng::Component* steeringJoystick(const eng::GameObject& knob) {
+        const eng::Component* touch = knob.getComponent("PlayerJoyStick");
+        const eng::Component* mouse = knob.getComponent("PlayerJoyStickMouse");
+        if (touch && mouse) return mouse->enabled() && !touch->enabled() ? mouse : touch;
+        return touch ? touch : mouse;
+    }
+
     std::optional<eng::sdl::StickPlace> stickPlace() {
         eng::GameObject* knob = world_.find("Joystick");
         if (!knob) return std::nullopt;
-        const eng::Component* stick = knob->getComponent("PlayerJoyStick");
-        if (!stick) stick = knob->getComponent("PlayerJoyStickMouse");
+        const eng::Component* stick = steeringJoystick(*knob);
         if (!stick) return std::nullopt;
         glm::vec3 rest = knob->position();
         if (const eng::Json r = fieldValue(*stick, "joystickOrigionalpos");
@@ -249,13 +267,17 @@ private:
         if (const eng::Json m = fieldValue(*stick, "maxJoyDelta"); m.is_number()) reach = m.get<float>();
         const auto w = static_cast<float>(world_.device().screenWidth());
         const auto h = static_cast<float>(world_.device().screenHeight());
-        return eng::sdl::StickPlace{{rest.x * w, rest.y * h}, 1.5f * reach * std::max(w, h)};
+        const bool mouse = stick->className() == "PlayerJoyStickMouse";
+        return eng::sdl::StickPlace{{rest.x * w, rest.y * h}, 1.5f * reach * std::max(w, h), mouse};
     }
 
-    bool onKnob(glm::vec2 pixel) const {
+    // On the knob of a touch joystick (the mouse variant reads the mouse itself).
+    bool onTouchKnob(glm::vec2 pixel) const {
         const eng::GameObject* knob = world_.find("Joystick");
         const auto* image = knob ? knob->getComponent<eng::ScreenImage>() : nullptr;
-        return image && image->enabled() && knob->activeInHierarchy() &&
+        const eng::Component* stick = knob ? steeringJoystick(*knob) : nullptr;
+        return image && image->enabled() && knob->activeInHierarchy() && stick &&
+               stick->className() == "PlayerJoyStick" &&
                image->hitTest(pixel, world_.device().screenWidth(), world_.device().screenHeight());
     }
 
@@ -400,15 +422,20 @@ private:
 
 std::string platformHelp() {
     const eng::Platform p = builtPlatform();
-    return std::string("Platform identity at start: ") + eng::platformName(p) + " (" +
-           (usesTouchJoystick(p) ? "touch joystick"
-                                 : "mouse variant; a touch screen makes it android, the touch joystick") +
-           "); --platform forces one.\n";
+    return std::string("Platform identity of a window at start: ") + eng::platformName(p) +
+           ", steering with the " +
+           (usesTouchJoystick(p)
+                ? "touch joystick"
+                : "mouse variant (a touch screen makes it android, with the touch joystick)") +
+           "; --platform forces either.\n";
 }
 
 int runWindowed(const Options& options, const char* argv0) {
     eng::OpenAlAudio::quietLibraryLogs();
     Options o = options;
+    // Played by hand, the window points as its platform does (a touch screen is looked
+    // for once it is open); a script keeps the touch pointer it was written for.
+    if (!o.platformGiven && o.script.empty()) o.pointer = pointerFor(builtPlatform());
     // A script sees the screen a headless run of it sees (800 x 480 unless --screen),
     // so both runs of one script behave alike; played by hand the window is larger.
     if (!o.screenGiven && o.script.empty()) {

@@ -28,6 +28,18 @@ const char* platformName(Platform platform) {
     return "other";
 }
 
+bool parsePointer(const std::string& text, Pointer& out) {
+    if (text == "touch")
+        out = Pointer::Touch;
+    else if (text == "mouse")
+        out = Pointer::Mouse;
+    else
+        return false;
+    return true;
+}
+
+const char* pointerName(Pointer pointer) { return pointer == Pointer::Mouse ? "mouse" : "touch"; }
+
 bool parseKey(const std::string& text, Key& out) {
     if (text == "back")
         out = Key::Back;

@@ -24,10 +24,15 @@ struct Touch {
 
 enum class Key { Back, Space, D };
 enum class Platform { Android, IPhone, Other };
+// How the player points: fingers on a touch screen, or a mouse on the desktop.
+enum class Pointer { Touch, Mouse };
 
 // "android", "iphone", "other"; false for anything else.
 bool parsePlatform(const std::string& text, Platform& out);
 const char* platformName(Platform platform);
+// "touch", "mouse"; false for anything else.
+bool parsePointer(const std::string& text, Pointer& out);
+const char* pointerName(Pointer pointer);
 // "back", "space", "d"; false for anything else.
 bool parseKey(const std::string& text, Key& out);
 
@@ -45,6 +50,9 @@ public:
     bool keyHeld(Key key) const { return held_.count(key) != 0; }
     bool keyDown(Key key) const { return down_.count(key) != 0; }  // went down this frame
     Platform platform() const { return platform_; }
+    // Chosen once at start by the driver or the window, from the platform identity;
+    // a level reads it when it starts. Touch unless set.
+    Pointer pointer() const { return pointer_; }
 
     // --- written between frames ---
     // Positions that are not finite are ignored (a touch going up still goes up).
@@ -61,6 +69,7 @@ public:
     void keyPress(Key key);
     void keyRelease(Key key);
     void setPlatform(Platform p) { platform_ = p; }
+    void setPointer(Pointer p) { pointer_ = p; }
 
     // End of a frame: ended touches go, the rest become stationary, "this frame"
     // flags clear.
@@ -72,6 +81,7 @@ private:
     bool mouseDown_ = false, mouseUp_ = false, mouseHeld_ = false;
     std::set<Key> held_, down_;
     Platform platform_ = Platform::Other;
+    Pointer pointer_ = Pointer::Touch;
 };
 
 }  // namespace eng

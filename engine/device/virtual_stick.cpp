@@ -4,7 +4,7 @@
 
 namespace eng {
 
-void VirtualStick::update(Input& input, glm::vec2 direction, glm::vec2 rest, float reach) {
+void VirtualStick::update(Input& input, glm::vec2 direction, glm::vec2 rest, float reach, Grip grip) {
     const float length = glm::length(direction);
     if (length < kDeadZone) {
         release(input);
@@ -12,19 +12,31 @@ void VirtualStick::update(Input& input, glm::vec2 direction, glm::vec2 rest, flo
     }
     if (length > 1.0f) direction /= length;
     if (!down_) {
-        // Land on the knob first so the joystick grabs this finger; move from the next frame.
+        // Land on the knob first so the joystick grabs this hold; move from the next frame.
         position_ = rest;
-        input.touchDown(kFingerId, position_);
+        grip_ = grip;
+        if (grip_ == Grip::Mouse) {
+            input.mouseMove(position_);
+            input.mousePress();
+        } else {
+            input.touchDown(kFingerId, position_);
+        }
         down_ = true;
         return;
     }
     position_ = rest + direction * reach;
-    input.touchMove(kFingerId, position_);
+    if (grip_ == Grip::Mouse)
+        input.mouseMove(position_);
+    else
+        input.touchMove(kFingerId, position_);
 }
 
 void VirtualStick::release(Input& input) {
     if (!down_) return;
-    input.touchUp(kFingerId, position_);
+    if (grip_ == Grip::Mouse)
+        input.mouseRelease();
+    else
+        input.touchUp(kFingerId, position_);
     down_ = false;
 }
 

@@ -2,6 +2,8 @@
 // stick steer the on-screen joystick knob by pretending to be a touch on it. The
 // finger lands on the knob's rest point when a direction is first held, then sits at
 // rest + direction x reach while it is held, and lifts when the direction is let go.
+// For a knob that follows the mouse the same is done with the mouse: pointer moved to
+// the rest point and button down, then moved, then button up.
 //
 // Positions are pixels from the bottom-left corner, as eng::Input has them.
 #pragma once
@@ -25,7 +27,11 @@ public:
     // Called once per drawn frame, before the frame's ticks. `direction` has x right
     // and y up, each -1..1 (longer vectors are shortened to 1); `rest` is the knob's
     // rest point and `reach` how far (pixels) a full deflection moves the finger.
-    void update(Input& input, glm::vec2 direction, glm::vec2 rest, float reach);
+    enum class Grip { Finger, Mouse };
+
+    // `grip` is what holds the knob; it is kept from the frame the hold begins until
+    // the hold ends.
+    void update(Input& input, glm::vec2 direction, glm::vec2 rest, float reach, Grip grip = Grip::Finger);
     // Lifts the finger now (scene switch, focus loss).
     void release(Input& input);
     bool down() const { return down_; }
@@ -33,6 +39,7 @@ public:
 
 private:
     bool down_ = false;
+    Grip grip_ = Grip::Finger;
     glm::vec2 position_{0.0f};
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/class_builder.h"
 #include "game/player/audio_script.h"
+#include "game/player/joystick_choice.h"
 #include "game/player/jump_button_enable_script.h"
 #include "game/player/move_updown.h"
 #include "game/player/multiresolution_object.h"
@@ -17,6 +18,7 @@ void registerClasses([[maybe_unused]] eng::Registry& registry) {
     TB_REGISTER(registry, MoveUpdown);
     TB_REGISTER(registry, MultiresolutionObject);
     TB_REGISTER(registry, PlayerJoyStickMouse);
+    TB_REGISTER(registry, JoystickChoice);
 }
 
 }  // namespace game::player

@@ -65,6 +65,7 @@ void InputRouter::handle(const SDL_Event& e) {
             if (k == SDLK_DOWN || k == SDLK_s) down_ = down;
             if (e.key.repeat) break;
             if (auto key = gameKey(k)) down ? input_.keyPress(*key) : input_.keyRelease(*key);
+            if (k == SDLK_d && !bindings_.mouseIsFinger) pad(PadAction::Attack, down);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -170,7 +171,8 @@ void InputRouter::update() {
         stick_.release(input_);
         return;
     }
-    stick_.update(input_, direction(), place->rest, place->reach);
+    stick_.update(input_, direction(), place->rest, place->reach,
+                  place->mouse ? VirtualStick::Grip::Mouse : VirtualStick::Grip::Finger);
 }
 
 void InputRouter::releaseAll() {

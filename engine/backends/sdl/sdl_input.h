@@ -33,6 +33,7 @@ enum class PadAction { Attack, Jump, Rise, Dive, Pause };
 struct StickPlace {
     glm::vec2 rest{0.0f};  // pixels from the bottom-left
     float reach = 0.0f;    // pixels
+    bool mouse = false;    // the knob follows the mouse pointer, not a finger
 };
 
 struct InputBindings {
@@ -42,12 +43,13 @@ struct InputBindings {
     std::function<Button*(PadAction)> padControl;
     // The usable control under a pixel, or nullptr.
     std::function<Button*(glm::vec2)> controlAt;
-    // Whether a pixel lies on the joystick knob. Elsewhere than on touch platforms a
-    // press there (on no control) makes the mouse finger 0 until its button comes up,
-    // so the touch joystick of the levels can be dragged with a mouse.
+    // Whether a pixel lies on a knob that fingers steer. Elsewhere than on touch
+    // platforms a press there (on no control) makes the mouse finger 0 until its button
+    // comes up, so a touch joystick can be dragged with a mouse.
     std::function<bool(glm::vec2)> onKnob;
     // On touch platforms the mouse always acts as finger 0, so the touch joystick can
-    // be tried with a mouse.
+    // be tried with a mouse. Elsewhere D is no steering key but presses the attack
+    // control, as controller A does, beside being the game's own key.
     bool mouseIsFinger = false;
 };
 

@@ -75,7 +75,7 @@ TEST(Input, MouseAndKeysTellWentDownFromHeld) {
     EXPECT_FALSE(in.keyHeld(eng::Key::Space));
 }
 
-TEST(Input, ParsesKeyAndPlatformNames) {
+TEST(Input, ParsesKeyPlatformAndPointerNames) {
     eng::Key key{};
     EXPECT_TRUE(eng::parseKey("back", key));
     EXPECT_EQ(key, eng::Key::Back);
@@ -86,6 +86,13 @@ TEST(Input, ParsesKeyAndPlatformNames) {
         EXPECT_EQ(p, want);
     }
     EXPECT_FALSE(eng::parsePlatform("ios", p));
+    eng::Pointer pointer{};
+    for (eng::Pointer want : {eng::Pointer::Touch, eng::Pointer::Mouse}) {
+        EXPECT_TRUE(eng::parsePointer(eng::pointerName(want), pointer));
+        EXPECT_EQ(pointer, want);
+    }
+    EXPECT_FALSE(eng::parsePointer("finger", pointer));
+    EXPECT_EQ(eng::Input().pointer(), eng::Pointer::Touch);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Keyboard and controller steering as a virtual finger on the joystick knob.
+// Keyboard and controller steering as a virtual finger (or mouse) on the joystick knob.
 #include <gtest/gtest.h>
 
 #include "engine/device/virtual_stick.h"
@@ -27,6 +27,29 @@ TEST(VirtualStick, LandsOnTheKnobThenSteersThenLifts) {
     EXPECT_EQ(in.touches()[0].phase, eng::TouchPhase::Ended);
     in.endFrame();
     EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(stick.down());
+}
+
+TEST(VirtualStick, AMouseGripPressesOnTheKnobDragsAndLetsGoOfTheButton) {
+    eng::Input in;
+    VirtualStick stick;
+    const glm::vec2 rest{96, 96};
+    stick.update(in, {0, 1}, rest, 40, VirtualStick::Grip::Mouse);
+    EXPECT_EQ(in.touchCount(), 0) << "a knob that follows the mouse gets no finger";
+    EXPECT_TRUE(in.mouseButtonDown());
+    EXPECT_EQ(in.mousePosition(), rest);
+    in.endFrame();
+
+    // The grip stays the one the hold began with, whatever the later frames ask for.
+    stick.update(in, {-1, 0}, rest, 40, VirtualStick::Grip::Finger);
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_TRUE(in.mouseButtonHeld());
+    EXPECT_EQ(in.mousePosition(), rest + glm::vec2(-40, 0));
+    in.endFrame();
+
+    stick.release(in);
+    EXPECT_TRUE(in.mouseButtonUp());
+    EXPECT_FALSE(in.mouseButtonHeld());
     EXPECT_FALSE(stick.down());
 }
 
