@@ -23,6 +23,7 @@
 #include "engine/render/transform_history.h"
 #include "engine/scene/registry.h"
 #include "engine/widgets/widgets.h"
+#include "game/player/joystick_knob.h"
 
 namespace app {
 
@@ -278,7 +279,7 @@ private:
         const eng::Component* stick = knob ? steeringJoystick(*knob) : nullptr;
         return image && image->enabled() && knob->activeInHierarchy() && stick &&
                stick->className() == "PlayerJoyStick" &&
-               image->hitTest(pixel, world_.device().screenWidth(), world_.device().screenHeight());
+               game::onKnob(knob, pixel, world_.device().screenWidth(), world_.device().screenHeight());
     }
 
     // A mouse event at a pixel (from the bottom-left) through SDL's queue and the input

@@ -65,23 +65,32 @@ struct SharkLook {
 
 void shark(Model& m, SharkLook look) {
     const V tailPivot{0, 0, -1.6f};
-    add(m, {
-               part(MeshKind::Sphere, {0, 0, 0}, {1.4f, 1.3f, 4.6f}),                           // body
-               fixed(part(MeshKind::Sphere, {0, -0.28f, 0.3f}, {1.15f, 0.8f, 3.8f}), kWhite),   // belly
-               shaded(part(MeshKind::Cone, {0, 0.05f, 2.3f}, {0.95f, 0.85f, 1.0f}), 0.95f),     // snout
-               role(part(MeshKind::Cone, {0, 0.05f, -2.6f}, {0.6f, 0.75f, 2.0f}, {0, 180, 0}),  // tail stock
-                    PartRole::Tail, tailPivot),
-               role(part(MeshKind::Fin, {0, 0.1f, -3.55f}, {1, 1.6f, 1.1f}, {-15, 0, 0}), PartRole::Tail,
-                    tailPivot),  // upper lobe
-               role(part(MeshKind::Fin, {0, -0.05f, -3.45f}, {1, 1.0f, 0.8f}, {15, 0, 180}), PartRole::Tail,
-                    tailPivot),  // lower lobe
-               part(MeshKind::Fin, {0, 0.5f, 0.1f}, {1, look.wounds >= 3 ? 0.8f : 1.3f, 1.4f},
-                    {-10, 0, 0}),                                                          // dorsal
-               part(MeshKind::Fin, {0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, -110}),  // pectorals
-               part(MeshKind::Fin, {-0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, 110}),
-               fixed(part(MeshKind::Sphere, {0.48f, 0.18f, 1.75f}, V(0.2f)), kBlack),  // eyes
-               fixed(part(MeshKind::Sphere, {-0.48f, 0.18f, 1.75f}, V(0.2f)), kBlack),
-           });
+    // A blade leaning back from the middle of the back; a badly bitten rival's is torn short.
+    const float dorsalLength = look.wounds >= 3 ? 0.85f : 1.35f;
+    const V dorsalBase{0, 0.5f, 0.2f}, dorsalDir{0, 0.906f, -0.423f};
+    const ModelPart dorsal = part(MeshKind::Cone, dorsalBase + dorsalDir * (0.5f * dorsalLength),
+                                  {0.2f, 0.9f, dorsalLength}, {-115, 0, 0});
+    add(m,
+        {
+            part(MeshKind::Sphere, {0, 0, 0}, {1.4f, 1.3f, 4.6f}),                          // body
+            fixed(part(MeshKind::Sphere, {0, -0.28f, 0.3f}, {1.15f, 0.8f, 3.8f}), kWhite),  // belly
+            shaded(part(MeshKind::Cone, {0, 0.05f, 2.3f}, {0.95f, 0.85f, 1.0f}), 0.95f),    // snout
+            // The body tapers into the tail stock, so from above and behind it narrows
+            // like a shark's instead of ending in a thin line.
+            role(part(MeshKind::Cone, {0, 0.05f, -2.55f}, {0.8f, 0.85f, 2.1f}, {0, 180, 0}),  // tail stock
+                 PartRole::Tail, tailPivot),
+            // Tapering blades swept back from the end of the stock: a tall upper lobe that
+            // rises behind the back, and a short lower one.
+            role(shaded(part(MeshKind::Cone, {0, 0.75f, -3.85f}, {0.22f, 0.6f, 1.7f}, {-130, 0, 0}), 1.35f),
+                 PartRole::Tail, tailPivot),  // upper lobe
+            role(shaded(part(MeshKind::Cone, {0, -0.4f, -3.6f}, {0.14f, 0.45f, 0.9f}, {130, 0, 0}), 1.35f),
+                 PartRole::Tail, tailPivot),  // lower lobe
+            dorsal,
+            part(MeshKind::Fin, {0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, -110}),  // pectorals
+            part(MeshKind::Fin, {-0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, 110}),
+            fixed(part(MeshKind::Sphere, {0.48f, 0.18f, 1.75f}, V(0.2f)), kBlack),  // eyes
+            fixed(part(MeshKind::Sphere, {-0.48f, 0.18f, 1.75f}, V(0.2f)), kBlack),
+        });
     // The lower jaw: closed it sits under the snout; the attack look holds it open.
     const V jawPivot{0, -0.3f, 1.4f};
     ModelPart jaw = role(shaded(part(MeshKind::Cone, {0, -0.42f, 2.05f}, {0.8f, 0.35f, 1.3f}), 1.1f),
@@ -383,11 +392,17 @@ void gunFlash(Model& m) {
 }
 
 void beamCone(Model& m) {
-    // Apex at the lamp, opening along +Z: 30 units long, 6 wide at the end.
-    ModelPart p = part(MeshKind::Beam, {0, 0, 0}, {3.0f, 3.0f, 30.0f});
-    p.material = Material::Glow;
-    p.alpha = 0.35f;
-    add(m, {p});
+    // A search light from the lamp at the apex, opening along +Z: 30 units long, 6 wide
+    // at the end. Five faint shells that share the apex and the angle but end 6 units
+    // apart make it brightest at the lamp and fade out along its length, with no hard
+    // rim at the end; a narrower core makes its middle brighter than its edges.
+    const auto shell = [&m](float length, float radius, float alpha) {
+        m.parts.push_back(glow(part(MeshKind::Beam, {0, 0, 0}, {radius, radius, length}), V(1.0f), alpha));
+        m.parts.back().paint = Paint::Body;  // in the colour the hunter's beam shows
+    };
+    for (float length = 30.0f; length > 1.0f; length -= 6.0f) shell(length, length * 0.1f, 0.035f);
+    shell(24.0f, 1.0f, 0.04f);
+    add(m, {glow(part(MeshKind::Sphere, {0, 0, 0.3f}, V(0.7f)), {1.0f, 1.0f, 0.9f}, 0.6f)});  // the lamp
 }
 
 using Builder = std::function<void(Model&)>;

@@ -130,7 +130,11 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
         const auto owner = static_cast<uint32_t>(v.owners.size());
         const MotionState motion = motionOf(*o, world);
         const glm::mat4 base = pose.matrix() * bodyMotion(motion);
-        const glm::vec4 paint{r->color.r, r->color.g, r->color.b, r->color.a};
+        glm::vec4 paint{r->color.r, r->color.g, r->color.b, r->color.a};
+        // A colour given beyond 1 (a hunter's beam that has seen the shark is red 255) is
+        // drawn at its hue, not blown out.
+        if (const float top = std::max({paint.r, paint.g, paint.b}); top > 1.0f)
+            paint = {glm::vec3(paint) / top, paint.a};
         const float depth = (v.view * glm::vec4(pose.position, 1.0f)).z;
         for (const ModelPart& p : model.parts) {
             DrawItem item;

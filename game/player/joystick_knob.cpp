@@ -1,5 +1,7 @@
 #include "game/player/joystick_knob.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/widgets/widgets.h"
@@ -48,7 +50,12 @@ bool leftOfQuarterLine(float pointerX, int32_t screenWidth) {
 
 bool onKnob(const eng::GameObject* knob, glm::vec2 pixel, int32_t screenWidth, int32_t screenHeight) {
     auto* image = knob ? knob->getComponent<eng::ScreenImage>() : nullptr;
-    return image && image->hitTest(pixel, screenWidth, screenHeight);
+    if (!image) return false;
+    if (image->hitTest(pixel, screenWidth, screenHeight)) return true;
+    const eng::Rect r = image->screenRect(screenWidth, screenHeight);
+    const float reach = std::max(0.5f * std::max(r.width, r.height), kKnobMinGrabRadius);
+    const glm::vec2 centre{r.x + 0.5f * r.width, r.y + 0.5f * r.height};
+    return glm::distance(pixel, centre) <= reach;
 }
 
 void returnKnobToRest(eng::GameObject* knob, glm::vec3 rest) {

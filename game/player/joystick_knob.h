@@ -57,8 +57,15 @@ KnobPlacement placeKnob(glm::vec2 pointer, int32_t screenWidth, int32_t screenHe
 // pixels: the only part of the screen that steers.
 bool leftOfQuarterLine(float pointerX, int32_t screenWidth);
 
-// True when `pixel` lies on the knob's eng::ScreenImage; false when `knob` is null or
-// has no image.
+// Least reach of the knob's grab area from its centre, in pixels: enough for a mouse
+// or a finger on the smallest window.
+inline constexpr float kKnobMinGrabRadius = 24.0f;
+
+// True when `pixel` lies on the knob: inside its eng::ScreenImage's rectangle, or
+// within half that rectangle's longer side (at least kKnobMinGrabRadius) of its centre,
+// so a knob that a narrow or small screen squeezes is still easy to grab. At the 800 x
+// 480 design size the circle lies inside the square knob and the rectangle decides.
+// False when `knob` is null or has no image.
 bool onKnob(const eng::GameObject* knob, glm::vec2 pixel, int32_t screenWidth, int32_t screenHeight);
 
 // Moves the knob back to `rest` (screen fractions); nothing when `knob` is null.
