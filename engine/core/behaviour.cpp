@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/core/world_internal.h"
+#include "engine/scene/class_builder.h"
 
 namespace eng {
 
@@ -12,6 +13,10 @@ void Behaviour::stopAllSequences() { internals(world()).stopSequences(*this); }
 void Behaviour::invoke(const std::string& operation, float delaySeconds) {
     internals(world()).invoke(*this, operation, delaySeconds);
 }
+
+namespace detail {
+void updateVirtual(Behaviour& behaviour) { behaviour.update(); }
+}  // namespace detail
 
 void startSequenceOn(Component& component, Sequence sequence) {
     if (!component.isBehaviour()) throw FieldError("only behaviours run sequences");

@@ -53,7 +53,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    uint64_t order_ = 0;  // creation order; ticks run in this order
+    uint64_t order_ = 0;     // creation order; ticks run in this order
+    uint32_t tickSlot_ = 0;  // its entry in the world's tick list (classes that tick)
 };
 
 }  // namespace eng

@@ -3,8 +3,11 @@
 // from Behaviour (engine/core/behaviour.h).
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
 
+#include "engine/core/component_pool.h"
 #include "engine/core/object_ref.h"
 
 namespace eng {
@@ -21,6 +24,17 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // Components of every class come from the component pool (engine/core/component_pool.h);
+    // a class aligned beyond 16 bytes comes from the heap as usual.
+    static void* operator new(std::size_t size) { return ComponentPool::allocate(size); }
+    static void operator delete(void* memory, std::size_t size) { ComponentPool::release(memory, size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) {
+        ::operator delete(memory, size, alignment);
+    }
 
     GameObject& gameObject() const { return *owner_; }
     World& world() const { return *world_; }

@@ -84,7 +84,10 @@ void World::attachComponent(Component& c) {
         if (c.isBehaviour()) {
             auto& b = static_cast<Behaviour&>(c);
             b.order_ = nextBehaviourOrder_++;
-            if (c.classInfo().ticks) ticked_.push_back(&b);
+            if (c.classInfo().tick) {
+                b.tickSlot_ = static_cast<uint32_t>(ticked_.size());
+                ticked_.push_back({nullptr, &b});
+            }
         }
     }
     if (c.isBehaviour() && obj.activeInHierarchy_) wakeBehaviour(static_cast<Behaviour&>(c));
@@ -105,6 +108,7 @@ void World::refreshLive(Component& c) {
     c.live_ = live;
     if (c.isBehaviour()) {
         auto& b = static_cast<Behaviour&>(c);
+        refreshTick(b);
         if (live) {
             b.onEnable();
             if (!b.started_ && !b.startQueued_) {
@@ -117,6 +121,11 @@ void World::refreshLive(Component& c) {
     } else {
         c.onLiveChanged(live);
     }
+}
+
+void World::refreshTick(Behaviour& b) {
+    if (void (*tick)(Behaviour&) = b.classInfo().tick)
+        ticked_[b.tickSlot_].tick = b.started_ && b.live_ ? tick : nullptr;
 }
 
 void World::refreshLive(GameObject& obj) {

@@ -198,6 +198,7 @@ private:
     void wakeBehaviour(Behaviour& b);
     void refreshLive(GameObject& object);
     void refreshLive(Component& c);
+    void refreshTick(Behaviour& b);
     void startPending();
     void physicsSteps();
     void physicsStep();
@@ -230,8 +231,17 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> creationOrder_;  // live objects in creation order (nulls compacted)
-    // Behaviours whose class has its own update(), creation order; nulls compacted at frame end.
-    std::vector<Behaviour*> ticked_;
+    // The tick list: one entry for each behaviour whose class has its own update(), in
+    // creation order. The entry says whether the behaviour ticks now, so that the tick
+    // phase reads nothing else to decide; every change of started_ or live_ rewrites it
+    // (refreshTick). Entries of freed behaviours are holes, squeezed out at a frame's
+    // end once they are half the list.
+    struct TickEntry {
+        void (*tick)(Behaviour&);  // the class's update while started and live, else null
+        Behaviour* behaviour;      // null for a hole
+    };
+    std::vector<TickEntry> ticked_;
+    size_t tickHoles_ = 0;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;  // storage for startPending()
     std::vector<Component*> engineTicked_;

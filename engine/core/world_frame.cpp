@@ -53,21 +53,30 @@ void World::startPending() {
         if (b->started_ || b->gameObject().freeing_) continue;
         if (!b->live_) continue;  // queued again when it becomes live
         b->started_ = true;
+        refreshTick(*b);
         b->start();
     }
 }
 
 void World::tickBehaviours() {
-    // The behaviours lie apart in memory (each beside its object), so the one a few
-    // places ahead is fetched while this one ticks. The list is re-read each time: a
-    // tick may add behaviours (they wait for the next frame) or null out none.
+    // The list is read afresh for each entry: a tick may add behaviours (they wait for
+    // the next frame, past `count`) and may switch later ones on or off, which rewrites
+    // their entries. Behaviours are cut from the component pool in creation order, so
+    // they mostly lie in a line; the one a few places ahead is fetched all the same, for
+    // lists whose behaviours were made at different times.
     constexpr size_t kAhead = 8;
     const size_t count = ticked_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(ticked_[i + kAhead]);
-        Behaviour* b = ticked_[i];
-        if (b && b->started_ && b->live_) b->update();
+    const size_t fetched = count > kAhead ? count - kAhead : 0;  // entries with one kAhead past them
+    auto tickAt = [this](size_t i) {
+        const TickEntry entry = ticked_[i];
+        if (entry.tick) entry.tick(*entry.behaviour);
+    };
+    size_t i = 0;
+    for (; i < fetched; ++i) {
+        __builtin_prefetch(ticked_[i + kAhead].behaviour);
+        tickAt(i);
     }
+    for (; i < count; ++i) tickAt(i);
 }
 
 void World::tickEngineComponents() {
@@ -126,8 +135,12 @@ void World::freeDestroyed() {
         // Drop every list entry that points into the doomed objects before freeing.
         std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
         auto dying = [&](const Component* c) { return c && gone.count(&c->gameObject()); };
-        for (auto& b : ticked_)
-            if (dying(b)) b = nullptr;
+        for (GameObject* o : doomed)
+            for (auto& c : o->components_)
+                if (c->attached_ && c->classInfo().tick) {
+                    ticked_[static_cast<Behaviour&>(*c).tickSlot_] = {nullptr, nullptr};
+                    ++tickHoles_;
+                }
         for (auto& c : engineTicked_)
             if (dying(c)) c = nullptr;
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dying),
@@ -158,10 +171,19 @@ void World::freeDestroyed() {
 }
 
 void World::compactLists() {
+    if (tickHoles_ * 2 > ticked_.size()) {
+        size_t kept = 0;
+        for (const TickEntry& entry : ticked_) {
+            if (!entry.behaviour) continue;
+            entry.behaviour->tickSlot_ = static_cast<uint32_t>(kept);
+            ticked_[kept++] = entry;
+        }
+        ticked_.resize(kept);
+        tickHoles_ = 0;
+    }
     if (!listsDirty_) return;
     listsDirty_ = false;
     auto isNull = [](const auto* p) { return p == nullptr; };
-    ticked_.erase(std::remove_if(ticked_.begin(), ticked_.end(), isNull), ticked_.end());
     engineTicked_.erase(std::remove_if(engineTicked_.begin(), engineTicked_.end(), isNull),
                         engineTicked_.end());
     creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(), isNull),

@@ -33,6 +33,22 @@ struct HasOwnUpdate : std::true_type {};
 template <class T>
 struct HasOwnUpdate<T, std::void_t<decltype(&T::update)>>
     : std::bool_constant<!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>> {};
+
+// Whether T is a behaviour whose update() can be called by name from here.
+template <class T, class = void>
+struct NamedUpdate : std::false_type {};
+template <class T>
+struct NamedUpdate<T, std::void_t<decltype(&T::update)>>
+    : std::bool_constant<std::is_base_of_v<Behaviour, T>> {};
+
+// T's update() on a behaviour whose class is exactly T, called by its qualified name:
+// the compiler can inline it, and the frame's tick skips the virtual lookup.
+template <class T>
+void updateAs(Behaviour& behaviour) {
+    static_cast<T&>(behaviour).T::update();
+}
+// update() through the virtual table, for a class whose update cannot be named here.
+void updateVirtual(Behaviour& behaviour);
 }  // namespace detail
 
 template <class T>
@@ -120,7 +136,13 @@ void Registry::add(const std::string& name) {
     // Asked of a T, not of the Component that create() returns, so that this header
     // needs no complete Component (clang checks that at the template's definition).
     info->isBehaviour = std::make_unique<T>()->isBehaviour();
-    info->ticks = info->isBehaviour && detail::HasOwnUpdate<T>::value;
+    if (info->isBehaviour && detail::HasOwnUpdate<T>::value) {
+        if constexpr (detail::NamedUpdate<T>::value) {
+            info->tick = &detail::updateAs<T>;
+        } else {
+            info->tick = &detail::updateVirtual;
+        }
+    }
     insert(std::move(info));
 }
 

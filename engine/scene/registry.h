@@ -20,6 +20,7 @@
 
 namespace eng {
 
+class Behaviour;
 class Component;
 
 struct FieldInfo {
@@ -50,9 +51,10 @@ struct OpInfo {
 struct ClassInfo {
     std::string name;
     bool isBehaviour = false;
-    // A behaviour class with an update() of its own (or inherited from a game class):
-    // only these join the frame's tick list.
-    bool ticks = false;
+    // For a behaviour class with an update() of its own (or inherited from a game
+    // class), runs that update on an instance of the class; only these classes join
+    // the frame's tick list. Null for every other class.
+    void (*tick)(Behaviour&) = nullptr;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  // declaration order
