@@ -2,6 +2,8 @@
 // physics step with many colliders and triggers.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/bench_classes.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/behaviour.h"
@@ -15,6 +17,13 @@ class BenchTicker : public eng::Behaviour {
 public:
     float travelled = 0.0f;
     void update() override { travelled += world().time().deltaTime(); }
+};
+
+// A behaviour with no update of its own: it never joins the tick list.
+class BenchIdler : public eng::Behaviour {
+public:
+    int calls = 0;
+    void Poke() { ++calls; }
 };
 
 class BenchWaiter : public eng::Behaviour {
@@ -36,6 +45,10 @@ public:
 };
 
 void describeClass(eng::ClassBuilder<BenchTicker>& b) { TB_FIELDS(b, travelled); }
+void describeClass(eng::ClassBuilder<BenchIdler>& b) {
+    TB_FIELDS(b, calls);
+    TB_OPS(b, Poke);
+}
 void describeClass(eng::ClassBuilder<BenchWaiter>& b) { TB_FIELDS(b, steps); }
 void describeClass(eng::ClassBuilder<BenchTouch>& b) { TB_FIELDS(b, contacts); }
 
@@ -43,6 +56,7 @@ void describeClass(eng::ClassBuilder<BenchTouch>& b) { TB_FIELDS(b, contacts); }
 
 void registerFrameBenchClasses(eng::Registry& registry) {
     TB_REGISTER(registry, BenchTicker);
+    TB_REGISTER(registry, BenchIdler);
     TB_REGISTER(registry, BenchWaiter);
     TB_REGISTER(registry, BenchTouch);
 }
@@ -55,6 +69,31 @@ static void BM_Frame_10kTickingBehaviours(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_Frame_10kTickingBehaviours)->Unit(benchmark::kMicrosecond);
+
+// The same 10,000 tickers switched off after they started: the tick phase passes over
+// their entries without reading the behaviours.
+static void BM_Frame_10kDisabledTickers(benchmark::State& state) {
+    eng::World world;
+    std::vector<BenchTicker*> tickers;
+    for (int i = 0; i < 10000; ++i)
+        tickers.push_back(world.createObject("ticker")->addComponent<BenchTicker>());
+    world.runFrame();
+    for (BenchTicker* t : tickers) t->setEnabled(false);
+    for (auto _ : state) world.runFrame();
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Frame_10kDisabledTickers)->Unit(benchmark::kMicrosecond);
+
+// 10,000 behaviours with no update: a frame in which nothing starts, ticks, moves or
+// ends costs the same whatever the number of objects.
+static void BM_Frame_10kIdleBehaviours(benchmark::State& state) {
+    eng::World world;
+    for (int i = 0; i < 10000; ++i) world.createObject("idler")->addComponent<BenchIdler>();
+    world.runFrame();
+    for (auto _ : state) world.runFrame();
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Frame_10kIdleBehaviours)->Unit(benchmark::kNanosecond);
 
 static void BM_Frame_1kRunningSequences(benchmark::State& state) {
     eng::World world;

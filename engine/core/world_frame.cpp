@@ -61,22 +61,12 @@ void World::startPending() {
 void World::tickBehaviours() {
     // The list is read afresh for each entry: a tick may add behaviours (they wait for
     // the next frame, past `count`) and may switch later ones on or off, which rewrites
-    // their entries. Behaviours are cut from the component pool in creation order, so
-    // they mostly lie in a line; the one a few places ahead is fetched all the same, for
-    // lists whose behaviours were made at different times.
-    constexpr size_t kAhead = 8;
+    // their entries.
     const size_t count = ticked_.size();
-    const size_t fetched = count > kAhead ? count - kAhead : 0;  // entries with one kAhead past them
-    auto tickAt = [this](size_t i) {
+    for (size_t i = 0; i < count; ++i) {
         const TickEntry entry = ticked_[i];
         if (entry.tick) entry.tick(*entry.behaviour);
-    };
-    size_t i = 0;
-    for (; i < fetched; ++i) {
-        __builtin_prefetch(ticked_[i + kAhead].behaviour);
-        tickAt(i);
     }
-    for (; i < count; ++i) tickAt(i);
 }
 
 void World::tickEngineComponents() {
