@@ -37,6 +37,9 @@ FrameReport summarise(std::vector<FrameSample> s) {
               [](const FrameSample& a, const FrameSample& b) { return a.drawCalls < b.drawCalls; });
     r.medianDrawCalls = nearestRank<int>(s, 0.5, calls);
     r.maxDrawCalls = s.back().drawCalls;
+    std::sort(s.begin(), s.end(),
+              [](const FrameSample& a, const FrameSample& b) { return a.presentMs < b.presentMs; });
+    r.medianPresentMs = nearestRank<double>(s, 0.5, [](const FrameSample& f) { return f.presentMs; });
     return r;
 }
 

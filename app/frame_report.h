@@ -11,12 +11,14 @@ namespace app {
 struct FrameSample {
     double milliseconds = 0.0;  // one drawn frame: its ticks, the 3D and 2D passes, the swap
     int drawCalls = 0;
+    double presentMs = 0.0;  // of which the swap: the frame handed to the display
 };
 
 struct FrameReport {
     int frames = 0;
     double medianMs = 0.0, p99Ms = 0.0, worstMs = 0.0;
     int medianDrawCalls = 0, maxDrawCalls = 0;
+    double medianPresentMs = 0.0;
 };
 
 // Percentiles by nearest rank. An empty list gives a report of zeros.

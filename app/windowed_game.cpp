@@ -80,6 +80,7 @@ public:
         wo.width = options_.screenWidth;
         wo.height = options_.screenHeight;
         wo.vsync = options_.screenshot.empty() && options_.script.empty() && !options_.benchmark;
+        wo.timePresenting = options_.benchmark;
         if (!window_.open(wo, error)) return false;
         markStartup("window");
         if (!renderer_.init(error)) return false;
@@ -187,7 +188,7 @@ private:
         }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        samples_.push_back({ms, stats_.drawCalls});
+        samples_.push_back({ms, stats_.drawCalls, window_.lastPresentMs()});
     }
 
     void report() const {
@@ -195,11 +196,12 @@ private:
         const FrameReport r = summarise(samples_);
         const glm::ivec2 size = window_.drawableSize();
         std::printf(
-            "benchmark %s %dx%d: %d frames, median %.2f ms, p99 %.2f ms, worst %.2f ms, draw calls median %d "
-            "max %d, "
-            "first interactive frame %.0f ms after launch, peak RSS %.1f MiB\n",
+            "benchmark %s %dx%d: %d frames, median %.2f ms, p99 %.2f ms, worst %.2f ms, presenting median "
+            "%.2f ms, draw calls median %d max %d, "
+            "first interactive frame %.0f ms after launch, peak RSS %.1f MiB, GLES context through %s\n",
             world_.loadedSceneName().c_str(), size.x, size.y, r.frames, r.medianMs, r.p99Ms, r.worstMs,
-            r.medianDrawCalls, r.maxDrawCalls, firstInteractiveMs_, peakResidentMiB());
+            r.medianPresentMs, r.medianDrawCalls, r.maxDrawCalls, firstInteractiveMs_, peakResidentMiB(),
+            eng::sdl::contextApiName(window_.contextApi()));
         std::printf("%s\n", startupText().c_str());
         std::fflush(stdout);
     }

@@ -15,4 +15,6 @@ fi
 if [[ -n ${ASAN_OPTIONS:-} ]]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0"
 fi
-exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$@"
+# MIT-SHM (on by default; named so it stays on): Mesa's GLX hands each frame over in
+# shared memory instead of down the X socket.
+exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp +extension MIT-SHM" "$@"

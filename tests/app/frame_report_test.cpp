@@ -7,7 +7,8 @@ namespace {
 
 TEST(FrameReport, MedianAndP99ByNearestRank) {
     std::vector<app::FrameSample> s;
-    for (int i = 100; i >= 1; --i) s.push_back({static_cast<double>(i), 200 - i});  // out of order on purpose
+    // Out of order on purpose, and the swap times in the opposite order to the frames.
+    for (int i = 100; i >= 1; --i) s.push_back({static_cast<double>(i), 200 - i, 0.1 * (101 - i)});
     const app::FrameReport r = app::summarise(s);
     EXPECT_EQ(r.frames, 100);
     EXPECT_EQ(r.medianMs, 50.0);
@@ -15,6 +16,7 @@ TEST(FrameReport, MedianAndP99ByNearestRank) {
     EXPECT_EQ(r.worstMs, 100.0);
     EXPECT_EQ(r.medianDrawCalls, 149);  // 100..199: the 50th is 149
     EXPECT_EQ(r.maxDrawCalls, 199);
+    EXPECT_DOUBLE_EQ(r.medianPresentMs, 5.0);  // its own 50th, not the median frame's 5.1
 
     const app::FrameReport one = app::summarise({{7.5, 3}});
     EXPECT_EQ(one.medianMs, 7.5);

@@ -1,8 +1,14 @@
 #include "engine/backends/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <dlfcn.h>
+#endif
 
 #include <cstdlib>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -31,18 +37,128 @@ void chooseVisibleDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 #endif
 }
+
+// On X11, Mesa's GLX makes GLES contexts too (GLX_EXT_create_context_es2_profile), and
+// its software rasteriser then presents each frame through MIT-SHM shared memory. Its
+// EGL (22.x) writes the whole frame down the X socket instead: at 1280 x 720 that is
+// about 8 ms a frame against 2 ms. So on X11 GLX comes first and EGL is the fall-back;
+// elsewhere (Wayland, KMS/DRM, phones) EGL is the only way. SDL itself also picks EGL
+// when GLX cannot make a GLES 3.0 context. SDL_VIDEO_X11_FORCE_EGL=1 in the
+// environment still forces EGL.
+std::vector<ContextApi> contextApisToTry() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11") return {ContextApi::Glx, ContextApi::Egl};
+    return {ContextApi::Egl};
+}
+
+void chooseContextApi(ContextApi api) {
+    const char* egl = api == ContextApi::Egl ? "1" : "0";
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, egl);
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// While the context is being made, X errors are noted instead of ending the process.
+// When Mesa cannot load its driver, GLX falls back to the X server's own (indirect)
+// GLX, which answers SDL's first context with an X error, and Xlib's default handler
+// exits at once. With the trap that attempt fails and the next one is tried, so the
+// game still ends with its one-line message. Xlib is SDL's, looked up only when SDL
+// has loaded it.
+class XErrorTrap {
+public:
+    XErrorTrap() {
+        x11_ = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (!x11_) return;
+        set_ = reinterpret_cast<SetHandler>(dlsym(x11_, "XSetErrorHandler"));
+        sync_ = reinterpret_cast<Sync>(dlsym(x11_, "XSync"));
+        if (set_) previous_ = set_(&note);
+    }
+    ~XErrorTrap() {
+        if (set_) set_(previous_);
+        if (x11_) dlclose(x11_);
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+    void clear() const { caught() = false; }
+    // Whether an X error came since clear(); the requests of `window` (may be null)
+    // are answered first, so that no error is still on its way.
+    bool caughtError(SDL_Window* window) const {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (window && sync_ && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+            sync_(info.info.x11.display, False);
+        return caught();
+    }
+
+private:
+    using Handler = int (*)(Display*, XErrorEvent*);
+    using SetHandler = Handler (*)(Handler);
+    using Sync = int (*)(Display*, Bool);
+    static bool& caught() {
+        static bool c = false;
+        return c;
+    }
+    static int note(Display*, XErrorEvent*) {
+        caught() = true;
+        return 0;
+    }
+    void* x11_ = nullptr;
+    SetHandler set_ = nullptr;
+    Sync sync_ = nullptr;
+    Handler previous_ = nullptr;
+};
+#else
+struct XErrorTrap {
+    void clear() const {}
+    bool caughtError(SDL_Window*) const { return false; }
+};
+#endif
+
+// What SDL really used: the environment can force EGL, and SDL picks it by itself when
+// GLX has no GLES 3.0.
+ContextApi currentContextApi() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!egl) return ContextApi::Glx;
+    using Current = void* (*)();
+    const auto current = reinterpret_cast<Current>(dlsym(egl, "eglGetCurrentContext"));
+    const bool onEgl = current && current() != nullptr;
+    dlclose(egl);
+    return onEgl ? ContextApi::Egl : ContextApi::Glx;
+#else
+    return ContextApi::Egl;
+#endif
+}
+
+void askForGles3() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
 }  // namespace
 
+const char* contextApiName(ContextApi api) { return api == ContextApi::Glx ? "GLX" : "EGL"; }
+
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    closeWindow();
     if (sdlStarted_) SDL_Quit();
 }
 
+void Window::closeWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    // The last GL window takes SDL's GL library with it, so the next API starts afresh.
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
 bool Window::open(const WindowOptions& o, std::string& error) {
-    // EGL gives GLES contexts on X11 and Wayland alike; phones have nothing else.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -52,14 +168,24 @@ bool Window::open(const WindowOptions& o, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    const XErrorTrap trap;
+    for (const ContextApi api : contextApisToTry()) {
+        chooseContextApi(api);
+        trap.clear();
+        const bool made = openWith(o, error);
+        if (made && !trap.caughtError(window_)) {
+            api_ = currentContextApi();
+            return true;
+        }
+        if (made || trap.caughtError(window_))
+            error = std::string("the X server refused the ") + contextApiName(api) + " context";
+        closeWindow();
+    }
+    return false;
+}
+
+bool Window::openWith(const WindowOptions& o, std::string& error) {
+    askForGles3();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
@@ -78,6 +204,7 @@ bool Window::open(const WindowOptions& o, std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    finish_ = o.timePresenting ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     return true;
 }
 
@@ -128,7 +255,16 @@ bool Window::pollEvents(const std::function<void(const SDL_Event&)>& handle) {
 
 void Window::waitEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    if (!finish_) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+    finish_();
+    const double start = seconds();
+    SDL_GL_SwapWindow(window_);
+    presentMs_ = (seconds() - start) * 1000.0;
+}
 
 void Window::toggleFullscreen() {
     fullscreen_ = !fullscreen_;

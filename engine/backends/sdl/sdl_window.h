@@ -16,11 +16,18 @@ struct SDL_Window;
 
 namespace eng::sdl {
 
+// How the GLES context was made: through GLX (X11 only) or EGL.
+enum class ContextApi { Glx, Egl };
+const char* contextApiName(ContextApi api);  // "GLX", "EGL"
+
 struct WindowOptions {
     std::string title = "tidebite";
     int width = 1280, height = 720;  // points
     bool vsync = true;
     bool hidden = false;  // for tests and benchmarks that only read back pixels
+    // Benchmarks: swap() first waits for the frame's drawing to finish, then times
+    // the hand-over to the display alone (lastPresentMs()).
+    bool timePresenting = false;
 };
 
 class Window {
@@ -30,8 +37,9 @@ public:
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    // Opens the window and makes its GLES 3.0 context current. False with `error`
-    // naming what failed (no display, no GLES 3 context).
+    // Opens the window and makes its GLES 3.0 context current: on X11 through GLX,
+    // else (or when GLX fails) through EGL. False with `error` naming what failed
+    // last (no display, no GLES 3 context).
     bool open(const WindowOptions& options, std::string& error);
 
     // Every pending event goes to `handle`, after the window's own handling (F11,
@@ -41,6 +49,7 @@ public:
     void waitEvents(int milliseconds);
 
     void swap();
+    double lastPresentMs() const { return presentMs_; }  // 0 unless timePresenting
     void toggleFullscreen();
 
     glm::ivec2 drawableSize() const;  // pixels
@@ -51,13 +60,19 @@ public:
     // Set true once for each loss of focus, minimise or background event; read and
     // cleared by the caller.
     bool takeSuspendRequest();
-    double seconds() const;  // monotonic real time
+    double seconds() const;                         // monotonic real time
+    ContextApi contextApi() const { return api_; }  // valid once open() succeeded
 
 private:
+    bool openWith(const WindowOptions& options, std::string& error);
+    void closeWindow();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool minimized_ = false, focused_ = true, suspend_ = false, fullscreen_ = false;
     bool sdlStarted_ = false;
+    ContextApi api_ = ContextApi::Egl;
+    void (*finish_)() = nullptr;  // glFinish, when presenting is timed
+    double presentMs_ = 0.0;
 };
 
 }  // namespace eng::sdl
