@@ -39,9 +39,7 @@ public:
 
 class NullAudio : public AudioBackend {
 public:
-    void loadClip(const std::string& name, const PcmClip& clip) override {
-        clips_[name] = clip.samples.size();
-    }
+    void loadClip(const std::string& name, const PcmClip& clip) override { clips_[name] = clip.length(); }
     void apply(const std::vector<Voice>& voices) override { voices_ = voices; }
     const std::vector<Voice>& voices() const { return voices_; }
     bool hasClip(const std::string& name) const { return clips_.count(name) != 0; }

@@ -58,15 +58,12 @@ bool synthesiseClip(const std::string& name, float seconds, PcmClip& out) {
     const size_t n = std::max<size_t>(1, synth::samplesOf(seconds));
     Buffer b = it->second.make(n);
     // A loop made of repeating sections is finished as one section (a loop is only
-    // scaled, so that gives the same samples) and repeated as 16-bit samples.
+    // scaled, so that gives the same samples) and kept as that section.
     const size_t section = b.size();
     const bool repeats = it->second.loops && section > 0 && section < n && n % section == 0;
     if (!repeats) b.resize(n, 0.0f);
     out = synth::finish(std::move(b), it->second.peak, it->second.loops);
-    if (repeats) {
-        out.samples.resize(n);
-        for (size_t i = section; i < n; ++i) out.samples[i] = out.samples[i - section];
-    }
+    out.repeats = repeats ? n / section : 1;
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Sound through OpenAL Soft's loopback output: a cue is heard, the sound switch
-// silences it, slowed game time does not pitch it, a cue repeated every frame never
-// stacks copies, spatial sources are heard from their side, and a missing device
-// leaves the game silent with one warning.
+// silences it, slowed game time does not pitch it, music held as one section lasts
+// its whole clip, a cue repeated every frame never stacks copies, spatial sources are
+// heard from their side, and a missing device leaves the game silent with one warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +138,44 @@ TEST_F(GameAudioTest, SlowedGameTimeDoesNotPitchTheSound) {
     world->runFrame();
     slowed.update(*world);
     EXPECT_EQ(second->render(static_cast<int>(0.25f * kRate)), normal);
+}
+
+// The music is held as one repeated section; the clip still lasts its whole length:
+// heard past the section's end, and silent once the whole clip is over unless it loops.
+TEST_F(GameAudioTest, MusicHeldAsOneSectionLastsItsWholeLength) {
+    content.write("sounds.json", R"({"music_gameplay": 15.0})");
+    const eng::SceneLibrary music(content.root());
+    for (const bool loops : {false, true}) {
+        SCOPED_TRACE(loops ? "looping" : "played once");
+        std::string error;
+        auto out = eng::OpenAlAudio::openLoopback(kRate, error);
+        ASSERT_TRUE(out) << error;
+        eng::OpenAlAudio* heard = out.get();
+        app::GameAudio whole(std::move(out), music, world->log());
+        eng::AudioSource* s = source("music_gameplay", 15.0f, loops);
+        s->play();
+        double played = 0.0;  // seconds of sound rendered, in step with the game's frames
+        // RMS of the sound from `from` to `to` seconds after the start.
+        auto between = [&](double from, double to) {
+            std::vector<float> kept;
+            for (; played < to; played += 1.0 / 60.0) {
+                world->runFrame();
+                whole.update(*world);
+                const std::vector<float> part = heard->render(kRate / 60);
+                if (played >= from) kept.insert(kept.end(), part.begin(), part.end());
+            }
+            return loudness(kept).left;
+        };
+        EXPECT_GT(between(0.5, 1.0), 0.005f) << "the music plays";
+        EXPECT_GT(between(7.8, 8.3), 0.005f) << "past the 7.5 s section's end";
+        const float after = between(15.2, 15.6);
+        if (loops) {
+            EXPECT_GT(after, 0.005f) << "round again";
+        } else {
+            EXPECT_EQ(after, 0.0f) << "over after 15 s";
+        }
+        s->stop();
+    }
 }
 
 TEST_F(GameAudioTest, ACueRepeatedEveryFrameRestartsInsteadOfStacking) {

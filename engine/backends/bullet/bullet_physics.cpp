@@ -253,10 +253,23 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 motion_;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms,
+// about 4 MiB written through at start. This world only answers queries and keeps
+// few of either at a time; Bullet allocates past a full pool.
+btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 class BulletPhysics final : public PhysicsBackend {
 public:
     BulletPhysics()
-        : dispatcher_(&config_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &config_) {
+        : config_(smallPools()),
+          dispatcher_(&config_),
+          broadphase_(&pairCache_),
+          world_(&dispatcher_, &broadphase_, &config_) {
         // Pairs are never kept (null pair cache), so adding or moving a body need not
         // look for the pairs it makes; queries walk the tree themselves.
         broadphase_.m_deferedcollide = true;

@@ -108,7 +108,7 @@ OpenAlAudio::~OpenAlAudio() {
         alSourceStop(p.source);
         alDeleteSources(1, &p.source);
     }
-    for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+    for (auto& [name, held] : clips_) alDeleteBuffers(1, &held.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -120,33 +120,35 @@ void OpenAlAudio::makeCurrent() const {
 
 void OpenAlAudio::loadClip(const std::string& name, const PcmClip& clip) {
     makeCurrent();
-    auto it = buffers_.find(name);
-    if (it != buffers_.end()) {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) {
         // Sources using the old buffer must let go of it first.
         for (auto p = playing_.begin(); p != playing_.end();) {
             ALint buffer = 0;
             alGetSourcei(p->second.source, AL_BUFFER, &buffer);
-            if (static_cast<unsigned>(buffer) == it->second) {
+            if (static_cast<unsigned>(buffer) == it->second.buffer) {
                 alDeleteSources(1, &p->second.source);
                 p = playing_.erase(p);
             } else {
                 ++p;
             }
         }
-        alDeleteBuffers(1, &it->second);
-        buffers_.erase(it);
+        alDeleteBuffers(1, &it->second.buffer);
+        clips_.erase(it);
     }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
+    // A clip of repeated sections is given as one section: the music's 60 and 90 s
+    // would otherwise be held whole, some 10 MB.
     alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(),
                  static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.sampleRate);
-    buffers_[name] = buffer;
-    lengths_[name] = clip.seconds();
+    clips_[name] = Held{buffer, static_cast<float>(clip.samples.size()) / static_cast<float>(clip.sampleRate),
+                        clip.repeats > 1};
 }
 
-void OpenAlAudio::place(unsigned source, const Voice& v) const {
+void OpenAlAudio::place(unsigned source, const Voice& v, const Held& clip) const {
     alSourcef(source, AL_GAIN, v.gain);
-    alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(source, AL_LOOPING, v.loop || clip.section ? AL_TRUE : AL_FALSE);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     // Our axes have +z ahead; OpenAL's listener looks down -z.
     const glm::vec3 p = v.spatial ? glm::vec3{v.position.x, v.position.y, -v.position.z} : glm::vec3{0.0f};
@@ -158,8 +160,9 @@ void OpenAlAudio::apply(const std::vector<Voice>& voices) {
     makeCurrent();
     std::map<uint64_t, Playing> next;
     for (const Voice& v : voices) {
-        auto buffer = buffers_.find(v.clip);
-        if (buffer == buffers_.end()) continue;  // never loaded: nothing to hear
+        auto held = clips_.find(v.clip);
+        if (held == clips_.end()) continue;  // never loaded: nothing to hear
+        const Held& clip = held->second;
         auto old = playing_.find(v.key);
         Playing p{};
         bool startNow = true;
@@ -172,15 +175,15 @@ void OpenAlAudio::apply(const std::vector<Voice>& voices) {
             alGenSources(1, &p.source);
             alSourcef(p.source, AL_REFERENCE_DISTANCE, kReference);
             alSourcef(p.source, AL_MAX_DISTANCE, kMaxDistance);
-            alSourcei(p.source, AL_BUFFER, static_cast<ALint>(buffer->second));
+            alSourcei(p.source, AL_BUFFER, static_cast<ALint>(clip.buffer));
         }
-        place(p.source, v);
+        place(p.source, v, clip);
         if (startNow) {
             alSourceStop(p.source);
             // A source heard again mid-clip (sound switched back on) picks up where it is.
-            const float length = lengths_[v.clip];
+            const float length = clip.seconds;
             float offset = v.offset;
-            if (v.loop && length > 0.0f) offset = std::fmod(offset, length);
+            if ((v.loop || clip.section) && length > 0.0f) offset = std::fmod(offset, length);
             alSourceRewind(p.source);
             alSourcePlay(p.source);
             if (isNew && offset > 0.0f && offset < length) alSourcef(p.source, AL_SEC_OFFSET, offset);

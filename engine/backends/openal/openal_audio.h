@@ -48,13 +48,19 @@ private:
         unsigned source;
         int32_t start;
     };
-    void place(unsigned source, const Voice& v) const;
+    // A clip as OpenAL holds it: the whole clip, or its one section looped for as long
+    // as the engine keeps its voice (the engine ends a voice at the clip's full length).
+    struct Held {
+        unsigned buffer;
+        float seconds;  // of the buffer
+        bool section;
+    };
+    void place(unsigned source, const Voice& v, const Held& clip) const;
 
     ALCdevice_struct* device_;
     ALCcontext_struct* context_;
     bool loopback_;
-    std::map<std::string, unsigned> buffers_;
-    std::map<std::string, float> lengths_;  // seconds
+    std::map<std::string, Held> clips_;
     std::map<uint64_t, Playing> playing_;
 };
 
