@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 namespace app {
@@ -96,6 +98,63 @@ void markStartup(const char* phase) {
 }
 
 const std::vector<StartupMark>& startupMarks() { return marks(); }
+
+std::string residentBreakdown(const std::string& smaps) {
+    std::map<std::string, double> files;  // name -> kB
+    double heap = 0.0, anonymous = 0.0, total = 0.0;
+    std::istringstream in(smaps);
+    std::string line, name;
+    while (std::getline(in, line)) {
+        const size_t dash = line.find('-');
+        if (dash != std::string::npos && dash > 0 && line.find_first_not_of("0123456789abcdef") == dash) {
+            // "start-end perms offset dev inode [name]": the name is what follows the inode.
+            std::istringstream fields(line);
+            std::string skip;
+            for (int i = 0; i < 5; ++i) fields >> skip;
+            name.clear();  // a nameless mapping leaves nothing to read
+            std::getline(fields >> std::ws, name);
+            continue;
+        }
+        if (line.rfind("Rss:", 0) != 0) continue;
+        const double kb = std::strtod(line.c_str() + 4, nullptr);
+        total += kb;
+        if (!name.empty() && name[0] == '/') {
+            files[name.substr(name.rfind('/') + 1)] += kb;
+        } else if (name == "[heap]") {
+            heap += kb;
+        } else {
+            anonymous += kb;
+        }
+    }
+    std::vector<std::pair<double, std::string>> largest;
+    double inFiles = 0.0;
+    for (const auto& [file, kb] : files) {
+        largest.emplace_back(kb, file);
+        inFiles += kb;
+    }
+    std::sort(largest.begin(), largest.end(), std::greater<>());
+    const auto mib = [](double kb) { return kb / 1024.0; };
+    char part[200];
+    std::snprintf(part, sizeof part, "resident %.1f MiB: mapped files %.1f (", mib(total), mib(inFiles));
+    std::string out = part;
+    double named = 0.0;
+    for (size_t i = 0; i < std::min<size_t>(3, largest.size()); ++i) {
+        std::snprintf(part, sizeof part, "%s %.1f, ", largest[i].second.c_str(), mib(largest[i].first));
+        out += part;
+        named += largest[i].first;
+    }
+    std::snprintf(part, sizeof part, "others %.1f), heap %.1f, other anonymous %.1f", mib(inFiles - named),
+                  mib(heap), mib(anonymous));
+    return out + part;
+}
+
+std::string residentBreakdownNow() {
+    std::ifstream smaps("/proc/self/smaps");
+    if (!smaps) return "";
+    std::ostringstream text;
+    text << smaps.rdbuf();
+    return residentBreakdown(text.str());
+}
 
 std::string startupText() {
     std::string out = "start-up:";

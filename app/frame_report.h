@@ -42,4 +42,12 @@ const std::vector<StartupMark>& startupMarks();
 // One line: "start-up: PHASE MS ms RSS/PEAK MiB, ...".
 std::string startupText();
 
+// Where resident memory sits, from the text of a /proc/PID/smaps: "resident R MiB:
+// mapped files F (NAME N, NAME N, NAME N, others O), heap H, other anonymous A". A
+// file's row counts all its resident pages, its relocated (private dirty) ones too.
+// The three largest files are named by their base name. Empty text gives zeros.
+std::string residentBreakdown(const std::string& smaps);
+// The same for this process now ("" where /proc is missing).
+std::string residentBreakdownNow();
+
 }  // namespace app

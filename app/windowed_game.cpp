@@ -203,6 +203,7 @@ private:
             r.medianPresentMs, r.medianDrawCalls, r.maxDrawCalls, firstInteractiveMs_, peakResidentMiB(),
             eng::sdl::contextApiName(window_.contextApi()));
         std::printf("%s\n", startupText().c_str());
+        std::printf("memory at the end: %s\n", residentBreakdownNow().c_str());
         std::fflush(stdout);
     }
 

@@ -55,4 +55,36 @@ TEST(FrameReport, StartupPhasesAreListedInOrderWithTheirMemory) {
     EXPECT_EQ(touched[touched.size() / 2], 1);
 }
 
+// A small smaps: a library in two mappings (one relocated, so partly anonymous), a
+// file with a blank in its name, the heap, nameless and bracketed anonymous mappings.
+TEST(FrameReport, ResidentMemoryBrokenDownByMapping) {
+    const std::string smaps =
+        "7f0000000000-7f0000100000 r-xp 00000000 fe:00 11 /usr/lib/libbig.so.1\n"
+        "Size:               1024 kB\n"
+        "Rss:                3072 kB\n"
+        "Anonymous:             0 kB\n"
+        "7f0000100000-7f0000200000 rw-p 00100000 fe:00 11 /usr/lib/libbig.so.1\n"
+        "Rss:                1024 kB\n"
+        "Anonymous:          1024 kB\n"
+        "7f0000300000-7f0000400000 rw-s 00000000 00:01 12 /SYSV00000000 (deleted)\n"
+        "Rss:                2048 kB\n"
+        "7f0000400000-7f0000500000 r--p 00000000 fe:00 13 /usr/lib/libsmall.so\n"
+        "Rss:                 512 kB\n"
+        "7f0000500000-7f0000600000 r--p 00000000 fe:00 14 /usr/lib/libtiny.so\n"
+        "Rss:                 256 kB\n"
+        "55d000000000-55d000100000 rw-p 00000000 00:00 0                          [heap]\n"
+        "Rss:                5120 kB\n"
+        "7f0000600000-7f0000700000 rw-p 00000000 00:00 0 \n"
+        "Rss:                1536 kB\n"
+        "7ffd00000000-7ffd00100000 rw-p 00000000 00:00 0                          [stack]\n"
+        "Rss:                 512 kB\n";
+    EXPECT_EQ(
+        app::residentBreakdown(smaps),
+        "resident 13.8 MiB: mapped files 6.8 (libbig.so.1 4.0, SYSV00000000 (deleted) 2.0, libsmall.so 0.5, "
+        "others 0.2), heap 5.0, other anonymous 2.0");
+    EXPECT_EQ(app::residentBreakdown(""),
+              "resident 0.0 MiB: mapped files 0.0 (others 0.0), heap 0.0, other anonymous 0.0");
+    EXPECT_NE(app::residentBreakdownNow().find("heap"), std::string::npos);
+}
+
 }  // namespace
