@@ -6,8 +6,11 @@
 #    time from launch to the first frame that takes input, and peak RSS (the whole
 #    process's VmHWM, threads included), over several runs with their medians, and
 #    the breakdown of the last run (when each phase ended, resident/peak MiB then).
+#    Then where the resident memory of that last run sits at its end: mapped files
+#    (the GL driver's libraries first), heap, other anonymous.
 # 2. Frames: the benchmark script played (objective closed, steering, an attack, a
-#    camera change): median and p99 frame times, draw calls.
+#    camera change): median and p99 frame times, the median swap alone ("presenting"),
+#    draw calls, and whether the GLES context came through GLX or EGL.
 #
 #   scripts/bench-window.sh [SCENE]     default Survival, the level with the most models
 #   TIDEBITE_STARTUP_RUNS=N             start-up runs (default 5; 0 skips them)
@@ -39,7 +42,7 @@ if ((runs > 0)); then
     done
     echo "start-up $scene, $runs runs: first interactive frame median $(printf '%s\n' "${firsts[@]}" | median) ms" \
         "(each: ${firsts[*]}), peak RSS median $(printf '%s\n' "${peaks[@]}" | median) MiB (each: ${peaks[*]})"
-    grep '^start-up:' <<<"$last" || true
+    grep '^start-up:\|^memory at the end:' <<<"$last" || true
 fi
 game bench/window_play.scn
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
