@@ -22,7 +22,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scene=${1:-Survival}
 runs=${TIDEBITE_STARTUP_RUNS:-5}
 cmake --preset release >/dev/null
-cmake --build --preset release -j4 --target tidebite >/dev/null
+cmake --build --preset release -j3 --target tidebite >/dev/null
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 game() {
