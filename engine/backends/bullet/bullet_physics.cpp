@@ -1,6 +1,14 @@
 // Collision world on Bullet's btCollisionWorld. Nothing is simulated: bodies are
 // static collision objects that move only through setPose/moveCharacter, and every
-// query (trigger overlaps, rays, character sweeps) asks the broadphase afresh.
+// query (trigger overlaps, rays, character sweeps) is answered afresh.
+//
+// Trigger scans
+//   Candidates come from our own grid (engine/physics/overlap_grid.h) over one array of
+//   body positions and box sizes, not from Bullet's tree. Two spheres are tested in place,
+//   exactly as Bullet's sphere-sphere test does; any other pair goes to Bullet's own
+//   pair test, from each trigger of the pair. Bullet's objects and tree are brought up
+//   to date only for rays and sweeps (and for the pairs Bullet tests), so bodies that
+//   only move and touch triggers never touch Bullet's memory.
 //
 // Shapes and scale
 //   The shape's `center` is baked into the object's world transform:
@@ -41,6 +49,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/overlap_grid.h"
+
 namespace eng {
 namespace {
 
@@ -52,6 +62,7 @@ constexpr float kMaxRayLength = 1.0e5f;  // longer (or infinite) rays are cut to
 constexpr int kMaxSlideSteps = 4;
 constexpr float kBoxLead = 0.25f;
 constexpr int kRebalanceShare = 16;
+constexpr float kCandidateMargin = 0.02f;  // world units
 
 btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -136,14 +147,25 @@ std::unique_ptr<btConvexShape> buildShape(const ShapeDesc& shape, glm::vec3 scal
 struct Body {
     BodyId id = kNoBody;
     ShapeDesc shape;
-    Pose pose;
-    bool enabled = true;
-    bool inTree = false;         // in the collision world (an enabled body may still wait in the queue)
-    size_t queueSlot = 0;        // index in BulletPhysics::queued_ while waiting
-    size_t triggerSlot = 0;      // index in BulletPhysics::triggers_ while an enabled trigger
-    glm::vec3 builtScale{1.0f};  // scale the current collision shape was built for
+    bool inTree = false;   // in the collision world (an enabled body may still wait in the queue)
+    size_t queueSlot = 0;  // index in BulletPhysics::queued_ while waiting
     std::unique_ptr<btConvexShape> collisionShape;
     btCollisionObject object;
+};
+
+// What setPose and the trigger scan read for a body, kept in one array by id, apart
+// from Bullet's objects: a step walks this array instead of a thousand scattered ones.
+struct Placement {
+    glm::vec3 origin{0.0f};      // world position of the shape (the collision object's origin)
+    float radius = 0.0f;         // sphere radius as built (spheres only)
+    glm::vec3 extent{0.0f};      // half size of the shape's world box around `origin`
+    glm::vec3 center{0.0f};      // the shape's offset, as in ShapeDesc
+    uint32_t activeSlot = 0;     // index in BulletPhysics::active_ while enabled
+    glm::vec3 builtScale{1.0f};  // scale the current collision shape was built for
+    bool enabled = false;
+    bool trigger = false;
+    bool sphere = false;
+    bool stale = false;  // the collision object's transform and tree box are behind `origin`
 };
 
 BodyId idOf(const btCollisionObject* object) {
@@ -154,9 +176,27 @@ const btCollisionObject* objectOf(const btBroadphaseProxy* proxy) {
     return static_cast<const btCollisionObject*>(proxy->m_clientObject);
 }
 
-btTransform shapeTransform(const ShapeDesc& shape, const Pose& pose) {
-    const glm::vec3 offset = pose.rotation * (shape.center * pose.scale);
-    return btTransform(toBt(pose.rotation), toBt(pose.position + offset));
+glm::vec3 shapeOrigin(glm::vec3 center, const Pose& pose) {
+    return pose.position + pose.rotation * (center * pose.scale);
+}
+
+// Half size of the shape's world box (Bullet's own, margins included) when turned by
+// `rotation`; every shape here is symmetric about its origin.
+glm::vec3 extentOf(const btConvexShape& shape, glm::quat rotation) {
+    btVector3 lo;
+    btVector3 hi;
+    shape.getAabb(btTransform(toBt(rotation), btVector3(0, 0, 0)), lo, hi);
+    return glm::max(glm::abs(toGlm(lo)), glm::abs(toGlm(hi)));
+}
+
+// Two spheres touch exactly when Bullet's sphere-sphere test says so: the distance of
+// their centres, in single precision and in this order, is at most the sum of radii.
+bool spheresTouch(const Placement& a, const Placement& b) {
+    const float dx = a.origin.x - b.origin.x;
+    const float dy = a.origin.y - b.origin.y;
+    const float dz = a.origin.z - b.origin.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return !(length > a.radius + b.radius);
 }
 
 // Whether `point` (world space) lies strictly inside the object's shape.
@@ -291,79 +331,83 @@ public:
         validate(shape);
         validate("createBody", kNoBody, pose);
         auto body = std::make_unique<Body>();
-        body->id = static_cast<BodyId>(bodies_.size());
+        const BodyId id =
+            static_cast<BodyId>(bodies_.size());  // ids are handed out in order: the id is the index
+        body->id = id;
         body->shape = shape;
-        body->pose = pose;
-        body->builtScale = pose.scale;
-        body->collisionShape = buildShape(shape, pose.scale);
-        body->object.setCollisionShape(body->collisionShape.get());
-        body->object.setWorldTransform(shapeTransform(shape, pose));
         body->object.setUserPointer(body.get());
         if (isTrigger) {
             body->object.setCollisionFlags(body->object.getCollisionFlags() |
                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
         }
-        body->enabled = false;
-        Body& added = *body;
-        bodies_.push_back(std::move(body));  // ids are handed out in order: the id is the index
-        if (enabled) enter(added);
-        return added.id;
+        Placement placement;
+        placement.center = shape.center;
+        placement.trigger = isTrigger;
+        placement.sphere = shape.kind == ShapeKind::Sphere;
+        bodies_.push_back(std::move(body));
+        placements_.push_back(placement);
+        poses_.push_back(pose);
+        rebuildShape(id);
+        if (enabled) enter(id);
+        return id;
     }
 
     void destroyBody(BodyId id) override {
-        Body& body = find("destroyBody", id);
-        if (body.enabled) leave(body);
+        find("destroyBody", id);
+        if (placements_[id].enabled) leave(id);
         bodies_[id].reset();
     }
 
     void setPose(BodyId id, const Pose& pose) override {
-        Body& body = find("setPose", id);
+        find("setPose", id);
         validate("setPose", id, pose);
-        body.pose = pose;
-        if (!sameScale(pose.scale, body.builtScale)) {
+        poses_[id] = pose;
+        Placement& p = placements_[id];
+        if (!sameScale(pose.scale, p.builtScale)) {
             // Swap the shape while out of the world so the broadphase proxy is rebuilt.
-            const bool enabled = body.enabled;
-            if (enabled) leave(body);
-            body.collisionShape = buildShape(body.shape, pose.scale);
-            body.object.setCollisionShape(body.collisionShape.get());
-            body.builtScale = pose.scale;
-            body.object.setWorldTransform(shapeTransform(body.shape, pose));
-            if (enabled) enter(body);
+            const bool enabled = p.enabled;
+            if (enabled) leave(id);
+            rebuildShape(id);
+            if (enabled) enter(id);
             return;
         }
-        syncTransform(body);
+        place(id);
     }
 
     void setEnabled(BodyId id, bool enabled) override {
-        Body& body = find("setEnabled", id);
-        if (body.enabled == enabled) return;
+        find("setEnabled", id);
+        if (placements_[id].enabled == enabled) return;
         if (enabled) {
-            enter(body);
+            enter(id);
         } else {
-            leave(body);
+            leave(id);
         }
     }
 
     void collectTriggerOverlaps(std::vector<std::pair<BodyId, BodyId>>& pairs) override {
-        insertQueued();
-        keepTreeBalanced();
         pairs.clear();
-        // Bodies lie apart in memory; the ones a few places ahead are fetched meanwhile.
-        constexpr size_t kAhead = 4;
-        for (size_t i = 0; i < triggers_.size(); ++i) {
-            if (i + kAhead < triggers_.size()) {
-                const btCollisionObject& ahead = triggers_[i + kAhead]->object;
-                __builtin_prefetch(&ahead);
-                __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
+        std::vector<OverlapGrid::Item>& items = grid_.items();
+        items.clear();
+        for (BodyId id : active_) {
+            const Placement& p = placements_[id];
+            // Grown past the shape by a margin well above rounding at these coordinates, so
+            // that every pair Bullet could find touching is a candidate.
+            const glm::vec3 o = glm::abs(p.origin);
+            const float margin = kCandidateMargin + 1e-5f * std::max({o.x, o.y, o.z});
+            const glm::vec3 reach = p.extent * (1.0f + 1e-5f) + margin;
+            items.push_back({p.origin - reach, p.origin + reach, id, p.trigger});
+        }
+        grid_.findPairs(candidates_);
+        for (const auto& [i, j] : candidates_) {
+            const BodyId a = items[i].key;
+            const BodyId b = items[j].key;
+            const Placement& pa = placements_[a];
+            const Placement& pb = placements_[b];
+            if (pa.sphere && pb.sphere) {
+                if (spheresTouch(pa, pb)) pairs.emplace_back(std::min(a, b), std::max(a, b));
+            } else {
+                collectTouch(a, b, pairs);
             }
-            if (i + kAhead / 2 < triggers_.size()) {
-                const btCollisionObject& next = triggers_[i + kAhead / 2]->object;
-                __builtin_prefetch(next.getCollisionShape());
-                __builtin_prefetch(next.getBroadphaseHandle());
-            }
-            Body* body = triggers_[i];
-            TouchCallback callback(&body->object, pairs);
-            world_.contactTest(&body->object, callback);
         }
         std::sort(pairs.begin(), pairs.end());
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
@@ -379,7 +423,7 @@ public:
         const btVector3 from = toBt(origin);
         const btVector3 to = toBt(origin + unit * range);
 
-        insertQueued();
+        updateTree();
         const btCollisionObject* ignored = nullptr;
         if (ignore < bodies_.size() && bodies_[ignore]) ignored = &bodies_[ignore]->object;
         RayCallback callback(from, to, hitTriggers, ignored);
@@ -399,13 +443,14 @@ public:
             throw std::invalid_argument("PhysicsBackend::moveCharacter: displacement for body " +
                                         std::to_string(id) + " is not finite");
         }
-        if (!body.enabled) {
-            body.pose.position += displacement;  // blocks nothing, so nothing blocks it either
-            body.object.setWorldTransform(shapeTransform(body.shape, body.pose));
-            return body.pose.position;
+        Pose& pose = poses_[id];
+        if (!placements_[id].enabled) {
+            pose.position += displacement;  // blocks nothing, so nothing blocks it either
+            place(id);
+            return pose.position;
         }
 
-        insertQueued();
+        updateTree();
         const btTransform start = body.object.getWorldTransform();
         glm::vec3 moved{0.0f};
         glm::vec3 remaining = displacement;
@@ -434,26 +479,95 @@ public:
             remaining -= normal * glm::dot(remaining, normal);
         }
 
-        body.pose.position += moved;
-        syncTransform(body);
-        return body.pose.position;
+        pose.position += moved;
+        place(id);
+        flush(id);
+        return pose.position;
     }
 
 private:
-    // Queues a body for the collision world, and puts a trigger into the list the
-    // overlap scan walks. The next query inserts the queued bodies (see insertQueued).
-    void enter(Body& body) {
-        body.enabled = true;
-        body.queueSlot = queued_.size();
-        queued_.push_back(&body);
-        if (isTrigger(&body.object)) {
-            body.triggerSlot = triggers_.size();
-            triggers_.push_back(&body);
+    // Builds the collision shape for the body's pose scale, with its transform.
+    void rebuildShape(BodyId id) {
+        Body& body = *bodies_[id];
+        Placement& p = placements_[id];
+        const Pose& pose = poses_[id];
+        body.collisionShape = buildShape(body.shape, pose.scale);
+        body.object.setCollisionShape(body.collisionShape.get());
+        p.builtScale = pose.scale;
+        if (p.sphere) {
+            p.radius = static_cast<const btSphereShape&>(*body.collisionShape).getRadius();
+            p.extent = glm::vec3(p.radius);
+        }
+        place(id);
+        flush(id);
+    }
+
+    // After the pose changed: the trigger scan sees the new origin at once, Bullet's
+    // objects at the next flush.
+    void place(BodyId id) {
+        Placement& p = placements_[id];
+        p.origin = shapeOrigin(p.center, poses_[id]);
+        if (!p.sphere) p.extent = extentOf(*bodies_[id]->collisionShape, poses_[id].rotation);
+        if (!p.stale) {
+            p.stale = true;
+            stale_.push_back(id);
         }
     }
 
-    void leave(Body& body) {
-        body.enabled = false;
+    // Brings the body's collision object and its tree box up to its pose.
+    void flush(BodyId id) {
+        Placement& p = placements_[id];
+        if (!p.stale) return;
+        p.stale = false;
+        Body& body = *bodies_[id];
+        body.object.setWorldTransform(btTransform(toBt(poses_[id].rotation), toBt(p.origin)));
+        if (body.inTree) world_.updateSingleAabb(&body.object);
+    }
+
+    // Rays and sweeps walk Bullet's tree: bodies that moved since the last one are
+    // brought up to date, queued bodies go in, and the tree is rebalanced for the change.
+    void updateTree() {
+        for (BodyId id : stale_)
+            if (bodies_[id]) flush(id);
+        stale_.clear();
+        insertQueued();
+        keepTreeBalanced();
+    }
+
+    // Bullet's own test for a pair with a shape other than two spheres, asked the way a
+    // per-trigger query asks it: from each trigger of the pair towards the other body.
+    void collectTouch(BodyId a, BodyId b, std::vector<std::pair<BodyId, BodyId>>& pairs) {
+        flush(a);
+        flush(b);
+        btCollisionObject& objectA = bodies_[a]->object;
+        btCollisionObject& objectB = bodies_[b]->object;
+        const size_t before = pairs.size();
+        if (placements_[a].trigger) {
+            TouchCallback callback(&objectA, pairs);
+            world_.contactPairTest(&objectA, &objectB, callback);
+        }
+        if (placements_[b].trigger && pairs.size() == before) {
+            TouchCallback callback(&objectB, pairs);
+            world_.contactPairTest(&objectB, &objectA, callback);
+        }
+    }
+
+    // Queues a body for the collision world and the trigger scan's list. The next ray
+    // or sweep inserts the queued bodies into the tree (see insertQueued).
+    void enter(BodyId id) {
+        Placement& p = placements_[id];
+        Body& body = *bodies_[id];
+        p.enabled = true;
+        body.queueSlot = queued_.size();
+        queued_.push_back(&body);
+        p.activeSlot = static_cast<uint32_t>(active_.size());
+        active_.push_back(id);
+    }
+
+    void leave(BodyId id) {
+        Placement& p = placements_[id];
+        Body& body = *bodies_[id];
+        p.enabled = false;
         if (body.inTree) {
             body.inTree = false;
             world_.removeCollisionObject(&body.object);
@@ -463,13 +577,11 @@ private:
         } else {
             queued_[body.queueSlot] = nullptr;
         }
-        if (isTrigger(&body.object)) {
-            // Order in the list does not matter: the overlap scan sorts its pairs.
-            Body* last = triggers_.back();
-            triggers_[body.triggerSlot] = last;
-            last->triggerSlot = body.triggerSlot;
-            triggers_.pop_back();
-        }
+        // Order in the list does not matter: the overlap scan sorts its pairs.
+        const BodyId last = active_.back();
+        active_[p.activeSlot] = last;
+        placements_[last].activeSlot = p.activeSlot;
+        active_.pop_back();
     }
 
     // Bullet's tree inserts a leaf next to the nearest one, so bodies inserted in the
@@ -496,18 +608,19 @@ private:
     }
 
     // Bullet's tree only ever inserts greedily, so with many bodies moving it can grow
-    // deep and slow every query down. Before each overlap scan a share of the leaves is
-    // re-inserted (one for every kRebalanceShare leaves added, removed or moved since
-    // the last scan, at least one), at a cost proportional to the changes.
+    // deep and slow every query down. When leaves were added, removed or moved since the
+    // last rebalance, a share of them is re-inserted (one for every kRebalanceShare, at
+    // least one), at a cost proportional to the changes.
     void keepTreeBalanced() {
         btDbvt& tree = broadphase_.m_sets[0];
         const unsigned moved = broadphase_.m_updates_done - updatesSeen_;  // wraps harmlessly
         updatesSeen_ = broadphase_.m_updates_done;
         const long long changes = static_cast<long long>(treeChanges_) + moved;
+        treeChanges_ = 0;
+        if (changes == 0) return;
         const int passes =
             static_cast<int>(std::clamp<long long>(changes / kRebalanceShare, 1, std::max(tree.m_leaves, 1)));
         tree.optimizeIncremental(passes);
-        treeChanges_ = 0;
     }
 
     Body& find(const char* where, BodyId id) {
@@ -515,22 +628,22 @@ private:
         return *bodies_[id];
     }
 
-    void syncTransform(Body& body) {
-        body.object.setWorldTransform(shapeTransform(body.shape, body.pose));
-        if (body.inTree) world_.updateSingleAabb(&body.object);
-    }
-
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
     btNullPairCache pairCache_;  // queries walk the broadphase tree; nothing keeps pairs
     btDbvtBroadphase broadphase_;
     btCollisionWorld world_;
-    std::vector<std::unique_ptr<Body>> bodies_ =
-        std::vector<std::unique_ptr<Body>>(1);  // by id; 0 is kNoBody
-    std::vector<Body*> triggers_;               // enabled triggers, any order
-    std::vector<Body*> queued_;                 // enabled, not yet in the world; nulls left again
-    int treeChanges_ = 0;                       // bodies added or removed since the last rebalance
-    unsigned updatesSeen_ = 0;                  // broadphase_.m_updates_done at the last rebalance
+    // By id; 0 is kNoBody.
+    std::vector<std::unique_ptr<Body>> bodies_ = std::vector<std::unique_ptr<Body>>(1);
+    std::vector<Placement> placements_ = std::vector<Placement>(1);
+    std::vector<Pose> poses_ = std::vector<Pose>(1);
+    std::vector<BodyId> active_;  // enabled bodies, any order
+    std::vector<BodyId> stale_;   // bodies whose Placement::stale was set, any order
+    std::vector<Body*> queued_;   // enabled, not yet in the world; nulls left again
+    OverlapGrid grid_;
+    std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+    int treeChanges_ = 0;       // bodies added or removed since the last rebalance
+    unsigned updatesSeen_ = 0;  // broadphase_.m_updates_done at the last rebalance
 };
 
 }  // namespace
