@@ -46,11 +46,11 @@ OverlapGrid::Range OverlapGrid::rangeOf(const Item& item) const {
 }
 
 uint32_t OverlapGrid::bucketOf(const int32_t cell[3]) const {
-    uint32_t h = static_cast<uint32_t>(cell[0]) * 73856093u ^ static_cast<uint32_t>(cell[1]) * 19349663u ^
-                 static_cast<uint32_t>(cell[2]) * 83492791u;
-    h ^= h >> 16;
-    h *= 0x45d9f3bu;
-    h ^= h >> 16;
+    // Cells along a row land in neighbouring buckets, and rows follow each other, so
+    // items that lie near each other in the list (a scene's rows of objects) fill the
+    // buckets in order rather than all over the table. Levels stacked in y are spread.
+    const uint32_t h = static_cast<uint32_t>(cell[0]) + static_cast<uint32_t>(cell[2]) * rowStride_ +
+                       static_cast<uint32_t>(cell[1]) * 0x9E3779B1u;
     return h & bucketMask_;
 }
 
@@ -63,6 +63,9 @@ void OverlapGrid::findPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
     uint32_t bucketCount = 16;
     while (bucketCount < 2 * n) bucketCount *= 2;
     bucketMask_ = bucketCount - 1;
+    int bits = 0;
+    while ((1u << bits) < bucketCount) ++bits;
+    rowStride_ = (1u << (bits / 2)) + 1;
     buckets_.assign(bucketCount + 1, 0);
     ranges_.resize(n);
     isLarge_.assign(n, 0);

@@ -52,6 +52,7 @@ private:
     std::vector<Item> items_;
     float inverseCell_ = 1.0f;
     uint32_t bucketMask_ = 0;
+    uint32_t rowStride_ = 1;         // buckets between a cell and the one next to it in z
     std::vector<float> sizes_;       // scratch for the median
     std::vector<Range> ranges_;      // by item
     std::vector<uint32_t> large_;    // items kept out of the grid, ascending

@@ -144,6 +144,9 @@ std::unique_ptr<btConvexShape> buildShape(const ShapeDesc& shape, glm::vec3 scal
     return nullptr;  // unreachable: validate() rejected the kind
 }
 
+using Slot = uint32_t;  // index of a live body in BulletPhysics' arrays
+constexpr Slot kNoSlot = ~Slot{0};
+
 struct Body {
     BodyId id = kNoBody;
     ShapeDesc shape;
@@ -156,6 +159,7 @@ struct Body {
 // What setPose and the trigger scan read for a body, kept in one array by id, apart
 // from Bullet's objects: a step walks this array instead of a thousand scattered ones.
 struct Placement {
+    BodyId id = kNoBody;
     glm::vec3 origin{0.0f};      // world position of the shape (the collision object's origin)
     float radius = 0.0f;         // sphere radius as built (spheres only)
     glm::vec3 extent{0.0f};      // half size of the shape's world box around `origin`
@@ -331,8 +335,7 @@ public:
         validate(shape);
         validate("createBody", kNoBody, pose);
         auto body = std::make_unique<Body>();
-        const BodyId id =
-            static_cast<BodyId>(bodies_.size());  // ids are handed out in order: the id is the index
+        const BodyId id = static_cast<BodyId>(slotOf_.size());  // ids are handed out in order
         body->id = id;
         body->shape = shape;
         body->object.setUserPointer(body.get());
@@ -341,46 +344,62 @@ public:
                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
         }
         Placement placement;
+        placement.id = id;
         placement.center = shape.center;
         placement.trigger = isTrigger;
         placement.sphere = shape.kind == ShapeKind::Sphere;
-        bodies_.push_back(std::move(body));
-        placements_.push_back(placement);
-        poses_.push_back(pose);
-        rebuildShape(id);
-        if (enabled) enter(id);
+        // Slots of destroyed bodies are reused, so that loading scene after scene keeps
+        // only four bytes per body ever made.
+        Slot s;
+        if (freeSlots_.empty()) {
+            s = static_cast<Slot>(bodies_.size());
+            bodies_.push_back(std::move(body));
+            placements_.push_back(placement);
+            poses_.push_back(pose);
+        } else {
+            s = freeSlots_.back();
+            freeSlots_.pop_back();
+            bodies_[s] = std::move(body);
+            placements_[s] = placement;
+            poses_[s] = pose;
+        }
+        slotOf_.push_back(s);
+        rebuildShape(s);
+        if (enabled) enter(s);
         return id;
     }
 
     void destroyBody(BodyId id) override {
-        find("destroyBody", id);
-        if (placements_[id].enabled) leave(id);
-        bodies_[id].reset();
+        const Slot s = find("destroyBody", id);
+        if (placements_[s].enabled) leave(s);
+        bodies_[s].reset();
+        slotOf_[id] = kNoSlot;
+        freeSlots_.push_back(s);
     }
 
     void setPose(BodyId id, const Pose& pose) override {
-        find("setPose", id);
+        const Slot s = find("setPose", id);
         validate("setPose", id, pose);
-        poses_[id] = pose;
-        Placement& p = placements_[id];
+        poses_[s] = pose;
+        Placement& p = placements_[s];
         if (!sameScale(pose.scale, p.builtScale)) {
             // Swap the shape while out of the world so the broadphase proxy is rebuilt.
             const bool enabled = p.enabled;
-            if (enabled) leave(id);
-            rebuildShape(id);
-            if (enabled) enter(id);
+            if (enabled) leave(s);
+            rebuildShape(s);
+            if (enabled) enter(s);
             return;
         }
-        place(id);
+        place(s);
     }
 
     void setEnabled(BodyId id, bool enabled) override {
-        find("setEnabled", id);
-        if (placements_[id].enabled == enabled) return;
+        const Slot s = find("setEnabled", id);
+        if (placements_[s].enabled == enabled) return;
         if (enabled) {
-            enter(id);
+            enter(s);
         } else {
-            leave(id);
+            leave(s);
         }
     }
 
@@ -388,23 +407,23 @@ public:
         pairs.clear();
         std::vector<OverlapGrid::Item>& items = grid_.items();
         items.clear();
-        for (BodyId id : active_) {
-            const Placement& p = placements_[id];
+        for (Slot s : active_) {
+            const Placement& p = placements_[s];
             // Grown past the shape by a margin well above rounding at these coordinates, so
             // that every pair Bullet could find touching is a candidate.
             const glm::vec3 o = glm::abs(p.origin);
             const float margin = kCandidateMargin + 1e-5f * std::max({o.x, o.y, o.z});
             const glm::vec3 reach = p.extent * (1.0f + 1e-5f) + margin;
-            items.push_back({p.origin - reach, p.origin + reach, id, p.trigger});
+            items.push_back({p.origin - reach, p.origin + reach, s, p.trigger});
         }
         grid_.findPairs(candidates_);
         for (const auto& [i, j] : candidates_) {
-            const BodyId a = items[i].key;
-            const BodyId b = items[j].key;
+            const Slot a = items[i].key;
+            const Slot b = items[j].key;
             const Placement& pa = placements_[a];
             const Placement& pb = placements_[b];
             if (pa.sphere && pb.sphere) {
-                if (spheresTouch(pa, pb)) pairs.emplace_back(std::min(a, b), std::max(a, b));
+                if (spheresTouch(pa, pb)) pairs.emplace_back(std::min(pa.id, pb.id), std::max(pa.id, pb.id));
             } else {
                 collectTouch(a, b, pairs);
             }
@@ -425,7 +444,8 @@ public:
 
         updateTree();
         const btCollisionObject* ignored = nullptr;
-        if (ignore < bodies_.size() && bodies_[ignore]) ignored = &bodies_[ignore]->object;
+        if (ignore < slotOf_.size() && slotOf_[ignore] != kNoSlot)
+            ignored = &bodies_[slotOf_[ignore]]->object;
         RayCallback callback(from, to, hitTriggers, ignored);
         world_.rayTest(from, to, callback);
         if (!callback.hasHit()) return std::nullopt;
@@ -438,15 +458,16 @@ public:
     }
 
     glm::vec3 moveCharacter(BodyId id, glm::vec3 displacement) override {
-        Body& body = find("moveCharacter", id);
+        const Slot s = find("moveCharacter", id);
+        Body& body = *bodies_[s];
         if (!finite(displacement)) {
             throw std::invalid_argument("PhysicsBackend::moveCharacter: displacement for body " +
                                         std::to_string(id) + " is not finite");
         }
-        Pose& pose = poses_[id];
-        if (!placements_[id].enabled) {
+        Pose& pose = poses_[s];
+        if (!placements_[s].enabled) {
             pose.position += displacement;  // blocks nothing, so nothing blocks it either
-            place(id);
+            place(s);
             return pose.position;
         }
 
@@ -480,17 +501,17 @@ public:
         }
 
         pose.position += moved;
-        place(id);
-        flush(id);
+        place(s);
+        flush(s);
         return pose.position;
     }
 
 private:
     // Builds the collision shape for the body's pose scale, with its transform.
-    void rebuildShape(BodyId id) {
-        Body& body = *bodies_[id];
-        Placement& p = placements_[id];
-        const Pose& pose = poses_[id];
+    void rebuildShape(Slot s) {
+        Body& body = *bodies_[s];
+        Placement& p = placements_[s];
+        const Pose& pose = poses_[s];
         body.collisionShape = buildShape(body.shape, pose.scale);
         body.object.setCollisionShape(body.collisionShape.get());
         p.builtScale = pose.scale;
@@ -498,37 +519,37 @@ private:
             p.radius = static_cast<const btSphereShape&>(*body.collisionShape).getRadius();
             p.extent = glm::vec3(p.radius);
         }
-        place(id);
-        flush(id);
+        place(s);
+        flush(s);
     }
 
     // After the pose changed: the trigger scan sees the new origin at once, Bullet's
     // objects at the next flush.
-    void place(BodyId id) {
-        Placement& p = placements_[id];
-        p.origin = shapeOrigin(p.center, poses_[id]);
-        if (!p.sphere) p.extent = extentOf(*bodies_[id]->collisionShape, poses_[id].rotation);
+    void place(Slot s) {
+        Placement& p = placements_[s];
+        p.origin = shapeOrigin(p.center, poses_[s]);
+        if (!p.sphere) p.extent = extentOf(*bodies_[s]->collisionShape, poses_[s].rotation);
         if (!p.stale) {
             p.stale = true;
-            stale_.push_back(id);
+            stale_.push_back(s);
         }
     }
 
     // Brings the body's collision object and its tree box up to its pose.
-    void flush(BodyId id) {
-        Placement& p = placements_[id];
+    void flush(Slot s) {
+        Placement& p = placements_[s];
         if (!p.stale) return;
         p.stale = false;
-        Body& body = *bodies_[id];
-        body.object.setWorldTransform(btTransform(toBt(poses_[id].rotation), toBt(p.origin)));
+        Body& body = *bodies_[s];
+        body.object.setWorldTransform(btTransform(toBt(poses_[s].rotation), toBt(p.origin)));
         if (body.inTree) world_.updateSingleAabb(&body.object);
     }
 
     // Rays and sweeps walk Bullet's tree: bodies that moved since the last one are
     // brought up to date, queued bodies go in, and the tree is rebalanced for the change.
     void updateTree() {
-        for (BodyId id : stale_)
-            if (bodies_[id]) flush(id);
+        for (Slot s : stale_)
+            if (bodies_[s]) flush(s);
         stale_.clear();
         insertQueued();
         keepTreeBalanced();
@@ -536,7 +557,7 @@ private:
 
     // Bullet's own test for a pair with a shape other than two spheres, asked the way a
     // per-trigger query asks it: from each trigger of the pair towards the other body.
-    void collectTouch(BodyId a, BodyId b, std::vector<std::pair<BodyId, BodyId>>& pairs) {
+    void collectTouch(Slot a, Slot b, std::vector<std::pair<BodyId, BodyId>>& pairs) {
         flush(a);
         flush(b);
         btCollisionObject& objectA = bodies_[a]->object;
@@ -554,19 +575,19 @@ private:
 
     // Queues a body for the collision world and the trigger scan's list. The next ray
     // or sweep inserts the queued bodies into the tree (see insertQueued).
-    void enter(BodyId id) {
-        Placement& p = placements_[id];
-        Body& body = *bodies_[id];
+    void enter(Slot s) {
+        Placement& p = placements_[s];
+        Body& body = *bodies_[s];
         p.enabled = true;
         body.queueSlot = queued_.size();
         queued_.push_back(&body);
         p.activeSlot = static_cast<uint32_t>(active_.size());
-        active_.push_back(id);
+        active_.push_back(s);
     }
 
-    void leave(BodyId id) {
-        Placement& p = placements_[id];
-        Body& body = *bodies_[id];
+    void leave(Slot s) {
+        Placement& p = placements_[s];
+        Body& body = *bodies_[s];
         p.enabled = false;
         if (body.inTree) {
             body.inTree = false;
@@ -578,7 +599,7 @@ private:
             queued_[body.queueSlot] = nullptr;
         }
         // Order in the list does not matter: the overlap scan sorts its pairs.
-        const BodyId last = active_.back();
+        const Slot last = active_.back();
         active_[p.activeSlot] = last;
         placements_[last].activeSlot = p.activeSlot;
         active_.pop_back();
@@ -623,9 +644,9 @@ private:
         tree.optimizeIncremental(passes);
     }
 
-    Body& find(const char* where, BodyId id) {
-        if (id >= bodies_.size() || !bodies_[id]) noSuchBody(where, id);
-        return *bodies_[id];
+    Slot find(const char* where, BodyId id) const {
+        if (id >= slotOf_.size() || slotOf_[id] == kNoSlot) noSuchBody(where, id);
+        return slotOf_[id];
     }
 
     btDefaultCollisionConfiguration config_;
@@ -633,13 +654,15 @@ private:
     btNullPairCache pairCache_;  // queries walk the broadphase tree; nothing keeps pairs
     btDbvtBroadphase broadphase_;
     btCollisionWorld world_;
-    // By id; 0 is kNoBody.
-    std::vector<std::unique_ptr<Body>> bodies_ = std::vector<std::unique_ptr<Body>>(1);
-    std::vector<Placement> placements_ = std::vector<Placement>(1);
-    std::vector<Pose> poses_ = std::vector<Pose>(1);
-    std::vector<BodyId> active_;  // enabled bodies, any order
-    std::vector<BodyId> stale_;   // bodies whose Placement::stale was set, any order
-    std::vector<Body*> queued_;   // enabled, not yet in the world; nulls left again
+    std::vector<Slot> slotOf_ = std::vector<Slot>(1, kNoSlot);  // by id; 0 is kNoBody
+    // By slot; a destroyed body leaves a null body and its slot in freeSlots_.
+    std::vector<std::unique_ptr<Body>> bodies_;
+    std::vector<Placement> placements_;
+    std::vector<Pose> poses_;
+    std::vector<Slot> freeSlots_;
+    std::vector<Slot> active_;   // enabled bodies, any order
+    std::vector<Slot> stale_;    // bodies whose Placement::stale was set, any order
+    std::vector<Body*> queued_;  // enabled, not yet in the world; nulls left again
     OverlapGrid grid_;
     std::vector<std::pair<uint32_t, uint32_t>> candidates_;
     int treeChanges_ = 0;       // bodies added or removed since the last rebalance
