@@ -226,12 +226,12 @@ private:
         eng::buildSceneView(world_, &history_, alpha, size, view_);
         stats_ = renderer_.draw(view_, size);
         if (!overlay_) return;
-        overlay_->drawOverlay(world_, size.x, size.y);
+        stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         // A level picture seen for the first time is rendered now, and the frame again,
         // so its painted stand-in never reaches the screen.
         if (renderLevelPictures(overlay_.get(), world_, renderer_)) {
             stats_ = renderer_.draw(view_, size);
-            overlay_->drawOverlay(world_, size.x, size.y);
+            stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         }
     }
 

@@ -23,8 +23,8 @@ class OverlayRenderer {
 public:
     virtual ~OverlayRenderer() = default;
     // The GL context is current. Errors of its own (a missing picture) it reports to
-    // the world's log as warnings; it never throws.
-    virtual void drawOverlay(const World& world, int drawableWidth, int drawableHeight) = 0;
+    // the world's log as warnings; it never throws. Returns the draw calls it made.
+    virtual int drawOverlay(const World& world, int drawableWidth, int drawableHeight) = 0;
     // The topmost usable control at `pixel`, or nullptr.
     virtual Button* controlAt(World& world, glm::vec2 pixel) { return nullptr; }
 };

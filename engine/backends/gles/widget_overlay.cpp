@@ -23,39 +23,48 @@ const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
 uniform vec2 uScreen;
 uniform vec2 uAtlas;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
 void main() {
     vUv = aUv / uAtlas;
     vColor = aColor;
-    vMode = aMode;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Mode 0: picture times colour. Mode 1: distance-field text in the colour. Mode 2:
-// flat colour (control ids). Output is premultiplied. Written without branches: a
-// software rasteriser runs every side of a branch for each block of pixels.
-const char* kFragment = R"(#version 300 es
+// One fragment shader per kind of quad, output premultiplied. A software rasteriser
+// pays per pixel for every instruction of a shader, so plain colours sample nothing
+// and pictures skip the text's edge smoothing.
+constexpr const char* kFragmentHead = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
 uniform sampler2D uTex;
 out vec4 oColor;
-void main() {
-    vec4 t = texture(uTex, vUv);
-    float w = max(fwidth(t.a), 0.0001) * 0.7;
-    vec4 text = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, t.a));
-    vec4 c = mix(t * vColor, text, step(0.5, vMode));
-    c = mix(c, vColor, step(1.5, vMode));
+)";
+constexpr const char* kFragmentBodies[] = {
+    // kPicture: picture times colour.
+    R"(void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
     oColor = vec4(c.rgb * c.a, c.a);
 }
-)";
+)",
+    // kText: distance-field text in the colour.
+    R"(void main() {
+    float d = texture(uTex, vUv).a;
+    float w = max(fwidth(d), 0.0001) * 0.7;
+    float a = vColor.a * smoothstep(0.5 - w, 0.5 + w, d);
+    oColor = vec4(vColor.rgb * a, a);
+}
+)",
+    // kFlat: the colour alone (plain fills, control ids).
+    R"(void main() {
+    oColor = vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)"};
+constexpr const char* kProgramNames[] = {"widget picture", "widget text", "widget flat"};
 
 Color scaled(Color c, float k, float alpha = 1.0f) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
 
@@ -94,7 +103,8 @@ const std::map<std::string, Color>& blipColors() {
 
 WidgetOverlay::~WidgetOverlay() {
     if (texture_) glDeleteTextures(1, &texture_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -103,10 +113,15 @@ bool WidgetOverlay::init(const std::string& fontFile, std::string& error) {
     if (!atlas_.init(fontFile, error)) return false;
     // Filled piece by piece as pictures and glyphs are first drawn (uploadPending).
     growTexture(kFirstTextureRows);
-    if (!buildProgram(kVertex, kFragment, "widget", program_, error)) return false;
-    uScreen_ = glGetUniformLocation(program_, "uScreen");
-    uAtlas_ = glGetUniformLocation(program_, "uAtlas");
-    uTex_ = glGetUniformLocation(program_, "uTex");
+    for (size_t k = 0; k < std::size(programs_); ++k) {
+        Program& p = programs_[k];
+        if (!buildProgram(kVertex, (std::string(kFragmentHead) + kFragmentBodies[k]).c_str(),
+                          kProgramNames[k], p.id, error))
+            return false;
+        p.uScreen = glGetUniformLocation(p.id, "uScreen");
+        p.uAtlas = glGetUniformLocation(p.id, "uAtlas");
+        p.uTex = glGetUniformLocation(p.id, "uTex");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -118,8 +133,6 @@ bool WidgetOverlay::init(const std::string& fontFile, std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
     glBindVertexArray(0);
     return true;
 }
@@ -178,14 +191,20 @@ void WidgetOverlay::uploadPending() {
                         GL_UNSIGNED_BYTE, u.rgba.data());
 }
 
-void WidgetOverlay::quad(const Rect& r, const AtlasRect& t, Color c, float mode) {
+void WidgetOverlay::quad(const Rect& r, const AtlasRect& t, Color c, QuadKind kind) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0.0f) return;
+    // The white square times a colour is that colour: no picture to sample.
+    if (kind == QuadKind::Picture && t.x == atlas_.white().x && t.y == atlas_.white().y &&
+        t.width == atlas_.white().width && t.height == atlas_.white().height)
+        kind = QuadKind::Flat;
+    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size(), 0});
+    runs_.back().vertexCount += 6;
     const float u0 = static_cast<float>(t.x), u1 = static_cast<float>(t.x + t.width);
     const float vTop = static_cast<float>(t.y), vBottom = static_cast<float>(t.y + t.height);
-    const Vertex bl{r.x, r.y, u0, vBottom, c.r, c.g, c.b, c.a, mode};
-    const Vertex br{r.x + r.width, r.y, u1, vBottom, c.r, c.g, c.b, c.a, mode};
-    const Vertex tl{r.x, r.y + r.height, u0, vTop, c.r, c.g, c.b, c.a, mode};
-    const Vertex tr{r.x + r.width, r.y + r.height, u1, vTop, c.r, c.g, c.b, c.a, mode};
+    const Vertex bl{r.x, r.y, u0, vBottom, c.r, c.g, c.b, c.a};
+    const Vertex br{r.x + r.width, r.y, u1, vBottom, c.r, c.g, c.b, c.a};
+    const Vertex tl{r.x, r.y + r.height, u0, vTop, c.r, c.g, c.b, c.a};
+    const Vertex tr{r.x + r.width, r.y + r.height, u1, vTop, c.r, c.g, c.b, c.a};
     vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
 }
 
@@ -260,8 +279,8 @@ void WidgetOverlay::text(const std::string& utf8, const Rect& r, float pixels, C
                 const Rect q{pen + g.left * k, baseline + (g.top - static_cast<float>(g.height)) * k,
                              static_cast<float>(g.width) * k, static_cast<float>(g.height) * k};
                 quad({q.x + shadow, q.y - shadow, q.width, q.height}, cell, {0, 0.05f, 0.1f, c.a * 0.6f},
-                     1.0f);
-                quad(q, cell, c, 1.0f);
+                     QuadKind::Text);
+                quad(q, cell, c, QuadKind::Text);
             }
             pen += g.advance * k;
         }
@@ -355,8 +374,8 @@ void WidgetOverlay::radar(const World& world, const PlacedWidget& w, float scale
     picture({centre.x - dot, centre.y - dot, 2 * dot, 2 * dot}, "radar_self", {1, 1, 1, 1});
 }
 
-void WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight,
-                          bool blend) {
+int WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight,
+                         bool blend) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDisable(GL_DEPTH_TEST);
@@ -368,27 +387,35 @@ void WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, 
         glDisable(GL_BLEND);
     }
     uploadPending();
-    glUseProgram(program_);
-    glUniform2f(uScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-    glUniform2f(uAtlas_, static_cast<float>(atlas_.width()), static_cast<float>(textureRows_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glUniform1i(uTex_, 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    for (const Run& run : runs_) {
+        const Program& p = programs_[static_cast<size_t>(run.kind)];
+        glUseProgram(p.id);
+        glUniform2f(p.uScreen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+        glUniform2f(p.uAtlas, static_cast<float>(atlas_.width()), static_cast<float>(textureRows_));
+        glUniform1i(p.uTex, 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
+                     static_cast<GLsizei>(run.vertexCount));
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    const auto calls = static_cast<int>(runs_.size());
     vertices_.clear();
+    runs_.clear();
+    return calls;
 }
 
-void WidgetOverlay::drawOverlay(const World& world, int drawableWidth, int drawableHeight) {
+int WidgetOverlay::drawOverlay(const World& world, int drawableWidth, int drawableHeight) {
     const ScreenMetrics screen = ScreenMetrics::of(world.device());
     vertices_.clear();
+    runs_.clear();
     for (const PlacedWidget& w : layoutScreen(world, screen)) widget(world, w, screen.scale());
-    if (!vertices_.empty()) flush(screen.width, screen.height, drawableWidth, drawableHeight, true);
+    return vertices_.empty() ? 0 : flush(screen.width, screen.height, drawableWidth, drawableHeight, true);
 }
 
 std::string WidgetOverlay::checkControlsAsDrawn(const World& world, int drawableWidth, int drawableHeight) {
@@ -396,6 +423,7 @@ std::string WidgetOverlay::checkControlsAsDrawn(const World& world, int drawable
     const std::vector<PlacedWidget> widgets = layoutScreen(world, screen);
     std::vector<const Button*> controls;  // id - 1 -> control
     vertices_.clear();
+    runs_.clear();
     for (const PlacedWidget& w : widgets) {
         if (!w.catchesTouch()) continue;
         uint32_t id = 0;
@@ -405,7 +433,8 @@ std::string WidgetOverlay::checkControlsAsDrawn(const World& world, int drawable
             if (it == controls.end()) controls.push_back(w.control);
         }
         quad(w.rect, atlas_.white(),
-             {static_cast<float>(id & 0xff) / 255.0f, static_cast<float>(id >> 8) / 255.0f, 1, 1}, 2.0f);
+             {static_cast<float>(id & 0xff) / 255.0f, static_cast<float>(id >> 8) / 255.0f, 1, 1},
+             QuadKind::Flat);
     }
     glClearColor(0, 0, 0, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,6 +1,7 @@
 // The 2D layer over the 3D view with OpenGL ES 3.0: every widget of
 // eng::layoutScreen() in its order, as quads of one atlas texture (pictures, plain
-// colours and distance-field text) sent in a single draw call per frame.
+// colours and distance-field text) in their order, one draw call for each run of
+// quads of one kind (each kind has its own shader).
 //
 // Looks: a held control is darker and slightly smaller; a control that is not
 // interactable is dimmed with a lock over it; a Button without an Image is drawn as
@@ -11,6 +12,7 @@
 // Needs a current GLES 3 context for its whole life. Reads the world only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,7 +37,7 @@ public:
     // and glyphs go into the atlas when first drawn. False with `error` naming what failed.
     bool init(const std::string& fontFile, std::string& error);
 
-    void drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;
+    int drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;
     // Presses go through the world (engine/widgets/screen_pointer.h), so the window
     // presses nothing itself.
     Button* controlAt(World&, glm::vec2) override { return nullptr; }
@@ -60,8 +62,10 @@ public:
     std::string checkReplacedPictures() const;
 
     struct Vertex {
-        float x, y, u, v, r, g, b, a, mode;
+        float x, y, u, v, r, g, b, a;
     };
+    // What a quad shows, and so which shader draws it.
+    enum class QuadKind : uint8_t { Picture, Text, Flat, Count };
 
 private:
     // The texture holds the atlas's top rows only, as many as are in use, doubling
@@ -69,18 +73,29 @@ private:
     static constexpr int kFirstTextureRows = 256;
     void growTexture(int rows);
     void uploadPending();
-    void flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight, bool blend);
-    void quad(const Rect& r, const AtlasRect& tex, Color c, float mode = 0.0f);
+    // Draws the quads gathered since the last flush; returns the number of draw calls.
+    int flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight, bool blend);
+    void quad(const Rect& r, const AtlasRect& tex, Color c, QuadKind kind = QuadKind::Picture);
     void picture(const Rect& r, const std::string& name, Color c);
     void text(const std::string& utf8, const Rect& r, float pixels, Color c, int align, float scale);
     void widget(const World& world, const PlacedWidget& w, float scale);
     void radar(const World& world, const PlacedWidget& w, float scale);
 
     WidgetAtlas atlas_;
-    unsigned texture_ = 0, program_ = 0, vao_ = 0, vbo_ = 0;
+    struct Program {
+        unsigned id = 0;
+        int uScreen = -1, uAtlas = -1, uTex = -1;
+    };
+    // Consecutive quads of one kind, drawn together.
+    struct Run {
+        QuadKind kind;
+        size_t firstVertex, vertexCount;
+    };
+    unsigned texture_ = 0, vao_ = 0, vbo_ = 0;
+    Program programs_[static_cast<size_t>(QuadKind::Count)];
     int textureRows_ = 0;
-    int uScreen_ = -1, uAtlas_ = -1, uTex_ = -1;
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
     std::map<std::string, Picture> replaced_;
     std::set<std::string> warned_;
     std::set<std::string> late_, wanted_;
