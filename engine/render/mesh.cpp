@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -231,6 +232,23 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
     }
     finish(m);
     return m;
+}
+
+const MeshBox& meshBox(MeshKind kind) {
+    static const std::vector<MeshBox> boxes = [] {
+        std::vector<MeshBox> out;
+        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+            glm::vec3 lo(1e30f), hi(-1e30f);
+            for (int d = 0; d < static_cast<int>(Detail::Count); ++d) {
+                const Mesh m = buildMesh(static_cast<MeshKind>(k), static_cast<Detail>(d));
+                lo = glm::min(lo, m.boundsMin);
+                hi = glm::max(hi, m.boundsMax);
+            }
+            out.push_back({(lo + hi) * 0.5f, (hi - lo) * 0.5f});
+        }
+        return out;
+    }();
+    return boxes[static_cast<size_t>(kind)];
 }
 
 }  // namespace eng

@@ -55,6 +55,13 @@ enum class Detail : uint8_t {
 
 Mesh buildMesh(MeshKind kind, Detail detail = Detail::Full);
 
+// The box around a mesh's vertices at every detail, in the mesh's own space: its
+// centre and half its size along each axis.
+struct MeshBox {
+    glm::vec3 centre{0.0f}, half{0.5f};
+};
+const MeshBox& meshBox(MeshKind kind);
+
 // Height of the seabed relief at (x, z) in the seabed mesh's own space.
 float seabedHeight(float x, float z);
 

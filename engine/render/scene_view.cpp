@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/world.h"
+#include "engine/render/mesh.h"
 #include "engine/render/model_motion.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/transform_history.h"
@@ -54,6 +55,21 @@ Detail detailFor(const glm::mat4& transform, const glm::mat4& view, float pixels
     if (distance <= radius) return Detail::Full;
     const float pixels = radius * pixelsPerUnit / distance;
     return pixels >= 40.0f ? Detail::Full : pixels >= 2.5f ? Detail::Half : Detail::Quarter;
+}
+
+// Whether any of a part could show: its mesh's box, moved by `transform`, lies in a
+// sphere that reaches into the view and, for a lit part, nearer than `fogEnd`, where the
+// fog leaves less than 1/1024 of a colour. The water's waves move it in the shader, and
+// glowing parts never fade fully into the fog, so only the view culls those.
+bool partSeen(const glm::mat4& transform, const MeshBox& box, Material material, const Frustum& frustum,
+              glm::vec3 eye, float fogEnd) {
+    if (material == Material::Water) return true;
+    const glm::vec3 centre(transform * glm::vec4(box.centre, 1.0f));
+    const float radius = glm::length(glm::vec3(transform[0])) * box.half.x +
+                         glm::length(glm::vec3(transform[1])) * box.half.y +
+                         glm::length(glm::vec3(transform[2])) * box.half.z;
+    if (material == Material::Lit && glm::length(centre - eye) - radius > fogEnd) return false;
+    return frustum.sees(centre, radius);
 }
 
 DrawPose poseOf(const GameObject& o, const TransformHistory* history, float alpha) {
@@ -112,6 +128,8 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
     setLight(v);
     const Frustum frustum(v.projection * v.view);
     const float pixelsPerUnit = v.projection[1][1] * 0.5f * static_cast<float>(size.y);
+    // exp(-(d * density)^2) < 1/1024 beyond this distance.
+    const float fogEnd = std::sqrt(std::log(1024.0f)) / std::max(v.fogDensity, 1e-6f);
 
     for (GameObject* o : objects) {
         if (!o->activeInHierarchy()) continue;
@@ -141,6 +159,10 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
             item.mesh = p.mesh;
             item.material = p.material;
             item.transform = base * partMatrix(p, motion);
+            if (!partSeen(item.transform, meshBox(p.mesh), p.material, frustum, v.eye, fogEnd)) {
+                ++v.partsCulled;
+                continue;
+            }
             item.detail = detailFor(item.transform, v.view, pixelsPerUnit);
             item.mirrored = glm::determinant(glm::mat3(item.transform)) < 0.0f;
             item.color = p.paint == Paint::Body ? glm::vec4(glm::vec3(paint) * p.color, paint.a)

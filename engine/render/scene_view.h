@@ -1,7 +1,7 @@
 // What one drawn frame shows, worked out from the world without any GL: the camera,
-// the light and fog, and the list of parts to draw (culled, the translucent ones
-// sorted back to front, each with the mesh detail its size on screen needs). A renderer
-// turns a SceneView into draw calls.
+// the light and fog, and the list of parts to draw (culled by object and by part, parts
+// also where the fog hides them; the translucent ones sorted back to front; each with
+// the mesh detail its size on screen needs). A renderer turns a SceneView into draw calls.
 //
 // Camera choice: the 3D view is seen from the enabled Camera on an active object
 // with the lowest depth (the first in creation order among equals). Cameras of a
@@ -56,6 +56,7 @@ struct SceneView {
     std::vector<DrawItem> translucent;  // back to front
     std::vector<ObjectId> owners;       // the object of each Renderer drawn
     int objectsDrawn = 0, objectsCulled = 0;
+    int partsCulled = 0;  // parts of drawn objects out of view or lost in the fog
 };
 
 // Fills `out` for a drawable of `size` pixels. `history` may be null (poses now);

@@ -7,6 +7,7 @@
 
 #include "app/state_dump.h"
 #include "engine/animation/animation.h"
+#include "engine/render/model.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_view.h"
 #include "engine/render/transform_history.h"
@@ -67,6 +68,48 @@ TEST_F(SceneViewTest, CullsWhatIsOutsideTheViewAndHidesClearColours) {
     build();
     EXPECT_EQ(drawnNames(), (std::vector<std::string>{"Ahead", "EdgeOfView"}));
     EXPECT_EQ(view.objectsCulled, 2);
+}
+
+TEST_F(SceneViewTest, PartsOfAWideModelOutOfViewOrLostInTheFogAreNotDrawn) {
+    // The seabed's rocks and weed spread over 320 units: from its middle, looking along
+    // +Z, those behind the camera are out of view.
+    thing("Sea", "water_surface", {0, 0, 0});
+    camera("Cam", {0, -80, 0}, 0);
+    thing("Floor", "seabed", {0, -97, 0});
+    build();
+    const size_t parts = eng::modelFor("seabed").parts.size();
+    EXPECT_GT(view.partsCulled, 0);
+    EXPECT_EQ(view.opaque.size() + static_cast<size_t>(view.partsCulled), parts);
+    bool floorKept = false;
+    for (const eng::DrawItem& d : view.opaque) {
+        floorKept = floorKept || d.mesh == eng::MeshKind::Seabed;
+        // Rocks and weed are a few units across: none kept lies well behind the eye.
+        if (d.mesh != eng::MeshKind::Seabed) {
+            EXPECT_GT((view.view * d.transform[3]).z, -12.0f);
+        }
+    }
+    EXPECT_TRUE(floorKept) << "the floor itself reaches into the view";
+
+    // Under water the fog hides a lit model 300 units away, not one 150 away; the same
+    // distances in the clearer air show both. Glowing parts never fade out.
+    world.find("Floor")->setActive(false);
+    eng::GameObject* nearRock = thing("Near", "rock", {});
+    eng::GameObject* farRock = thing("Far", "rock", {});
+    eng::GameObject* farGlow = thing("FarGlow", "splash", {});
+    for (const auto& [y, farDrawn] : {std::pair{-80.0f, false}, std::pair{40.0f, true}}) {
+        world.find("Cam")->setPosition({0, y, 0});
+        nearRock->setPosition({0, y, 150});
+        farRock->setPosition({0, y, 300});
+        farGlow->setPosition({0, y, 300});
+        build();
+        std::map<std::string, size_t> opaque, translucent;
+        for (const eng::DrawItem& d : view.opaque) ++opaque[world.objectAt(view.owners[d.owner - 1])->name()];
+        for (const eng::DrawItem& d : view.translucent)
+            ++translucent[world.objectAt(view.owners[d.owner - 1])->name()];
+        EXPECT_EQ(opaque["Near"], 3u) << "camera at y " << y;
+        EXPECT_EQ(opaque["Far"], farDrawn ? 3u : 0u) << "camera at y " << y;
+        EXPECT_GT(translucent["FarGlow"], 0u) << "camera at y " << y;
+    }
 }
 
 TEST_F(SceneViewTest, PartsSeenSmallGetCoarserMeshesAndMirroredOnesAreMarked) {
