@@ -223,8 +223,11 @@ private:
 
     void drawFrame(float alpha) {
         const glm::ivec2 size = window_.drawableSize();
+        // Under an opaque picture over the whole screen (a loading screen) the 3D pass
+        // would not show: the frame is only cleared under it.
+        const bool hidden = overlay_ && overlay_->layOut(world_, size.x, size.y);
         eng::buildSceneView(world_, &history_, alpha, size, view_);
-        stats_ = renderer_.draw(view_, size);
+        stats_ = renderer_.draw(hidden ? eng::SceneView{} : view_, size);
         if (!overlay_) return;
         stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         // A level picture seen for the first time is rendered now, and the frame again,

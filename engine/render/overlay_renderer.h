@@ -25,6 +25,10 @@ public:
     // The GL context is current. Errors of its own (a missing picture) it reports to
     // the world's log as warnings; it never throws. Returns the draw calls it made.
     virtual int drawOverlay(const World& world, int drawableWidth, int drawableHeight) = 0;
+    // Lays out this frame's overlay ahead of the 3D pass; true when opaque pictures
+    // cover the whole drawable, so nothing of the 3D pass would show. The next
+    // drawOverlay draws what was laid out.
+    virtual bool layOut(const World& world, int drawableWidth, int drawableHeight) { return false; }
     // The topmost usable control at `pixel`, or nullptr.
     virtual Button* controlAt(World& world, glm::vec2 pixel) { return nullptr; }
 };

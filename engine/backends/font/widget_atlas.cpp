@@ -44,6 +44,28 @@ bool WidgetAtlas::Skyline::place(int w, int h, AtlasRect& out) {
     return true;
 }
 
+namespace {
+
+// `rgba` (w x h texels) inside a one-texel frame of copies of its edge texels.
+std::vector<uint8_t> framed(const std::vector<uint8_t>& rgba, int w, int h) {
+    std::vector<uint8_t> out(static_cast<size_t>((w + 2) * (h + 2) * 4));
+    for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w + 2; ++x) {
+            const int sx = std::clamp(x - 1, 0, w - 1), sy = std::clamp(y - 1, 0, h - 1);
+            std::copy_n(&rgba[static_cast<size_t>((sy * w + sx) * 4)], 4,
+                        &out[static_cast<size_t>((y * (w + 2) + x) * 4)]);
+        }
+    return out;
+}
+
+bool allOpaque(const std::vector<uint8_t>& rgba, int w, int h) {
+    for (size_t i = 3; i < static_cast<size_t>(w * h * 4); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+}  // namespace
+
 bool WidgetAtlas::init(const std::string& fontFile, std::string& error) {
     if (!font_.load(fontFile, error)) return false;
     // A white square (not a single texel, so filtering at its edges stays white).
@@ -51,7 +73,7 @@ bool WidgetAtlas::init(const std::string& fontFile, std::string& error) {
         error = "the widget atlas has no room for its white square";
         return false;
     }
-    white_ = {white_.x + 1, white_.y + 1, 2, 2};
+    white_ = {white_.x + 1, white_.y + 1, 2, 2, true};
     return true;
 }
 
@@ -61,12 +83,18 @@ bool WidgetAtlas::put(int w, int h, std::vector<uint8_t> rgba, AtlasRect& out) {
     return true;
 }
 
+bool WidgetAtlas::putPicture(int w, int h, const std::vector<uint8_t>& rgba, AtlasRect& out) {
+    if (!put(w + 2, h + 2, framed(rgba, w, h), out)) return false;
+    out = {out.x + 1, out.y + 1, w, h, allOpaque(rgba, w, h)};
+    return true;
+}
+
 const AtlasRect* WidgetAtlas::picture(const std::string& name) {
     if (const auto it = pictures_.find(name); it != pictures_.end()) return &it->second;
     Picture p;
     if (!makePicture(name, p) || p.width <= 0 || p.height <= 0) return nullptr;
     AtlasRect r;
-    if (!put(p.width, p.height, std::move(p.rgba), r)) return nullptr;
+    if (!putPicture(p.width, p.height, p.rgba, r)) return nullptr;
     return &pictures_.emplace(name, r).first->second;
 }
 
@@ -78,11 +106,11 @@ bool WidgetAtlas::replace(const std::string& name, const Picture& p) {
     const auto it = pictures_.find(name);
     if (it == pictures_.end()) {
         AtlasRect r;
-        if (!put(p.width, p.height, p.rgba, r)) return false;
+        if (!putPicture(p.width, p.height, p.rgba, r)) return false;
         pictures_.emplace(name, r);
         return true;
     }
-    const AtlasRect& r = it->second;
+    AtlasRect& r = it->second;
     std::vector<uint8_t> px(static_cast<size_t>(r.width * r.height * 4));
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
@@ -90,7 +118,8 @@ bool WidgetAtlas::replace(const std::string& name, const Picture& p) {
             std::copy_n(&p.rgba[static_cast<size_t>((sy * p.width + sx) * 4)], 4,
                         &px[static_cast<size_t>((y * r.width + x) * 4)]);
         }
-    pending_.push_back({r, std::move(px)});
+    r.opaque = allOpaque(px, r.width, r.height);
+    pending_.push_back({{r.x - 1, r.y - 1, r.width + 2, r.height + 2}, framed(px, r.width, r.height)});
     return true;
 }
 

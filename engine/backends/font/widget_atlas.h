@@ -5,7 +5,9 @@
 // Filled on demand: a picture is made, and a glyph's field rasterised, the first time
 // it is asked for, and placed in a free part of the atlas. The pixels of what was
 // placed wait in pending() until the owner of the texture uploads them; the atlas
-// keeps no copy of the whole texture. Atlas pixels have rows from the top.
+// keeps no copy of the whole texture. Atlas pixels have rows from the top. A picture
+// sits in a frame of copies of its edge texels (its rect is the inside), so filtering
+// at its edges never takes in a neighbour.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@ namespace eng {
 
 struct AtlasRect {
     int x = 0, y = 0, width = 0, height = 0;  // pixels, y from the top
+    bool opaque = false;                      // every texel fully opaque (pictures, the white square)
 };
 
 // Pixels placed in the atlas and not yet uploaded: `rgba` holds rect.width x
@@ -74,6 +77,8 @@ public:
     };
 
 private:
+    // A picture of w x h texels placed in its frame; `out` is the inside.
+    bool putPicture(int w, int h, const std::vector<uint8_t>& rgba, AtlasRect& out);
     bool put(int w, int h, std::vector<uint8_t> rgba, AtlasRect& out);
 
     FontAtlas font_;

@@ -197,6 +197,13 @@ void WidgetOverlay::quad(const Rect& r, const AtlasRect& t, Color c, QuadKind ki
     if (kind == QuadKind::Picture && t.x == atlas_.white().x && t.y == atlas_.white().y &&
         t.width == atlas_.white().width && t.height == atlas_.white().height)
         kind = QuadKind::Flat;
+    if (t.opaque && c.a >= 1.0f && kind != QuadKind::Text && r.x <= 0 && r.y <= 0 &&
+        r.x + r.width >= cover_.x && r.y + r.height >= cover_.y) {
+        // Over the whole screen: nothing drawn before it shows.
+        vertices_.clear();
+        runs_.clear();
+        covered_ = true;
+    }
     if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size(), 0});
     runs_.back().vertexCount += 6;
     const float u0 = static_cast<float>(t.x), u1 = static_cast<float>(t.x + t.width);
@@ -410,11 +417,22 @@ int WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, i
     return calls;
 }
 
-int WidgetOverlay::drawOverlay(const World& world, int drawableWidth, int drawableHeight) {
+bool WidgetOverlay::layOut(const World& world, int drawableWidth, int drawableHeight) {
     const ScreenMetrics screen = ScreenMetrics::of(world.device());
     vertices_.clear();
     runs_.clear();
+    covered_ = false;
+    cover_ = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
     for (const PlacedWidget& w : layoutScreen(world, screen)) widget(world, w, screen.scale());
+    cover_ = {1e30f, 1e30f};
+    laidOut_ = true;
+    return covered_;
+}
+
+int WidgetOverlay::drawOverlay(const World& world, int drawableWidth, int drawableHeight) {
+    if (!laidOut_) layOut(world, drawableWidth, drawableHeight);
+    laidOut_ = false;
+    const ScreenMetrics screen = ScreenMetrics::of(world.device());
     return vertices_.empty() ? 0 : flush(screen.width, screen.height, drawableWidth, drawableHeight, true);
 }
 
@@ -422,6 +440,7 @@ std::string WidgetOverlay::checkControlsAsDrawn(const World& world, int drawable
     const ScreenMetrics screen = ScreenMetrics::of(world.device());
     const std::vector<PlacedWidget> widgets = layoutScreen(world, screen);
     std::vector<const Button*> controls;  // id - 1 -> control
+    laidOut_ = false;
     vertices_.clear();
     runs_.clear();
     for (const PlacedWidget& w : widgets) {

@@ -37,6 +37,7 @@ public:
     // and glyphs go into the atlas when first drawn. False with `error` naming what failed.
     bool init(const std::string& fontFile, std::string& error);
 
+    bool layOut(const World& world, int drawableWidth, int drawableHeight) override;
     int drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;
     // Presses go through the world (engine/widgets/screen_pointer.h), so the window
     // presses nothing itself.
@@ -96,6 +97,10 @@ private:
     int textureRows_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    // While laying out a frame: the screen's size (screen units), which an opaque
+    // quad must cover to hide what lies under it; whether one did.
+    glm::vec2 cover_{1e30f, 1e30f};
+    bool covered_ = false, laidOut_ = false;
     std::map<std::string, Picture> replaced_;
     std::set<std::string> warned_;
     std::set<std::string> late_, wanted_;

@@ -2,6 +2,8 @@
 // letters the game writes, and a missing font is a clear error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/backends/font/font_atlas.h"
 
 namespace {
@@ -137,9 +139,10 @@ TEST(WidgetAtlas, ReplacesPicturesInPlaceOrAtTheirOwnSize) {
     atlas.takePending();
     ASSERT_TRUE(atlas.replace("level_1", big));
     ASSERT_EQ(atlas.pending().size(), 1u);
-    EXPECT_EQ(atlas.pending()[0].rect.x, painted.x);
-    EXPECT_EQ(atlas.pending()[0].rect.width, painted.width);
-    EXPECT_EQ(atlas.pending()[0].rgba.size(), static_cast<size_t>(painted.width * painted.height * 4));
+    EXPECT_EQ(atlas.pending()[0].rect.x, painted.x - 1) << "in its frame";
+    EXPECT_EQ(atlas.pending()[0].rect.width, painted.width + 2);
+    EXPECT_EQ(atlas.pending()[0].rgba.size(),
+              static_cast<size_t>((painted.width + 2) * (painted.height + 2) * 4));
     EXPECT_EQ(atlas.pending()[0].rgba[0], 200);
     atlas.takePending();
     ASSERT_TRUE(atlas.replace("level_2", big));
@@ -147,6 +150,49 @@ TEST(WidgetAtlas, ReplacesPicturesInPlaceOrAtTheirOwnSize) {
     EXPECT_TRUE(apart(*atlas.picture("level_2"), painted));
     EXPECT_FALSE(atlas.replace("no such picture", big));
     EXPECT_FALSE(atlas.replace("level_3", eng::Picture{}));
+}
+
+// Each picture sits in a frame of copies of its edge texels, so a filtered edge never
+// takes in its neighbour; whether every texel is opaque is known (a picture that covers
+// the screen then hides what is under it).
+TEST(WidgetAtlas, PicturesSitInAFrameOfTheirEdgeTexelsAndKnowWhetherTheyAreOpaque) {
+    eng::WidgetAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.init(eng::defaultFontFile(), error)) << error;
+    EXPECT_TRUE(atlas.white().opaque);
+    atlas.takePending();
+    for (const auto& [name, opaque] : {std::pair{"loading_1", true}, std::pair{"dot", false}}) {
+        const eng::AtlasRect r = *atlas.picture(name);
+        EXPECT_EQ(r.opaque, opaque) << name;
+        const std::vector<eng::AtlasUpload> up = atlas.takePending();
+        ASSERT_EQ(up.size(), 1u) << name;
+        const eng::AtlasRect& f = up[0].rect;
+        ASSERT_EQ(f.x + 1, r.x);
+        ASSERT_EQ(f.y + 1, r.y);
+        ASSERT_EQ(f.width, r.width + 2);
+        ASSERT_EQ(f.height, r.height + 2);
+        const auto texel = [&](int x, int y) {
+            const size_t i = static_cast<size_t>((y * f.width + x) * 4);
+            return std::vector<uint8_t>(up[0].rgba.begin() + static_cast<long>(i),
+                                        up[0].rgba.begin() + static_cast<long>(i) + 4);
+        };
+        const int w = f.width - 1, h = f.height - 1;
+        for (int x = 0; x <= w; ++x) {
+            const int inside = std::clamp(x, 1, w - 1);
+            EXPECT_EQ(texel(x, 0), texel(inside, 1)) << name << " top, x " << x;
+            EXPECT_EQ(texel(x, h), texel(inside, h - 1)) << name << " bottom, x " << x;
+        }
+        for (int y = 1; y < h; ++y) {
+            EXPECT_EQ(texel(0, y), texel(1, y)) << name << " left, y " << y;
+            EXPECT_EQ(texel(w, y), texel(w - 1, y)) << name << " right, y " << y;
+        }
+    }
+    eng::Picture seeThrough;
+    seeThrough.width = seeThrough.height = 4;
+    seeThrough.rgba.assign(4 * 4 * 4, 255);
+    seeThrough.rgba[3] = 254;
+    ASSERT_TRUE(atlas.replace("loading_1", seeThrough));
+    EXPECT_FALSE(atlas.picture("loading_1")->opaque) << "a replaced picture is looked at again";
 }
 
 }  // namespace
