@@ -30,6 +30,9 @@ public:
     // button goes down or up when `button` says so, as events of the window's own input.
     enum class MouseButton { None, Down, Up };
     virtual std::string mouse(glm::vec2 pixel, MouseButton button) = 0;
+    // A key of the window's keyboard by its SDL name ("Space", "D", "Left", "Escape")
+    // goes down or up, as an event of the window's own input.
+    virtual std::string key(const std::string& name, bool down) = 0;
 };
 
 // Thrown by CommandContext::bad and ::fail; the runner reports it with the line.

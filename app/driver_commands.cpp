@@ -353,6 +353,16 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args&) {
          windowMouse(c, c.world().input().mousePosition(), FrameView::MouseButton::Up);
      }},
+    {"window key", "NAME down|up",
+     "a key of the window's keyboard (Space, D, Left, Up, Escape...) goes down or up, through the window's "
+     "own "
+     "input (windowed runs)",
+     [](Ctx& c, const Args& a) {
+         const bool down = a[1] == "down";
+         if (!down && a[1] != "up") c.bad("expected down or up after the key's name, got '" + a[1] + "'");
+         const std::string error = frames(c).key(a[0], down);
+         if (!error.empty()) c.bad(error);
+     }},
     {"screenshot", "FILE", "write a PNG of the drawn frame (windowed runs)",
      [](Ctx& c, const Args& a) {
          const std::string error = frames(c).screenshot(a[0]);

@@ -312,15 +312,34 @@ private:
             e.button.y = y;
             if (SDL_PushEvent(&e) < 0) return std::string("the mouse event was refused: ") + SDL_GetError();
         }
-        // Only the script's own events: the script stays the run's one source of input.
-        window_.pollEvents([this](const SDL_Event& ev) {
-            const bool scripted = ev.type == SDL_MOUSEMOTION ? ev.motion.windowID == kScriptedEvent
-                                  : ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP
-                                      ? ev.button.windowID == kScriptedEvent
-                                      : false;
-            if (scripted) router_->handle(ev);
-        });
+        routeScriptedEvents();
         return "";
+    }
+
+    std::string key(const std::string& name, bool down) {
+        const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+        if (code == SDLK_UNKNOWN)
+            return "unknown key '" + name + "' (SDL key names such as Space, D, Left, Escape)";
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = kScriptedEvent;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = code;
+        if (SDL_PushEvent(&e) < 0) return std::string("the key event was refused: ") + SDL_GetError();
+        routeScriptedEvents();
+        return "";
+    }
+
+    // Only the script's own events: the script stays the run's one source of input.
+    void routeScriptedEvents() {
+        window_.pollEvents([this](const SDL_Event& ev) {
+            const Uint32 id = ev.type == SDL_MOUSEMOTION ? ev.motion.windowID
+                              : ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP
+                                  ? ev.button.windowID
+                              : ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP ? ev.key.windowID
+                                                                               : 0;
+            if (id == kScriptedEvent) router_->handle(ev);
+        });
     }
 
     eng::Button* controlAt(glm::vec2 pixel) {
@@ -402,6 +421,7 @@ private:
         }
         std::string levelPictures() override { return levelPicturesNotBlank(game_.overlay_.get()); }
         std::string mouse(glm::vec2 pixel, MouseButton button) override { return game_.mouse(pixel, button); }
+        std::string key(const std::string& name, bool down) override { return game_.key(name, down); }
 
     private:
         WindowedGame& game_;

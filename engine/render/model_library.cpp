@@ -81,9 +81,9 @@ void shark(Model& m, SharkLook look) {
                  PartRole::Tail, tailPivot),
             // Tapering blades swept back from the end of the stock: a tall upper lobe that
             // rises behind the back, and a short lower one.
-            role(shaded(part(MeshKind::Cone, {0, 0.75f, -3.85f}, {0.22f, 0.6f, 1.7f}, {-130, 0, 0}), 1.35f),
+            role(shaded(part(MeshKind::Cone, {0, 0.75f, -3.85f}, {0.22f, 0.6f, 1.7f}, {-130, 0, 0}), 1.5f),
                  PartRole::Tail, tailPivot),  // upper lobe
-            role(shaded(part(MeshKind::Cone, {0, -0.4f, -3.6f}, {0.14f, 0.45f, 0.9f}, {130, 0, 0}), 1.35f),
+            role(shaded(part(MeshKind::Cone, {0, -0.4f, -3.6f}, {0.14f, 0.45f, 0.9f}, {130, 0, 0}), 1.5f),
                  PartRole::Tail, tailPivot),  // lower lobe
             dorsal,
             part(MeshKind::Fin, {0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, -110}),  // pectorals
