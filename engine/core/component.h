@@ -33,7 +33,7 @@ public:
         return ::operator new(size, alignment);
     }
     static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) {
-        ::operator delete(memory, size, alignment);
+        ::operator delete(memory, alignment);
     }
 
     GameObject& gameObject() const { return *owner_; }

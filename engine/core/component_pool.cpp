@@ -12,6 +12,13 @@
 
 namespace eng {
 
+#ifdef TB_POOL_BYPASSED
+
+void* ComponentPool::allocate(std::size_t size) { return ::operator new(size); }
+void ComponentPool::release(void* memory, std::size_t) { ::operator delete(memory); }
+
+#else
+
 namespace {
 
 constexpr std::size_t kClasses = ComponentPool::kLargestPooled / ComponentPool::kGranule;
@@ -39,9 +46,6 @@ std::size_t classOf(std::size_t size) {
 }  // namespace
 
 void* ComponentPool::allocate(std::size_t size) {
-#ifdef TB_POOL_BYPASSED
-    return ::operator new(size);
-#else
     if (size == 0) size = 1;
     if (size > kLargestPooled) return ::operator new(size);
     SizeClass& sc = sizeClasses[classOf(size)];
@@ -57,21 +61,18 @@ void* ComponentPool::allocate(std::size_t size) {
     void* memory = sc.next;
     sc.next += slotBytes;
     return memory;
-#endif
 }
 
 void ComponentPool::release(void* memory, std::size_t size) {
-#ifdef TB_POOL_BYPASSED
-    ::operator delete(memory, size);
-#else
     if (size == 0) size = 1;
     if (size > kLargestPooled) {
-        ::operator delete(memory, size);
+        ::operator delete(memory);
         return;
     }
     SizeClass& sc = sizeClasses[classOf(size)];
     sc.freed = new (memory) FreeSlot{sc.freed};
-#endif
 }
+
+#endif
 
 }  // namespace eng
