@@ -14,6 +14,7 @@
 #include "engine/core/world_internal.h"
 #include "engine/scene/field_traits.h"
 #include "engine/scene/object_path.h"
+#include "engine/scene/plain_scene.h"
 #include "engine/scene/registry.h"
 
 namespace eng {
@@ -86,7 +87,8 @@ public:
     std::string message;
 };
 
-Json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
+// The file's text as it stands.
+std::string readJsonText(const std::filesystem::path& file, const std::string& shown) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(shown + ": cannot read the file");
     in.seekg(0, std::ios::end);
@@ -95,6 +97,11 @@ Json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
     std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
     if (size < 0 || !in.read(text.data(), static_cast<std::streamsize>(text.size())))
         throw LoadError(shown + ": cannot read the file");
+    return text;
+}
+
+// The document in `text`; refused when its brackets nest too deep or it is not JSON.
+Json parseJsonText(const std::string& text, const std::string& shown) {
     if (const size_t deep = tooDeepAt(text); deep != std::string::npos)
         throw LoadError(shown + ":" + lineColumn(text, deep) + ": brackets nest deeper than " +
                         std::to_string(kMaxJsonDepth) + " levels");
@@ -105,6 +112,10 @@ Json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
         throw LoadError(shown + ":" + lineColumn(text, at) + ": not valid JSON: " + sax.message);
     }
     return doc;
+}
+
+Json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
+    return parseJsonText(readJsonText(file, shown), shown);
 }
 
 bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
@@ -463,16 +474,22 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
     const std::string file = name + ".json";
     created.clear();
     Json objects;
+    PlainScene plain;
+    bool isPlain = false;
     try {
         if (!isValidContentName(name))
             throw LoadError("\"" + name + "\" is not a scene name (letters, digits, blank, _ or -)");
         if (!hasScene(name))
             throw LoadError("no scene named \"" + name + "\" (no file " + file + " in " + root_.string() +
                             ")");
-        std::set<std::string> bases;
-        Expander expander(root_, file, maxObjects_);
-        size_t count = 0;
-        objects = sceneObjects(root_, readJsonFile(root_ / file, file), file, bases, expander, count);
+        const std::string text = readJsonText(root_ / file, file);
+        isPlain = streaming_ && readPlainScene(text, maxObjects_, plain);
+        if (!isPlain) {
+            std::set<std::string> bases;
+            Expander expander(root_, file, maxObjects_);
+            size_t count = 0;
+            objects = sceneObjects(root_, parseJsonText(text, file), file, bases, expander, count);
+        }
     } catch (const LoadError& e) {
         error = e.what();
         return false;
@@ -480,6 +497,7 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
         error = file + ": " + e.what();
         return false;
     }
+    if (isPlain) return buildPlain(world, plain, file, created, error);
     return buildObjects(world, objects, file, false, created, error);
 }
 
@@ -606,6 +624,75 @@ bool SceneLibrary::buildObjects(World& world, const Json& objects, const std::st
         for (GameObject* r : roots) world.destroy(r);
         created.clear();
         return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Where the full reader's errors place a component: objects[0].children[2] "Name".components[1] Class
+std::string plainComponentPath(const PlainScene& scene, const PlainComponent& c) {
+    std::vector<const PlainObject*> chain;
+    for (int i = c.object; i >= 0; i = scene.objects[static_cast<size_t>(i)].parent)
+        chain.push_back(&scene.objects[static_cast<size_t>(i)]);
+    std::string at;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const PlainObject& o = **it;
+        at += (o.parent < 0 ? "objects[" : ".children[") + std::to_string(o.index) + "] \"" + o.name + "\"";
+    }
+    return at + ".components[" + std::to_string(c.index) + "] " + c.info->name;
+}
+
+}  // namespace
+
+bool SceneLibrary::buildPlain(World& world, const PlainScene& scene, const std::string& file,
+                              std::vector<GameObject*>& created, std::string& error) const {
+    std::vector<GameObject*> roots;
+    std::vector<Component*> components;
+    components.reserve(scene.components.size());
+    created.reserve(scene.objects.size());
+    size_t next = 0;  // the first component not yet added
+    for (size_t i = 0; i < scene.objects.size(); ++i) {
+        const PlainObject& o = scene.objects[i];
+        GameObject* parent = o.parent < 0 ? nullptr : created[static_cast<size_t>(o.parent)];
+        GameObject* obj = internals(world).createObjectDeferred(o.name, parent);
+        created.push_back(obj);
+        if (!parent) roots.push_back(obj);
+        if (o.hasTag) obj->setTag(o.tag);
+        if (o.hasActive) obj->setActive(o.active);
+        if (o.hasSurvives && !parent) obj->setSurvivesSceneLoad(o.survives);
+        if (o.hasPosition) obj->setLocalPosition(o.position);
+        if (o.hasRotation) obj->setLocalEulerAngles(o.rotation);
+        if (o.hasScale) obj->setLocalScale(o.scale);
+        for (; next < scene.components.size() && scene.components[next].object == static_cast<int>(i);
+             ++next) {
+            const PlainComponent& c = scene.components[next];
+            Component* comp = obj->addComponent(c.info->name);
+            if (c.hasEnabled) comp->setEnabled(c.enabled);
+            components.push_back(comp);
+        }
+    }
+    const std::map<const GameObject*, GameObject*> noPrefabs;
+    Resolver resolver(created, noPrefabs, *this, nullptr);
+    for (size_t k = 0; k < components.size(); ++k) {
+        const PlainComponent& c = scene.components[k];
+        for (size_t f = c.firstField; f < c.firstField + c.fieldCount; ++f) {
+            const PlainField& field = scene.fields[f];
+            bool failed = true;
+            try {
+                field.info->set(*components[k], field.value, resolver);
+                failed = false;
+            } catch (const FieldError& e) {
+                error = file + ": " + plainComponentPath(scene, c) + "." + field.key + ": " + e.what();
+            } catch (const Json::exception& e) {
+                error = file + ": " + e.what();
+            }
+            if (failed) {
+                for (GameObject* r : roots) world.destroy(r);
+                created.clear();
+                return false;
+            }
+        }
     }
     return true;
 }
