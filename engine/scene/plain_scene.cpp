@@ -394,53 +394,47 @@ private:
         return true;
     }
 
-    bool object(int depth) {
-        if (depth > kMaxBrackets || !reader_.start_object()) return false;
+    // The entries of an object or array, from its opening bracket at p_ to `close`, each
+    // read by `entry`.
+    template <class Entry>
+    bool entries(char close, Entry entry) {
         ++p_;
         skipBlanks();
-        if (at('}')) {
+        if (at(close)) {
             ++p_;
-            return reader_.end_object();
+            return true;
         }
         for (;;) {
             skipBlanks();
-            if (!at('"') || !text(buffer_) || !reader_.key(buffer_)) return false;
-            skipBlanks();
-            if (!at(':')) return false;
-            ++p_;
-            skipBlanks();
-            if (!value(depth)) return false;
+            if (!entry()) return false;
             skipBlanks();
             if (at(',')) {
                 ++p_;
                 continue;
             }
-            if (!at('}')) return false;
+            if (!at(close)) return false;
             ++p_;
-            return reader_.end_object();
+            return true;
         }
+    }
+
+    bool object(int depth) {
+        if (depth > kMaxBrackets || !reader_.start_object()) return false;
+        return entries('}',
+                       [&] {
+                           if (!at('"') || !text(buffer_) || !reader_.key(buffer_)) return false;
+                           skipBlanks();
+                           if (!at(':')) return false;
+                           ++p_;
+                           skipBlanks();
+                           return value(depth);
+                       }) &&
+               reader_.end_object();
     }
 
     bool array(int depth) {
         if (depth > kMaxBrackets || !reader_.start_array()) return false;
-        ++p_;
-        skipBlanks();
-        if (at(']')) {
-            ++p_;
-            return reader_.end_array();
-        }
-        for (;;) {
-            skipBlanks();
-            if (!value(depth)) return false;
-            skipBlanks();
-            if (at(',')) {
-                ++p_;
-                continue;
-            }
-            if (!at(']')) return false;
-            ++p_;
-            return reader_.end_array();
-        }
+        return entries(']', [&] { return value(depth); }) && reader_.end_array();
     }
 
     static bool digit(char c) { return c >= '0' && c <= '9'; }
