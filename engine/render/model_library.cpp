@@ -70,27 +70,26 @@ void shark(Model& m, SharkLook look) {
     const V dorsalBase{0, 0.5f, 0.2f}, dorsalDir{0, 0.906f, -0.423f};
     const ModelPart dorsal = part(MeshKind::Cone, dorsalBase + dorsalDir * (0.5f * dorsalLength),
                                   {0.2f, 0.9f, dorsalLength}, {-115, 0, 0});
-    add(m,
-        {
-            part(MeshKind::Sphere, {0, 0, 0}, {1.4f, 1.3f, 4.6f}),                          // body
-            fixed(part(MeshKind::Sphere, {0, -0.28f, 0.3f}, {1.15f, 0.8f, 3.8f}), kWhite),  // belly
-            shaded(part(MeshKind::Cone, {0, 0.05f, 2.3f}, {0.95f, 0.85f, 1.0f}), 0.95f),    // snout
-            // The body tapers into the tail stock, so from above and behind it narrows
-            // like a shark's instead of ending in a thin line.
-            role(part(MeshKind::Cone, {0, 0.05f, -2.55f}, {0.8f, 0.85f, 2.1f}, {0, 180, 0}),  // tail stock
-                 PartRole::Tail, tailPivot),
-            // Tapering blades swept back from the end of the stock: a tall upper lobe that
-            // rises behind the back, and a short lower one.
-            role(shaded(part(MeshKind::Cone, {0, 0.75f, -3.85f}, {0.22f, 0.6f, 1.7f}, {-130, 0, 0}), 1.5f),
-                 PartRole::Tail, tailPivot),  // upper lobe
-            role(shaded(part(MeshKind::Cone, {0, -0.4f, -3.6f}, {0.14f, 0.45f, 0.9f}, {130, 0, 0}), 1.5f),
-                 PartRole::Tail, tailPivot),  // lower lobe
-            dorsal,
-            part(MeshKind::Fin, {0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, -110}),  // pectorals
-            part(MeshKind::Fin, {-0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, 110}),
-            fixed(part(MeshKind::Sphere, {0.48f, 0.18f, 1.75f}, V(0.2f)), kBlack),  // eyes
-            fixed(part(MeshKind::Sphere, {-0.48f, 0.18f, 1.75f}, V(0.2f)), kBlack),
-        });
+    add(m, {
+               part(MeshKind::Sphere, {0, 0, 0}, {1.4f, 1.3f, 4.6f}),                          // body
+               fixed(part(MeshKind::Sphere, {0, -0.28f, 0.3f}, {1.15f, 0.8f, 3.8f}), kWhite),  // belly
+               shaded(part(MeshKind::Cone, {0, 0.05f, 2.3f}, {0.95f, 0.85f, 1.0f}), 0.95f),    // snout
+               // The body tapers into the tail stock, so from above and behind it narrows
+               // like a shark's instead of ending in a thin line.
+               role(part(MeshKind::Cone, {0, 0.05f, -2.55f}, {0.8f, 0.85f, 2.1f}, {0, 180, 0}),  // tail stock
+                    PartRole::Tail, tailPivot),
+               // Tapering blades swept back from the end of the stock: a tall upper lobe that
+               // rises behind the back, and a short lower one.
+               role(shaded(part(MeshKind::Cone, {0, 0.75f, -3.85f}, {0.22f, 0.6f, 1.7f}, {-130, 0, 0}), 1.5f),
+                    PartRole::Tail, tailPivot),  // upper lobe
+               role(shaded(part(MeshKind::Cone, {0, -0.4f, -3.6f}, {0.14f, 0.45f, 0.9f}, {130, 0, 0}), 1.5f),
+                    PartRole::Tail, tailPivot),  // lower lobe
+               dorsal,
+               part(MeshKind::Fin, {0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, -110}),  // pectorals
+               part(MeshKind::Fin, {-0.55f, -0.35f, 0.7f}, {1, 1.1f, 1.0f}, {0, 0, 110}),
+               fixed(part(MeshKind::Sphere, {0.48f, 0.18f, 1.75f}, V(0.2f)), kBlack),  // eyes
+               fixed(part(MeshKind::Sphere, {-0.48f, 0.18f, 1.75f}, V(0.2f)), kBlack),
+           });
     // The lower jaw: closed it sits under the snout; the attack look holds it open.
     const V jawPivot{0, -0.3f, 1.4f};
     ModelPart jaw = role(shaded(part(MeshKind::Cone, {0, -0.42f, 2.05f}, {0.8f, 0.35f, 1.3f}), 1.1f),
