@@ -1,56 +1,53 @@
 #include "engine/device/input.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace eng {
 
-bool parsePlatform(const std::string& text, Platform& out) {
-    if (text == "android")
-        out = Platform::Android;
-    else if (text == "iphone")
-        out = Platform::IPhone;
-    else if (text == "other")
-        out = Platform::Other;
-    else
-        return false;
-    return true;
-}
+namespace {
 
-const char* platformName(Platform platform) {
-    switch (platform) {
-        case Platform::Android:
-            return "android";
-        case Platform::IPhone:
-            return "iphone";
-        case Platform::Other:
-            return "other";
+// Each enum's names, read and written through the same table.
+template <typename E>
+struct Named {
+    const char* name;
+    E value;
+};
+
+constexpr Named<Platform> kPlatforms[] = {
+    {"android", Platform::Android}, {"iphone", Platform::IPhone}, {"other", Platform::Other}};
+constexpr Named<Pointer> kPointers[] = {{"touch", Pointer::Touch}, {"mouse", Pointer::Mouse}};
+constexpr Named<Key> kKeys[] = {{"back", Key::Back}, {"space", Key::Space}, {"d", Key::D}};
+
+template <typename E, size_t N>
+bool parseNamed(const Named<E> (&table)[N], const std::string& text, E& out) {
+    for (const Named<E>& n : table) {
+        if (text == n.name) {
+            out = n.value;
+            return true;
+        }
     }
-    return "other";
+    return false;
 }
 
-bool parsePointer(const std::string& text, Pointer& out) {
-    if (text == "touch")
-        out = Pointer::Touch;
-    else if (text == "mouse")
-        out = Pointer::Mouse;
-    else
-        return false;
-    return true;
+template <typename E, size_t N>
+const char* nameIn(const Named<E> (&table)[N], E value) {
+    for (const Named<E>& n : table)
+        if (n.value == value) return n.name;
+    return table[N - 1].name;
 }
 
-const char* pointerName(Pointer pointer) { return pointer == Pointer::Mouse ? "mouse" : "touch"; }
+}  // namespace
 
-bool parseKey(const std::string& text, Key& out) {
-    if (text == "back")
-        out = Key::Back;
-    else if (text == "space")
-        out = Key::Space;
-    else if (text == "d")
-        out = Key::D;
-    else
-        return false;
-    return true;
-}
+bool parsePlatform(const std::string& text, Platform& out) { return parseNamed(kPlatforms, text, out); }
+
+const char* platformName(Platform platform) { return nameIn(kPlatforms, platform); }
+
+bool parsePointer(const std::string& text, Pointer& out) { return parseNamed(kPointers, text, out); }
+
+const char* pointerName(Pointer pointer) { return nameIn(kPointers, pointer); }
+
+bool parseKey(const std::string& text, Key& out) { return parseNamed(kKeys, text, out); }
 
 void Input::touchDown(int32_t fingerId, glm::vec2 pixels) {
     if (!isFinite(pixels)) return;
