@@ -1,6 +1,7 @@
 #include "app/frame_report.h"
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 namespace app {
@@ -46,17 +48,20 @@ FrameReport summarise(std::vector<FrameSample> s) {
 }
 
 double millisecondsSinceLaunch() {
-    // Field 22 of /proc/self/stat: start time in clock ticks after boot; /proc/uptime: now.
-    std::ifstream stat("/proc/self/stat"), uptime("/proc/uptime");
+    // Field 22 of /proc/self/stat: start time in clock ticks after boot (a hundredth of a
+    // second, rounded down, so the figure is at most one tick late); now from the same
+    // clock, to the nanosecond.
+    std::ifstream stat("/proc/self/stat");
     std::string text;
-    double up = 0.0;
-    if (std::getline(stat, text) && (uptime >> up)) {
+    timespec now{};
+    if (std::getline(stat, text) && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
         std::istringstream fields(text.substr(text.rfind(')') + 2));
         std::string field;
         for (int i = 3; i <= 22 && fields >> field; ++i)
             if (i == 22) {
                 const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-                return (up - started) * 1000.0;
+                return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started) *
+                       1000.0;
             }
     }
     static const auto first = std::chrono::steady_clock::now();
@@ -73,6 +78,12 @@ namespace {
 
 std::vector<StartupMark>& marks() {
     static std::vector<StartupMark> m;
+    return m;
+}
+
+// Phases end on more than one thread (the window here, the scene on a worker).
+std::mutex& marksLock() {
+    static std::mutex m;
     return m;
 }
 
@@ -94,6 +105,7 @@ double residentMiB() {
 }  // namespace
 
 void markStartup(const char* phase) {
+    const std::lock_guard<std::mutex> hold(marksLock());
     marks().push_back({phase, millisecondsSinceLaunch(), residentMiB(), peakResidentMiB()});
 }
 

@@ -36,7 +36,8 @@ struct StartupMark {
     const char* phase = "";  // a literal
     double milliseconds = 0.0, residentMiB = 0.0, peakMiB = 0.0;
 };
-// Records the end of `phase` (a string literal) now.
+// Records the end of `phase` (a string literal) now; any thread may call it. The
+// marks stay in the order of their times.
 void markStartup(const char* phase);
 const std::vector<StartupMark>& startupMarks();
 // One line: "start-up: PHASE MS ms RSS/PEAK MiB, ...".

@@ -1,7 +1,5 @@
 #include "app/window_overlay.h"
 
-#include <cstdlib>
-#include <iostream>
 #include <set>
 #include <string_view>
 
@@ -69,22 +67,24 @@ bool renderLevelPicture(const eng::SceneLibrary& library, int k, eng::gles::Rend
 
 }  // namespace
 
-std::unique_ptr<eng::OverlayRenderer> makeOverlayRenderer(const eng::SceneLibrary* library) {
+std::unique_ptr<eng::OverlayRenderer> prepareOverlayRenderer(const eng::World& world, int drawableWidth,
+                                                             int drawableHeight, std::string& error) {
     auto overlay = std::make_unique<eng::gles::WidgetOverlay>();
-    std::string error;
-    if (!overlay->init(eng::defaultFontFile(), error)) {
-        // Without its font or pictures the game cannot show a single control.
-        std::cerr << "tidebite: cannot draw the screen's widgets: " << error << "\n";
-        std::exit(kNoDisplay);
-    }
+    if (!overlay->prepare(eng::defaultFontFile(), error)) return nullptr;
     // Level k of the grid is drawn from the scene "Scene<k>" when the grid first shows
     // it; the grid's ninth and tenth buttons have no scene and keep their painted pictures.
     std::set<std::string> late;
-    if (library)
+    if (const eng::SceneLibrary* library = world.sceneLibrary())
         for (int k = 1; k <= 10; ++k)
             if (library->hasScene("Scene" + std::to_string(k))) late.insert("level_" + std::to_string(k));
     overlay->setLatePictures(std::move(late));
+    overlay->warm(world, drawableWidth, drawableHeight);
     return overlay;
+}
+
+bool startOverlayRenderer(eng::OverlayRenderer& overlay, std::string& error) {
+    auto* widgets = dynamic_cast<eng::gles::WidgetOverlay*>(&overlay);
+    return widgets && widgets->initGl(error);
 }
 
 bool renderLevelPictures(eng::OverlayRenderer* overlay, const eng::World& world,

@@ -1,6 +1,7 @@
-// Where the 2D layer joins the window: the windowed game asks this factory once,
-// after the GL context is current, for the overlay it draws after every 3D pass
-// (see engine/render/overlay_renderer.h). Nullptr draws no overlay.
+// Where the 2D layer joins the window: the windowed game asks this factory once for
+// the overlay it draws after every 3D pass (see engine/render/overlay_renderer.h), in
+// two steps: made with what needs no GL (on any thread, while the window opens), then
+// started on the GL thread once the context is current.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,7 @@
 #include "engine/render/overlay_renderer.h"
 
 namespace eng {
-class SceneLibrary;
+class World;
 }
 namespace eng::gles {
 class Renderer;
@@ -17,8 +18,14 @@ class Renderer;
 
 namespace app {
 
-// `library` (may be null) names the level scenes whose pictures are rendered later.
-std::unique_ptr<eng::OverlayRenderer> makeOverlayRenderer(const eng::SceneLibrary* library);
+// The overlay with its font read, the level scenes of the world's scene library (if
+// any) marked to have their pictures rendered later, and the pictures and letters of
+// the screen `world` shows at the drawable size already made. Null with `error` set
+// when the font cannot be read.
+std::unique_ptr<eng::OverlayRenderer> prepareOverlayRenderer(const eng::World& world, int drawableWidth,
+                                                             int drawableHeight, std::string& error);
+// Its GL side (the atlas texture, the shaders). False with `error` set.
+bool startOverlayRenderer(eng::OverlayRenderer& overlay, std::string& error);
 
 // Renders the level pictures ("level_<k>", from the scene "Scene<k>") that the last
 // drawn frame showed as their painted stand-ins, once each, and puts them into
@@ -30,7 +37,7 @@ bool renderLevelPictures(eng::OverlayRenderer* overlay, const eng::World& world,
 
 namespace app {
 
-// Checks of scripted windowed runs on the overlay that makeOverlayRenderer made; each
+// Checks of scripted windowed runs on the overlay that prepareOverlayRenderer made; each
 // returns an empty text when all is well, else what it found.
 // Touches land on the controls drawn under them (the frame is redrawn afterwards).
 std::string controlsAsDrawn(eng::OverlayRenderer* overlay, const eng::World& world, int drawableWidth,

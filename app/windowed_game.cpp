@@ -1,12 +1,14 @@
 #include "app/windowed_game.h"
 
 #include <SDL.h>
+#include <locale.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/frame_report.h"
 #include "app/game_session.h"
@@ -71,25 +73,26 @@ eng::Json fieldValue(const eng::Component& c, const char* name) {
     return f ? f->get(c) : eng::Json();
 }
 
+// The window and what draws into it. Opened before the game is handed over: the
+// session and the overlay are made on a worker meanwhile.
+struct Screen {
+    eng::sdl::Window window;
+    eng::gles::Renderer renderer;  // prepared by the worker, started once it is done
+};
+
 class WindowedGame {
 public:
-    WindowedGame(const Options& o, Session& s) : options_(o), world_(*s.world), scenes_(*s.scenes) {}
+    WindowedGame(const Options& o, Session& s, Screen& screen, std::unique_ptr<eng::OverlayRenderer> overlay)
+        : options_(o),
+          world_(*s.world),
+          window_(screen.window),
+          renderer_(screen.renderer),
+          overlay_(std::move(overlay)),
+          scenes_(*s.scenes) {}
 
-    bool open(std::string& error) {
-        eng::sdl::WindowOptions wo;
-        wo.width = options_.screenWidth;
-        wo.height = options_.screenHeight;
-        wo.vsync = options_.screenshot.empty() && options_.script.empty() && !options_.benchmark;
-        wo.timePresenting = options_.benchmark;
-        if (!window_.open(wo, error)) return false;
-        markStartup("window");
-        if (!renderer_.init(error)) return false;
-        markStartup("renderer");
-        overlay_ = makeOverlayRenderer(world_.sceneLibrary());
-        markStartup("widgets");
-        // Scripted runs stay silent and leave the device alone, so they log what a headless run logs.
-        if (options_.script.empty()) services_ = std::make_unique<WindowServices>(world_, scenes_);
-        markStartup("services");
+    // The window is open and its renderer and overlay started: shown, and the input routed.
+    void start() {
+        window_.show();
         platform_ = options_.platformGiven ? options_.platform : builtPlatform();
         if (!options_.platformGiven && SDL_GetNumTouchDevices() > 0 && platform_ == eng::Platform::Other)
             platform_ = eng::Platform::Android;
@@ -102,7 +105,6 @@ public:
         b.controlAt = [this](glm::vec2 p) { return controlAt(p); };
         b.onKnob = [this](glm::vec2 p) { return onTouchKnob(p); };
         router_ = std::make_unique<eng::sdl::InputRouter>(window_, world_.input(), std::move(b));
-        return true;
     }
 
     int interactive() {
@@ -138,6 +140,10 @@ public:
             drawFrame(steps.alpha);
             window_.swap();
             recordFrame(frameStart);
+            // Sound, vibration and controllers start once the first frame is shown: a
+            // source playing by then is heard from where it is, and controllers plugged
+            // in come as events.
+            if (!deferredStarted_) startDeferred();
             if (services_) services_->afterFrame();
             if ((options_.framesGiven || options_.benchmark) && ticks >= options_.frames) break;
         }
@@ -146,6 +152,7 @@ public:
     }
 
     int screenshotAfterFrames() {
+        startDeferred();
         for (int i = 0; i < options_.frames; ++i) {
             if (!window_.pollEvents({})) return kOk;
             tick();
@@ -180,6 +187,14 @@ public:
     }
 
 private:
+    // Scripted runs stay silent and leave the device alone, so they log what a headless run logs.
+    void startDeferred() {
+        deferredStarted_ = true;
+        window_.startControllers();
+        if (options_.script.empty()) services_ = std::make_unique<WindowServices>(world_, scenes_);
+        markStartup("services");
+    }
+
     void recordFrame(std::chrono::steady_clock::time_point start) {
         if (!options_.benchmark) return;
         if (firstInteractiveMs_ < 0.0) {
@@ -430,8 +445,8 @@ private:
     const Options& options_;
     Frames frameView_{*this};
     eng::World& world_;
-    eng::sdl::Window window_;
-    eng::gles::Renderer renderer_;
+    eng::sdl::Window& window_;
+    eng::gles::Renderer& renderer_;
     std::unique_ptr<eng::OverlayRenderer> overlay_;
     const eng::SceneLibrary& scenes_;
     std::unique_ptr<WindowServices> services_;
@@ -443,6 +458,7 @@ private:
     eng::Platform platform_ = eng::Platform::Other;
     std::vector<FrameSample> samples_;
     double firstInteractiveMs_ = -1.0;
+    bool deferredStarted_ = false;
 };
 
 }  // namespace
@@ -457,6 +473,62 @@ std::string platformHelp() {
            "; --platform forces either.\n";
 }
 
+namespace {
+
+// Numbers on the calling thread are read and written in the C locale, whatever the
+// process's locale is switched to meanwhile: SDL sets the user's own for a moment while
+// it opens X's input method, and scene files and logs must not see a decimal comma.
+class ClassicNumbers {
+public:
+    ClassicNumbers() : c_(newlocale(LC_ALL_MASK, "C", nullptr)), previous_(c_ ? uselocale(c_) : nullptr) {}
+    ~ClassicNumbers() {
+        if (!c_) return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    locale_t c_, previous_;
+};
+
+// What the game needs before its first frame and can make without GL: the session
+// (scene files, the store, the first scene), the renderer's meshes, the models of the
+// scene view, and the overlay with the pictures and letters of the first screen.
+struct Prepared {
+    Session session;
+    bool sessionOpen = false;
+    std::string sessionError;
+    std::unique_ptr<eng::OverlayRenderer> overlay;
+    std::string overlayError;
+};
+
+void prepare(const Options& o, const char* argv0, eng::gles::Renderer& renderer, Prepared& p) {
+    const ClassicNumbers classic;
+    p.sessionOpen = openSession(o, argv0, p.session, p.sessionError);
+    if (!p.sessionOpen) return;
+    markStartup("scene");
+    renderer.prepare();
+    const glm::ivec2 size{o.screenWidth, o.screenHeight};
+    eng::SceneView view;
+    eng::buildSceneView(*p.session.world, nullptr, 1.0f, size, view);
+    p.overlay = prepareOverlayRenderer(*p.session.world, size.x, size.y, p.overlayError);
+    markStartup("prepared");
+}
+
+eng::sdl::WindowOptions windowOptions(const Options& o) {
+    eng::sdl::WindowOptions wo;
+    wo.width = o.screenWidth;
+    wo.height = o.screenHeight;
+    wo.vsync = o.screenshot.empty() && o.script.empty() && !o.benchmark;
+    wo.timePresenting = o.benchmark;
+    wo.hidden = true;  // shown once the game is ready to draw into it
+    return wo;
+}
+
+}  // namespace
+
 int runWindowed(const Options& options, const char* argv0) {
     eng::OpenAlAudio::quietLibraryLogs();
     Options o = options;
@@ -469,13 +541,19 @@ int runWindowed(const Options& options, const char* argv0) {
         o.screenWidth = kDefaultWidth;
         o.screenHeight = kDefaultHeight;
     }
-    Session session;
-    std::string error;
-    if (!openSession(o, argv0, session, error)) {
-        std::cerr << "tidebite: " << error << "\n";
+    // Opening the window and its GL context is mostly the system's loading and setting
+    // up of the GL driver; the game's own start-up runs beside it, on a worker.
+    Screen screen;
+    Prepared prepared;
+    std::thread worker([&] { prepare(o, argv0, screen.renderer, prepared); });
+    std::string windowError;
+    bool windowOpen = screen.window.open(windowOptions(o), windowError);
+    if (windowOpen) markStartup("window");
+    worker.join();
+    if (!prepared.sessionOpen) {
+        std::cerr << "tidebite: " << prepared.sessionError << "\n";
         return kBadInput;
     }
-    markStartup("scene");
     std::ifstream file;
     if (!o.script.empty() && o.script != "-") {
         file.open(o.script);
@@ -484,12 +562,21 @@ int runWindowed(const Options& options, const char* argv0) {
             return kBadInput;
         }
     }
-    WindowedGame game(o, session);
-    if (!game.open(error)) {
-        std::cerr << "tidebite: cannot show the game: " << error
+    windowOpen = windowOpen && screen.renderer.init(windowError);
+    if (!windowOpen) {
+        std::cerr << "tidebite: cannot show the game: " << windowError
                   << "; run it with --headless to play without a window\n";
         return kNoDisplay;
     }
+    markStartup("renderer");
+    if (!prepared.overlay || !startOverlayRenderer(*prepared.overlay, prepared.overlayError)) {
+        // Without its font or pictures the game cannot show a single control.
+        std::cerr << "tidebite: cannot draw the screen's widgets: " << prepared.overlayError << "\n";
+        return kNoDisplay;
+    }
+    markStartup("widgets");
+    WindowedGame game(o, prepared.session, screen, std::move(prepared.overlay));
+    game.start();
     if (!o.script.empty()) return o.script == "-" ? game.script(std::cin, "-") : game.script(file, o.script);
     if (!o.screenshot.empty()) return game.screenshotAfterFrames();
     return game.interactive();

@@ -44,6 +44,14 @@ Renderer::~Renderer() {
         if (p.program) glDeleteProgram(p.program);
 }
 
+void Renderer::prepare() {
+    prepared_.clear();
+    prepared_.reserve(meshes_.size());
+    for (size_t k = 0; k < meshes_.size(); ++k)
+        prepared_.push_back(
+            buildMesh(static_cast<MeshKind>(k / kDetails), static_cast<Detail>(k % kDetails)));
+}
+
 bool Renderer::init(std::string& error) {
     for (size_t k = 0; k < passes_.size(); ++k) {
         Pass& p = passes_[k];
@@ -64,9 +72,10 @@ bool Renderer::init(std::string& error) {
         p.uUnderwater = u("uUnderwater");
     }
 
+    if (prepared_.size() != meshes_.size()) prepare();
     glGenBuffers(1, &instanceBuffer_);
     for (size_t k = 0; k < meshes_.size(); ++k) {
-        const Mesh mesh = buildMesh(static_cast<MeshKind>(k / kDetails), static_cast<Detail>(k % kDetails));
+        const Mesh& mesh = prepared_[k];
         GpuMesh& g = meshes_[k];
         g.indexCount = static_cast<int>(mesh.indices.size());
         g.closed = mesh.closed;
@@ -91,6 +100,7 @@ bool Renderer::init(std::string& error) {
         }
     }
     glBindVertexArray(0);
+    prepared_ = {};
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "uploading the meshes failed with GL error " + std::to_string(e);
         return false;

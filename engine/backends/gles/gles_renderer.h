@@ -4,7 +4,8 @@
 // opaque parts, then the translucent parts back to front (consecutive parts of one
 // mesh share a draw).
 //
-// Needs a current GLES 3 context for its whole life.
+// prepare() makes no GL call (it may run on another thread before init()); the rest
+// needs a current GLES 3 context for the renderer's whole life.
 #pragma once
 
 #include <array>
@@ -31,8 +32,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // Compiles the shaders and uploads every mesh. False with `error` naming what
-    // failed (the shader and the compiler's first message).
+    // Builds every mesh on the CPU, for init() to upload.
+    void prepare();
+    // Compiles the shaders and uploads every mesh (built now unless prepared). False
+    // with `error` naming what failed (the shader and the compiler's first message).
     bool init(std::string& error);
 
     // Clears the drawable of `size` pixels and draws the view into it.
@@ -76,6 +79,7 @@ private:
     size_t instanceCapacity_ = 0;
     static constexpr size_t kDetails = static_cast<size_t>(Detail::Count);
     std::array<GpuMesh, static_cast<size_t>(MeshKind::Count) * kDetails> meshes_{};
+    std::vector<Mesh> prepared_;  // by the index of meshes_, until init() uploads them
 };
 
 }  // namespace eng::gles

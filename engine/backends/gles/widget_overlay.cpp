@@ -109,8 +109,18 @@ WidgetOverlay::~WidgetOverlay() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool WidgetOverlay::init(const std::string& fontFile, std::string& error) {
-    if (!atlas_.init(fontFile, error)) return false;
+bool WidgetOverlay::prepare(const std::string& fontFile, std::string& error) {
+    return atlas_.init(fontFile, error);
+}
+
+void WidgetOverlay::warm(const World& world, int drawableWidth, int drawableHeight) {
+    layOut(world, drawableWidth, drawableHeight);
+    vertices_.clear();
+    runs_.clear();
+    laidOut_ = false;
+}
+
+bool WidgetOverlay::initGl(std::string& error) {
     // Filled piece by piece as pictures and glyphs are first drawn (uploadPending).
     growTexture(kFirstTextureRows);
     for (size_t k = 0; k < std::size(programs_); ++k) {

@@ -9,7 +9,9 @@
 // a Slider fills its track by its value (towards red when low); a radar shows the
 // objects around the player's shark ("Shark" tag) by kind, turned with its heading.
 //
-// Needs a current GLES 3 context for its whole life. Reads the world only.
+// prepare() and warm() make no GL call: they may run on another thread, before the GL
+// context exists (the caller hands the overlay over afterwards). Everything else needs
+// the current GLES 3 context, from initGl() on. Reads the world only.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +35,15 @@ public:
     WidgetOverlay& operator=(const WidgetOverlay&) = delete;
     ~WidgetOverlay() override;
 
-    // Reads the font, makes the (empty) atlas texture and compiles the shaders; pictures
-    // and glyphs go into the atlas when first drawn. False with `error` naming what failed.
-    bool init(const std::string& fontFile, std::string& error);
+    // Reads the font; pictures and glyphs go into the atlas when first drawn (or
+    // warmed). False with `error` naming what failed.
+    bool prepare(const std::string& fontFile, std::string& error);
+    // Makes the pictures and glyphs that the screen of `world` shows at the drawable
+    // size, so that drawing it first only uploads them. Draws nothing.
+    void warm(const World& world, int drawableWidth, int drawableHeight);
+    // Makes the atlas texture (empty) and compiles the shaders, after prepare(). False
+    // with `error` naming the shader that failed.
+    bool initGl(std::string& error);
 
     bool layOut(const World& world, int drawableWidth, int drawableHeight) override;
     int drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;

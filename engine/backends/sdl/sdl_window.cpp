@@ -163,7 +163,7 @@ bool Window::open(const WindowOptions& o, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     chooseVisibleDrivers();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = sdlError("no display to open a window on");
         return false;
     }
@@ -206,6 +206,13 @@ bool Window::openWith(const WindowOptions& o, std::string& error) {
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     finish_ = o.timePresenting ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     return true;
+}
+
+void Window::show() { SDL_ShowWindow(window_); }
+
+void Window::startControllers() {
+    // Without controllers the game is played with the mouse and keyboard.
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool Window::pollEvents(const std::function<void(const SDL_Event&)>& handle) {

@@ -24,7 +24,7 @@ struct WindowOptions {
     std::string title = "tidebite";
     int width = 1280, height = 720;  // points
     bool vsync = true;
-    bool hidden = false;  // for tests and benchmarks that only read back pixels
+    bool hidden = false;  // until show(); for a window made before its game is ready
     // Benchmarks: swap() first waits for the frame's drawing to finish, then times
     // the hand-over to the display alone (lastPresentMs()).
     bool timePresenting = false;
@@ -39,8 +39,12 @@ public:
 
     // Opens the window and makes its GLES 3.0 context current: on X11 through GLX,
     // else (or when GLX fails) through EGL. False with `error` naming what failed
-    // last (no display, no GLES 3 context).
+    // last (no display, no GLES 3 context). Game controllers are not looked for yet.
     bool open(const WindowOptions& options, std::string& error);
+    void show();
+    // Starts SDL's game controllers (looking for them takes a while): the controllers
+    // plugged in come as SDL_CONTROLLERDEVICEADDED events, like any plugged in later.
+    void startControllers();
 
     // Every pending event goes to `handle`, after the window's own handling (F11,
     // size, minimise, focus). Returns false once the user asked to close the window.
