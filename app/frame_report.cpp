@@ -42,6 +42,10 @@ FrameReport summarise(std::vector<FrameSample> s) {
     r.medianDrawCalls = nearestRank<int>(s, 0.5, calls);
     r.maxDrawCalls = s.back().drawCalls;
     std::sort(s.begin(), s.end(),
+              [](const FrameSample& a, const FrameSample& b) { return a.triangles < b.triangles; });
+    r.medianTriangles = nearestRank<int>(s, 0.5, [](const FrameSample& f) { return f.triangles; });
+    r.maxTriangles = s.back().triangles;
+    std::sort(s.begin(), s.end(),
               [](const FrameSample& a, const FrameSample& b) { return a.presentMs < b.presentMs; });
     r.medianPresentMs = nearestRank<double>(s, 0.5, [](const FrameSample& f) { return f.presentMs; });
     return r;

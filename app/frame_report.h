@@ -1,5 +1,5 @@
-// Frame timing of a benchmark run: per-frame times and draw calls in, the summary
-// line out (median and 99th percentile frame time, draw calls, first interactive
+// Frame timing of a benchmark run: per-frame times, draw calls and triangles in, the summary
+// line out (median and 99th percentile frame time, draw calls, triangles, first interactive
 // frame, peak memory).
 #pragma once
 
@@ -12,6 +12,7 @@ struct FrameSample {
     double milliseconds = 0.0;  // one drawn frame: its ticks, the 3D and 2D passes, the swap
     int drawCalls = 0;
     double presentMs = 0.0;  // of which the swap: the frame handed to the display
+    int triangles = 0;       // sent to the 3D pass (each instance counted)
 };
 
 struct FrameReport {
@@ -19,6 +20,7 @@ struct FrameReport {
     double medianMs = 0.0, p99Ms = 0.0, worstMs = 0.0;
     int medianDrawCalls = 0, maxDrawCalls = 0;
     double medianPresentMs = 0.0;
+    int medianTriangles = 0, maxTriangles = 0;
 };
 
 // Percentiles by nearest rank. An empty list gives a report of zeros.

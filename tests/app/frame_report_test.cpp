@@ -1,4 +1,4 @@
-// The benchmark summary: nearest-rank percentiles of frame times and draw calls.
+// The benchmark summary: nearest-rank percentiles of frame times, draw calls and triangles.
 #include <gtest/gtest.h>
 
 #include "app/frame_report.h"
@@ -8,7 +8,8 @@ namespace {
 TEST(FrameReport, MedianAndP99ByNearestRank) {
     std::vector<app::FrameSample> s;
     // Out of order on purpose, and the swap times in the opposite order to the frames.
-    for (int i = 100; i >= 1; --i) s.push_back({static_cast<double>(i), 200 - i, 0.1 * (101 - i)});
+    for (int i = 100; i >= 1; --i)
+        s.push_back({static_cast<double>(i), 200 - i, 0.1 * (101 - i), 1000 * ((i * 37) % 100)});
     const app::FrameReport r = app::summarise(s);
     EXPECT_EQ(r.frames, 100);
     EXPECT_EQ(r.medianMs, 50.0);
@@ -17,6 +18,9 @@ TEST(FrameReport, MedianAndP99ByNearestRank) {
     EXPECT_EQ(r.medianDrawCalls, 149);  // 100..199: the 50th is 149
     EXPECT_EQ(r.maxDrawCalls, 199);
     EXPECT_DOUBLE_EQ(r.medianPresentMs, 5.0);  // its own 50th, not the median frame's 5.1
+    // 37 and 100 share no factor, so the triangle counts are 0..99 thousand in a shuffled order.
+    EXPECT_EQ(r.medianTriangles, 49000);
+    EXPECT_EQ(r.maxTriangles, 99000);
 
     const app::FrameReport one = app::summarise({{7.5, 3}});
     EXPECT_EQ(one.medianMs, 7.5);

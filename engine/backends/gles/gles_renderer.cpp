@@ -224,6 +224,7 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - i));
         ++stats.drawCalls;
+        stats.triangles += g.indexCount / 3 * static_cast<int>(end - i);
         i = end;
     }
     glBindVertexArray(0);

@@ -23,6 +23,7 @@ namespace eng::gles {
 struct FrameStats {
     int drawCalls = 0;
     int instances = 0;
+    int triangles = 0;  // every instance's
 };
 
 class Renderer {
