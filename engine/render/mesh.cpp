@@ -23,15 +23,22 @@ void finish(Mesh& m) {
     }
 }
 
-// A grid of (columns + 1) x (rows + 1) vertices from `at(u, v)`, u and v 0..1, with
-// normals from the surface's own slope. `flip` turns the winding around.
+// The part of a surface's parameter square a grid covers: u from u0 by `width`, v from
+// v0 by `height`.
+struct Patch {
+    float u0 = 0.0f, v0 = 0.0f, width = 1.0f, height = 1.0f;
+};
+
+// A grid of (columns + 1) x (rows + 1) vertices from `at(u, v)`, u and v 0..1 (or the
+// `patch` of that square), with normals from the surface's own slope. `flip` turns the
+// winding around.
 template <class F>
-void surface(Mesh& m, int columns, int rows, F at, bool flip = false) {
+void surface(Mesh& m, int columns, int rows, F at, bool flip = false, Patch patch = {}) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
     for (int j = 0; j <= rows; ++j)
         for (int i = 0; i <= columns; ++i) {
-            const float u = static_cast<float>(i) / static_cast<float>(columns);
-            const float v = static_cast<float>(j) / static_cast<float>(rows);
+            const float u = patch.u0 + patch.width * static_cast<float>(i) / static_cast<float>(columns);
+            const float v = patch.v0 + patch.height * static_cast<float>(j) / static_cast<float>(rows);
             const float e = 1e-3f;
             const glm::vec3 p = at(u, v);
             const glm::vec3 du = at(std::min(u + e, 1.0f), v) - at(std::max(u - e, 0.0f), v);
@@ -125,6 +132,23 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
     const int shift = static_cast<int>(detail);
     const auto n = [shift](int full, int least) { return std::max(least, full >> shift); };
     Mesh m;
+    if (isSeabed(kind)) {
+        // One square of a 48 x 48 grid over the whole field.
+        const int tile = static_cast<int>(kind) - static_cast<int>(MeshKind::Seabed);
+        constexpr float side = 1.0f / static_cast<float>(kSeabedTilesPerSide);
+        const Patch patch{side * static_cast<float>(tile % kSeabedTilesPerSide),
+                          side * static_cast<float>(tile / kSeabedTilesPerSide), side, side};
+        constexpr int cells = 48 / kSeabedTilesPerSide;
+        surface(
+            m, cells, cells,
+            [](float u, float v) {
+                const float x = u - 0.5f, z = v - 0.5f;
+                return glm::vec3(x, seabedHeight(x, z), z);
+            },
+            false, patch);
+        finish(m);
+        return m;
+    }
     switch (kind) {
         case MeshKind::Box:
             m = box();
@@ -203,15 +227,11 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
                 return glm::vec3(v * std::sin(theta), v * std::cos(theta), v);
             });
             break;
-        case MeshKind::Seabed:
-            surface(m, 48, 48, [](float u, float v) {
-                const float x = u - 0.5f, z = v - 0.5f;
-                return glm::vec3(x, seabedHeight(x, z), z);
-            });
-            break;
         case MeshKind::Water:
             surface(m, 32, 32, [](float u, float v) { return glm::vec3(u - 0.5f, 0.0f, v - 0.5f); });
             break;
+        case MeshKind::Seabed:  // made above
+        case MeshKind::SeabedLast:
         case MeshKind::Count:
             break;
     }

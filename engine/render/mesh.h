@@ -28,6 +28,11 @@ struct Mesh {
     bool closed = false;
 };
 
+// The seabed heightfield is cut into this many squares a side, one mesh each, so the
+// squares out of view or lost in the fog are not drawn.
+inline constexpr int kSeabedTilesPerSide = 4;
+inline constexpr int kSeabedTiles = kSeabedTilesPerSide * kSeabedTilesPerSide;
+
 // Every mesh the renderer knows. Models refer to meshes by this kind.
 enum class MeshKind : uint8_t {
     Box,
@@ -39,8 +44,12 @@ enum class MeshKind : uint8_t {
     Torus,     // ring in the XZ plane, outer radius 0.5, tube radius 0.15
     Rock,      // a lumpy sphere
     Beam,      // open cone: apex at the origin, opening along +Z to radius 1 at z 1
-    Seabed,    // heightfield over x, z -0.5..0.5 with relief, heights -0.09..0.06
-    Water,     // flat grid over x, z -0.5..0.5 at y 0 (waves are made in the shader)
+    // Heightfield over x, z -0.5..0.5 with relief, heights -0.09..0.06, in kSeabedTiles
+    // squares: Seabed is the one at the lowest x and z, then along +x, row by row along +z
+    // (seabedTile()). Each square keeps the whole field's space.
+    Seabed,
+    SeabedLast = Seabed + kSeabedTiles - 1,
+    Water,  // flat grid over x, z -0.5..0.5 at y 0 (waves are made in the shader)
     Count
 };
 
@@ -54,6 +63,12 @@ enum class Detail : uint8_t {
 };
 
 Mesh buildMesh(MeshKind kind, Detail detail = Detail::Full);
+
+// The seabed square in `column` (along +x) and `row` (along +z), each 0..kSeabedTilesPerSide-1.
+constexpr MeshKind seabedTile(int column, int row) {
+    return static_cast<MeshKind>(static_cast<int>(MeshKind::Seabed) + row * kSeabedTilesPerSide + column);
+}
+constexpr bool isSeabed(MeshKind kind) { return kind >= MeshKind::Seabed && kind <= MeshKind::SeabedLast; }
 
 // The box around a mesh's vertices at every detail, in the mesh's own space: its
 // centre and half its size along each axis.

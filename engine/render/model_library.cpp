@@ -316,7 +316,9 @@ void seabed(Model& m) {
     // object's height (hills up to it, hollows 9 units down), so a flat floor collider at
     // that height never lets a creature sink into sand. Rocks and weed grow on it.
     const float size = 320.0f, height = 60.0f, lift = -0.06f * height;
-    add(m, {part(MeshKind::Seabed, {0, lift, 0}, {size, height, size})});
+    for (int row = 0; row < kSeabedTilesPerSide; ++row)
+        for (int column = 0; column < kSeabedTilesPerSide; ++column)
+            add(m, {part(seabedTile(column, row), {0, lift, 0}, {size, height, size})});
     uint32_t seed = 12345u;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;

@@ -3,6 +3,9 @@
 // out at the screen's edges).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh.h"
@@ -136,6 +139,49 @@ TEST(Meshes, CoarserDetailsHaveFewerFacetsOnCurvesOnly) {
     }
     for (const eng::MeshKind k : {eng::MeshKind::Box, eng::MeshKind::Seabed, eng::MeshKind::Water})
         EXPECT_EQ(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Full)) << static_cast<int>(k);
+}
+
+// The seabed's squares together are the whole field: they tile -0.5..0.5 without gap or
+// overlap, every vertex lies on the relief, and neighbours share their border vertices
+// with the same normal, so no seam shows in the light.
+TEST(Meshes, SeabedSquaresMakeUpTheWholeFieldWithoutSeams) {
+    float area = 0.0f;
+    std::map<std::pair<int, int>, glm::vec3> normalAt;  // border vertices by grid position
+    int shared = 0;
+    for (int row = 0; row < eng::kSeabedTilesPerSide; ++row)
+        for (int column = 0; column < eng::kSeabedTilesPerSide; ++column) {
+            const eng::MeshKind kind = eng::seabedTile(column, row);
+            ASSERT_TRUE(eng::isSeabed(kind));
+            const eng::Mesh m = eng::buildMesh(kind);
+            const float side = 1.0f / static_cast<float>(eng::kSeabedTilesPerSide);
+            EXPECT_NEAR(m.boundsMin.x, -0.5f + side * static_cast<float>(column), 1e-5f)
+                << column << "," << row;
+            EXPECT_NEAR(m.boundsMax.z, -0.5f + side * static_cast<float>(row + 1), 1e-5f)
+                << column << "," << row;
+            for (size_t t = 0; t < m.indices.size(); t += 3) {
+                const glm::vec3 a = m.vertices[m.indices[t]].position,
+                                b = m.vertices[m.indices[t + 1]].position,
+                                c = m.vertices[m.indices[t + 2]].position;
+                const glm::vec3 n = glm::cross(b - a, c - a);
+                EXPECT_GT(n.y, 0.0f) << "triangles face up";
+                area += 0.5f * n.y;  // the area of its shadow on the xz plane
+            }
+            for (const eng::Vertex& v : m.vertices) {
+                EXPECT_NEAR(v.position.y, eng::seabedHeight(v.position.x, v.position.z), 1e-6f);
+                const std::pair<int, int> cell{static_cast<int>(std::lround((v.position.x + 0.5f) * 48)),
+                                               static_cast<int>(std::lround((v.position.z + 0.5f) * 48))};
+                const auto [it, added] = normalAt.emplace(cell, v.normal);
+                if (added) continue;
+                ++shared;
+                EXPECT_NEAR(glm::length(it->second - v.normal), 0.0f, 1e-3f)
+                    << cell.first << "," << cell.second;
+            }
+        }
+    EXPECT_NEAR(area, 1.0f, 1e-4f);
+    EXPECT_EQ(normalAt.size(), 49u * 49u);
+    EXPECT_GT(shared, 0);
+    EXPECT_FALSE(eng::isSeabed(eng::MeshKind::Water));
+    EXPECT_FALSE(eng::isSeabed(eng::MeshKind::Beam));
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_F(SceneViewTest, PartsOfAWideModelOutOfViewOrLostInTheFogAreNotDrawn) {
     EXPECT_EQ(view.opaque.size() + static_cast<size_t>(view.partsCulled), parts);
     bool floorKept = false;
     for (const eng::DrawItem& d : view.opaque) {
-        floorKept = floorKept || d.mesh == eng::MeshKind::Seabed;
+        floorKept = floorKept || eng::isSeabed(d.mesh);
         // Rocks and weed are a few units across: none kept lies well behind the eye.
-        if (d.mesh != eng::MeshKind::Seabed) {
+        if (!eng::isSeabed(d.mesh)) {
             EXPECT_GT((view.view * d.transform[3]).z, -12.0f);
         }
     }
