@@ -19,8 +19,11 @@ struct PassSource {
     int material;  // the shaders' MATERIAL
     const char* name;
 };
-constexpr PassSource kPassSources[] = {
-    {0, "scene lit"}, {1, "scene water"}, {2, "scene glow"}, {3, "scene pick"}};
+constexpr PassSource kPassSources[] = {{0, "scene lit"},
+                                       {1, "scene water"},
+                                       {4, "scene water from below"},
+                                       {2, "scene glow"},
+                                       {3, "scene pick"}};
 
 std::string withMaterial(const char* body, int material) {
     return std::string(kSceneShaderVersion) + "#define MATERIAL " + std::to_string(material) + "\n" + body;
@@ -215,10 +218,11 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
         }
         glBindVertexArray(g.vao);
         setInstanceAttributes(i);
-        const PassKind pass = pickPass                            ? kPickPass
-                              : first.material == Material::Water ? kWaterPass
-                              : first.material == Material::Glow  ? kGlowPass
-                                                                  : kLitPass;
+        const PassKind pass = pickPass ? kPickPass
+                              : first.material == Material::Water
+                                  ? (v.underwater ? kWaterBelowPass : kWaterPass)
+                              : first.material == Material::Glow ? kGlowPass
+                                                                 : kLitPass;
         if (pass != current) glUseProgram(passes_[pass].program);
         current = pass;
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,

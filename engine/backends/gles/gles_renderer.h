@@ -67,7 +67,7 @@ private:
         int uViewProj = -1, uEye = -1, uSunDir = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1,
             uFogDensity = -1, uTime = -1, uUnderwater = -1;
     };
-    enum PassKind { kLitPass, kWaterPass, kGlowPass, kPickPass, kPassCount };
+    enum PassKind { kLitPass, kWaterPass, kWaterBelowPass, kGlowPass, kPickPass, kPassCount };
     void upload(const std::vector<Instance>& instances);
     void setInstanceAttributes(size_t firstInstance);
     void beginPass(const SceneView& view, glm::ivec2 size, bool pickPass);

@@ -1,9 +1,11 @@
 // The GLSL ES 3.00 sources of the 3D pass. One source serves every material: the
 // renderer compiles it once per material with MATERIAL defined (kLit, kWater, kGlow,
-// kPick), so no program carries the branches of another. Lit and glow parts are lit
-// and fogged per vertex (the software rasteriser of desktops without a GPU pays per
-// pixel); the water keeps its highlights and fresnel per pixel; the ripples of light
-// on the lit parts are per pixel from phases interpolated exactly.
+// kPick, kWaterBelow), so no program carries the branches of another (a software
+// rasteriser runs both sides of a branch). Lit and glow parts are lit and fogged per
+// vertex (the software rasteriser of desktops without a GPU pays per pixel); the water
+// seen from above keeps its highlights and fresnel per pixel; seen from below
+// (kWaterBelow) it has neither, so its colour and fog are per vertex too; the ripples
+// of light on the lit parts are per pixel from phases interpolated exactly.
 #pragma once
 
 namespace eng::gles {
@@ -15,6 +17,7 @@ inline constexpr const char* kSceneVertexShader = R"(
 #define kWater 1
 #define kGlow 2
 #define kPick 3
+#define kWaterBelow 4
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -49,15 +52,25 @@ void main() {
     // normalised and turned to face the eye below.
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     vec3 normal = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal;
-#if MATERIAL == kWater
+#if MATERIAL == kWater || MATERIAL == kWaterBelow
     float a = world.x * 0.11 + uTime * 1.1;
     float b = world.z * 0.17 + uTime * 0.8;
     float c = (world.x + world.z) * 0.05 + uTime * 0.5;
     world.y += 0.45 * sin(a) + 0.3 * sin(b) + 0.6 * sin(c);
+#if MATERIAL == kWater
     normal = vec3(-0.45 * 0.11 * cos(a) - 0.03 * cos(c), 1.0, -0.3 * 0.17 * cos(b) - 0.03 * cos(c));
     vWorld = world.xyz;
     vNormal = normal;
     vColor = iColor;
+#else
+    // From below: the bright sky through the surface, darker at grazing angles.
+    vec3 toEye = uEye - world.xyz;
+    float dist = length(toEye);
+    float fd = dist * uFogDensity;
+    float up = clamp(abs(toEye.y) / max(dist, 1e-4), 0.0, 1.0);
+    vec3 color = mix(iColor.rgb * 0.5 + vec3(0.0, 0.15, 0.2), vec3(0.75, 0.95, 1.0), up * sqrt(up));
+    vColor = vec4(mix(uFogColor, color, exp(-fd * fd)), mix(0.95, 0.55, up));
+#endif
 #else
     vec3 toEye = uEye - world.xyz;
     float dist = length(toEye);
@@ -89,6 +102,7 @@ inline constexpr const char* kSceneFragmentShader = R"(
 #define kWater 1
 #define kGlow 2
 #define kPick 3
+#define kWaterBelow 4
 precision highp float;
 in vec4 vColor;
 #if MATERIAL == kLit
@@ -98,7 +112,6 @@ uniform vec3 uSunColor;
 #elif MATERIAL == kWater
 in vec3 vWorld;
 in vec3 vNormal;
-uniform bool uUnderwater;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -118,24 +131,14 @@ void main() {
     vec3 v = toEye / max(dist, 1e-4);
     float fd = dist * uFogDensity;
     float fog = exp(-fd * fd);
-    vec3 color;
-    float alpha;
-    if (uUnderwater) {
-        // From below: the bright sky through the surface, darker at grazing angles.
-        float up = clamp(abs(v.y), 0.0, 1.0);
-        color = mix(vColor.rgb * 0.5 + vec3(0.0, 0.15, 0.2), vec3(0.75, 0.95, 1.0), up * sqrt(up));
-        alpha = mix(0.95, 0.55, up);
-    } else {
-        vec3 n = normalize(vNormal);
-        if (dot(n, v) < 0.0) n = -n;
-        vec3 h = normalize(uSunDir + v);
-        float spec = pow(max(dot(n, h), 0.0), 60.0);
-        float f = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-        float fresnel = f * f * f;
-        color = mix(vColor.rgb * 0.45, vec3(0.6, 0.78, 0.9), fresnel) + uSunColor * spec;
-        alpha = mix(0.7, 0.95, fresnel);
-    }
-    fragColor = vec4(mix(uFogColor, color, fog), alpha);
+    vec3 n = normalize(vNormal);
+    if (dot(n, v) < 0.0) n = -n;
+    vec3 h = normalize(uSunDir + v);
+    float spec = pow(max(dot(n, h), 0.0), 60.0);
+    float f = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float fresnel = f * f * f;
+    vec3 color = mix(vColor.rgb * 0.45, vec3(0.6, 0.78, 0.9), fresnel) + uSunColor * spec;
+    fragColor = vec4(mix(uFogColor, color, fog), mix(0.7, 0.95, fresnel));
 #else
     fragColor = vColor;
 #endif
