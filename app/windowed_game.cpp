@@ -531,6 +531,7 @@ eng::sdl::WindowOptions windowOptions(const Options& o) {
 
 int runWindowed(const Options& options, const char* argv0) {
     eng::OpenAlAudio::quietLibraryLogs();
+    eng::sdl::Window::prepareProcess();
     Options o = options;
     // Played by hand, the window points as its platform does (a touch screen is looked
     // for once it is open); a script keeps the touch pointer it was written for.

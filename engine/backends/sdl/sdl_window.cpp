@@ -8,7 +8,10 @@
 #endif
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
+
+#include "engine/backends/sdl/gl_driver_preload.h"
 
 namespace eng::sdl {
 
@@ -163,16 +166,27 @@ bool Window::open(const WindowOptions& o, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     chooseVisibleDrivers();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Events first: what SDL loads for them (D-Bus) is loaded now, and the GL driver
+    // loads on a worker while the rest of video starts, which loads nothing.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         error = sdlError("no display to open a window on");
         return false;
     }
     sdlStarted_ = true;
+    std::optional<GlDriverPreload> preload;
+    preload.emplace();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = sdlError("no display to open a window on");
+        return false;
+    }
+    preload->wait();
     const XErrorTrap trap;
     for (const ContextApi api : contextApisToTry()) {
         chooseContextApi(api);
         trap.clear();
         const bool made = openWith(o, error);
+        // SDL holds the libraries it uses now; a later attempt starts afresh.
+        preload.reset();
         if (made && !trap.caughtError(window_)) {
             api_ = currentContextApi();
             return true;
@@ -206,6 +220,15 @@ bool Window::openWith(const WindowOptions& o, std::string& error) {
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     finish_ = o.timePresenting ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     return true;
+}
+
+void Window::prepareProcess() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // The game takes no text, so X's table of composed characters (over half a
+    // megabyte, read whenever SDL opens X's input method) is not read, unless the
+    // user names one.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
 }
 
 void Window::show() { SDL_ShowWindow(window_); }

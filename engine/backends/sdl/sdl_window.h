@@ -37,6 +37,10 @@ public:
     Window& operator=(const Window&) = delete;
     ~Window();
 
+    // Sets what SDL and X read from the environment as they start. Call before any
+    // other thread runs (it changes the environment).
+    static void prepareProcess();
+
     // Opens the window and makes its GLES 3.0 context current: on X11 through GLX,
     // else (or when GLX fails) through EGL. False with `error` naming what failed
     // last (no display, no GLES 3 context). Game controllers are not looked for yet.
