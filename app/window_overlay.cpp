@@ -68,7 +68,8 @@ bool renderLevelPicture(const eng::SceneLibrary& library, int k, eng::gles::Rend
 }  // namespace
 
 std::unique_ptr<eng::OverlayRenderer> prepareOverlayRenderer(const eng::World& world, int drawableWidth,
-                                                             int drawableHeight, std::string& error) {
+                                                             int drawableHeight, bool& covered,
+                                                             std::string& error) {
     auto overlay = std::make_unique<eng::gles::WidgetOverlay>();
     if (!overlay->prepare(eng::defaultFontFile(), error)) return nullptr;
     // Level k of the grid is drawn from the scene "Scene<k>" when the grid first shows
@@ -78,7 +79,7 @@ std::unique_ptr<eng::OverlayRenderer> prepareOverlayRenderer(const eng::World& w
         for (int k = 1; k <= 10; ++k)
             if (library->hasScene("Scene" + std::to_string(k))) late.insert("level_" + std::to_string(k));
     overlay->setLatePictures(std::move(late));
-    overlay->warm(world, drawableWidth, drawableHeight);
+    covered = overlay->warm(world, drawableWidth, drawableHeight);
     return overlay;
 }
 

@@ -20,10 +20,12 @@ namespace app {
 
 // The overlay with its font read, the level scenes of the world's scene library (if
 // any) marked to have their pictures rendered later, and the pictures and letters of
-// the screen `world` shows at the drawable size already made. Null with `error` set
-// when the font cannot be read.
+// the screen `world` shows at the drawable size already made; `covered` tells whether
+// an opaque picture hides that screen's 3D view (a loading screen). Null with `error`
+// set when the font cannot be read.
 std::unique_ptr<eng::OverlayRenderer> prepareOverlayRenderer(const eng::World& world, int drawableWidth,
-                                                             int drawableHeight, std::string& error);
+                                                             int drawableHeight, bool& covered,
+                                                             std::string& error);
 // Its GL side (the atlas texture, the shaders). False with `error` set.
 bool startOverlayRenderer(eng::OverlayRenderer& overlay, std::string& error);
 

@@ -80,6 +80,12 @@ struct Screen {
     eng::gles::Renderer renderer;  // prepared by the worker, started once it is done
 };
 
+int cannotShowTheGame(const std::string& why) {
+    std::cerr << "tidebite: cannot show the game: " << why
+              << "; run it with --headless to play without a window\n";
+    return kNoDisplay;
+}
+
 class WindowedGame {
 public:
     WindowedGame(const Options& o, Session& s, Screen& screen, std::unique_ptr<eng::OverlayRenderer> overlay)
@@ -142,8 +148,13 @@ public:
             recordFrame(frameStart);
             // Sound, vibration and controllers start once the first frame is shown: a
             // source playing by then is heard from where it is, and controllers plugged
-            // in come as events.
-            if (!deferredStarted_) startDeferred();
+            // in come as events. So do the 3D shaders, when a loading screen hid the
+            // 3D view of the first frame.
+            if (!deferredStarted_) {
+                startDeferred();
+                programsReady();
+            }
+            if (!programError_.empty()) return cannotShowTheGame(programError_);
             if (services_) services_->afterFrame();
             if ((options_.framesGiven || options_.benchmark) && ticks >= options_.frames) break;
         }
@@ -236,18 +247,24 @@ private:
             world_.device().setScreenSize(d.x, d.y);
     }
 
+    // The renderer's shaders, compiled now if they were left for later; false (with
+    // programError_ set) when one fails.
+    bool programsReady() {
+        return renderer_.programsBuilt() || (programError_.empty() && renderer_.buildPrograms(programError_));
+    }
+
     void drawFrame(float alpha) {
         const glm::ivec2 size = window_.drawableSize();
         // Under an opaque picture over the whole screen (a loading screen) the 3D pass
         // would not show: the frame is only cleared under it.
-        const bool hidden = overlay_ && overlay_->layOut(world_, size.x, size.y);
+        const bool hidden = (overlay_ && overlay_->layOut(world_, size.x, size.y)) || !programsReady();
         eng::buildSceneView(world_, &history_, alpha, size, view_);
         stats_ = renderer_.draw(hidden ? eng::SceneView{} : view_, size);
         if (!overlay_) return;
         stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         // A level picture seen for the first time is rendered now, and the frame again,
         // so its painted stand-in never reaches the screen.
-        if (renderLevelPictures(overlay_.get(), world_, renderer_)) {
+        if (programsReady() && renderLevelPictures(overlay_.get(), world_, renderer_)) {
             stats_ = renderer_.draw(view_, size);
             stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         }
@@ -459,6 +476,7 @@ private:
     std::vector<FrameSample> samples_;
     double firstInteractiveMs_ = -1.0;
     bool deferredStarted_ = false;
+    std::string programError_;  // a shader compiled late failed
 };
 
 }  // namespace
@@ -502,6 +520,7 @@ struct Prepared {
     std::string sessionError;
     std::unique_ptr<eng::OverlayRenderer> overlay;
     std::string overlayError;
+    bool firstScreenCovered = false;  // by an opaque picture: its 3D view is not seen
 };
 
 void prepare(const Options& o, const char* argv0, eng::gles::Renderer& renderer, Prepared& p) {
@@ -513,7 +532,8 @@ void prepare(const Options& o, const char* argv0, eng::gles::Renderer& renderer,
     const glm::ivec2 size{o.screenWidth, o.screenHeight};
     eng::SceneView view;
     eng::buildSceneView(*p.session.world, nullptr, 1.0f, size, view);
-    p.overlay = prepareOverlayRenderer(*p.session.world, size.x, size.y, p.overlayError);
+    p.overlay =
+        prepareOverlayRenderer(*p.session.world, size.x, size.y, p.firstScreenCovered, p.overlayError);
     markStartup("prepared");
 }
 
@@ -563,12 +583,11 @@ int runWindowed(const Options& options, const char* argv0) {
             return kBadInput;
         }
     }
-    windowOpen = windowOpen && screen.renderer.init(windowError);
-    if (!windowOpen) {
-        std::cerr << "tidebite: cannot show the game: " << windowError
-                  << "; run it with --headless to play without a window\n";
-        return kNoDisplay;
-    }
+    // Played by hand, a first screen under a loading screen is shown before the 3D
+    // shaders are compiled (a script or a screenshot compiles them first).
+    const bool programsLater = prepared.firstScreenCovered && o.script.empty() && o.screenshot.empty();
+    windowOpen = windowOpen && screen.renderer.init(windowError, programsLater);
+    if (!windowOpen) return cannotShowTheGame(windowError);
     markStartup("renderer");
     if (!prepared.overlay || !startOverlayRenderer(*prepared.overlay, prepared.overlayError)) {
         // Without its font or pictures the game cannot show a single control.

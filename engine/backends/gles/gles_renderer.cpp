@@ -55,7 +55,8 @@ void Renderer::prepare() {
             buildMesh(static_cast<MeshKind>(k / kDetails), static_cast<Detail>(k % kDetails)));
 }
 
-bool Renderer::init(std::string& error) {
+bool Renderer::buildPrograms(std::string& error) {
+    if (programsBuilt()) return true;
     for (size_t k = 0; k < passes_.size(); ++k) {
         Pass& p = passes_[k];
         const PassSource& src = kPassSources[k];
@@ -74,7 +75,11 @@ bool Renderer::init(std::string& error) {
         p.uTime = u("uTime");
         p.uUnderwater = u("uUnderwater");
     }
+    return true;
+}
 
+bool Renderer::init(std::string& error, bool programsLater) {
+    if (!programsLater && !buildPrograms(error)) return false;
     if (prepared_.size() != meshes_.size()) prepare();
     glGenBuffers(1, &instanceBuffer_);
     for (size_t k = 0; k < meshes_.size(); ++k) {
@@ -152,6 +157,7 @@ void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass) {
     glDisable(GL_BLEND);
     const glm::mat4 vp = v.projection * v.view;
     for (const Pass& p : passes_) {
+        if (!p.program) continue;
         glUseProgram(p.program);
         glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
         glUniform3fv(p.uEye, 1, glm::value_ptr(v.eye));
@@ -243,7 +249,7 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
 FrameStats Renderer::draw(const SceneView& view, glm::ivec2 size) {
     FrameStats stats;
     beginPass(view, size, false);
-    if (view.hasCamera) drawItems(view, false, stats);
+    if (view.hasCamera && programsBuilt()) drawItems(view, false, stats);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(0);
     return stats;
@@ -252,7 +258,7 @@ FrameStats Renderer::draw(const SceneView& view, glm::ivec2 size) {
 std::vector<ObjectId> Renderer::pickArea(const SceneView& view, glm::ivec2 size, glm::ivec2 pixel, int half) {
     FrameStats stats;
     beginPass(view, size, true);
-    if (view.hasCamera) drawItems(view, true, stats);
+    if (view.hasCamera && programsBuilt()) drawItems(view, true, stats);
     const int x0 = std::clamp(pixel.x - half, 0, size.x - 1), y0 = std::clamp(pixel.y - half, 0, size.y - 1);
     const int x1 = std::clamp(pixel.x + half, 0, size.x - 1), y1 = std::clamp(pixel.y + half, 0, size.y - 1);
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;

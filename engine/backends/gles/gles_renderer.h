@@ -35,9 +35,14 @@ public:
 
     // Builds every mesh on the CPU, for init() to upload.
     void prepare();
-    // Compiles the shaders and uploads every mesh (built now unless prepared). False
-    // with `error` naming what failed (the shader and the compiler's first message).
-    bool init(std::string& error);
+    // Uploads every mesh (built now unless prepared) and, unless `programsLater`,
+    // compiles the shaders (buildPrograms()). False with `error` naming what failed.
+    bool init(std::string& error, bool programsLater = false);
+    // Compiles the shaders of the 3D passes, once: drawing a view with a camera needs
+    // them (without them draw() only clears). False with `error` naming the shader
+    // and the compiler's first message.
+    bool buildPrograms(std::string& error);
+    bool programsBuilt() const { return passes_[0].program != 0; }
 
     // Clears the drawable of `size` pixels and draws the view into it.
     FrameStats draw(const SceneView& view, glm::ivec2 size);

@@ -113,11 +113,12 @@ bool WidgetOverlay::prepare(const std::string& fontFile, std::string& error) {
     return atlas_.init(fontFile, error);
 }
 
-void WidgetOverlay::warm(const World& world, int drawableWidth, int drawableHeight) {
-    layOut(world, drawableWidth, drawableHeight);
+bool WidgetOverlay::warm(const World& world, int drawableWidth, int drawableHeight) {
+    const bool covered = layOut(world, drawableWidth, drawableHeight);
     vertices_.clear();
     runs_.clear();
     laidOut_ = false;
+    return covered;
 }
 
 bool WidgetOverlay::initGl(std::string& error) {

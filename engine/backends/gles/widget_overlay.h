@@ -39,8 +39,9 @@ public:
     // warmed). False with `error` naming what failed.
     bool prepare(const std::string& fontFile, std::string& error);
     // Makes the pictures and glyphs that the screen of `world` shows at the drawable
-    // size, so that drawing it first only uploads them. Draws nothing.
-    void warm(const World& world, int drawableWidth, int drawableHeight);
+    // size, so that drawing it first only uploads them. Draws nothing. True when an
+    // opaque picture covers that screen (layOut()).
+    bool warm(const World& world, int drawableWidth, int drawableHeight);
     // Makes the atlas texture (empty) and compiles the shaders, after prepare(). False
     // with `error` naming the shader that failed.
     bool initGl(std::string& error);
