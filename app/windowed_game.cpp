@@ -152,7 +152,7 @@ public:
             // 3D view of the first frame.
             if (!deferredStarted_) {
                 startDeferred();
-                programsReady();
+                if (programsReady()) renderer_.warm(window_.drawableSize());
             }
             if (!programError_.empty()) return cannotShowTheGame(programError_);
             if (services_) services_->afterFrame();
@@ -588,6 +588,8 @@ int runWindowed(const Options& options, const char* argv0) {
     const bool programsLater = prepared.firstScreenCovered && o.script.empty() && o.screenshot.empty();
     windowOpen = windowOpen && screen.renderer.init(windowError, programsLater);
     if (!windowOpen) return cannotShowTheGame(windowError);
+    // A script's frames are timed as play (the benchmark): it warms the 3D states first.
+    if (!o.script.empty()) screen.renderer.warm(screen.window.drawableSize());
     markStartup("renderer");
     if (!prepared.overlay || !startOverlayRenderer(*prepared.overlay, prepared.overlayError)) {
         // Without its font or pictures the game cannot show a single control.

@@ -246,6 +246,37 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
     glUseProgram(0);
 }
 
+void Renderer::warm(glm::ivec2 size) {
+    if (!programsBuilt()) return;
+    // Parts of zero size (every corner at the origin, outside the view), one of each
+    // kind drawItems tells apart: opaque solids either way round and open surfaces,
+    // then the translucent materials; above and below the water.
+    size_t closed = 0, open = 0;
+    for (size_t k = 0; k < meshes_.size(); ++k) (meshes_[k].closed ? closed : open) = k;
+    const auto part = [](size_t k, Material m, bool mirrored, float alpha) {
+        DrawItem d;
+        d.mesh = static_cast<MeshKind>(k / kDetails);
+        d.detail = static_cast<Detail>(k % kDetails);
+        d.material = m;
+        d.transform = glm::mat4(0.0f);
+        d.mirrored = mirrored;
+        d.color.a = alpha;
+        return d;
+    };
+    SceneView v;
+    v.hasCamera = true;
+    v.opaque = {part(closed, Material::Lit, false, 1), part(closed, Material::Lit, true, 1),
+                part(open, Material::Lit, false, 1)};
+    v.translucent = {part(closed, Material::Lit, false, 0.5f), part(open, Material::Water, false, 0.5f),
+                     part(open, Material::Glow, false, 0.5f)};
+    FrameStats ignored;
+    for (const bool below : {false, true}) {
+        v.underwater = below;
+        beginPass(v, size, false);
+        drawItems(v, false, ignored);
+    }
+}
+
 FrameStats Renderer::draw(const SceneView& view, glm::ivec2 size) {
     FrameStats stats;
     beginPass(view, size, false);

@@ -43,6 +43,10 @@ public:
     // and the compiler's first message.
     bool buildPrograms(std::string& error);
     bool programsBuilt() const { return passes_[0].program != 0; }
+    // Draws nothing, into the back buffer, in every pass and state a frame can draw
+    // with, so that the software rasteriser compiles its code for each now rather than
+    // in the middle of play. Call once the programs are built, before a frame's draw().
+    void warm(glm::ivec2 size);
 
     // Clears the drawable of `size` pixels and draws the view into it.
     FrameStats draw(const SceneView& view, glm::ivec2 size);
