@@ -172,13 +172,15 @@ void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass) {
 }
 
 void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
-    // Opaque parts grouped by mesh and material; translucent ones keep their order.
+    // Opaque parts grouped by mesh and material, the seabed's first; translucent ones
+    // keep their order.
     std::vector<const DrawItem*> opaque;
     opaque.reserve(v.opaque.size());
     for (const DrawItem& d : v.opaque) opaque.push_back(&d);
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-        return std::tie(a->mesh, a->detail, a->mirrored, a->material) <
-               std::tie(b->mesh, b->detail, b->mirrored, b->material);
+        const bool aLater = !isSeabed(a->mesh), bLater = !isSeabed(b->mesh);
+        return std::tie(aLater, a->mesh, a->detail, a->mirrored, a->material) <
+               std::tie(bLater, b->mesh, b->detail, b->mirrored, b->material);
     });
     std::vector<const DrawItem*> order = opaque;
     const size_t opaqueCount = order.size();
@@ -235,6 +237,11 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
                                 static_cast<GLsizei>(end - i));
         ++stats.drawCalls;
         stats.triangles += g.indexCount / 3 * static_cast<int>(end - i);
+        // The seabed is sent off on its own: a software rasteriser shades its many
+        // pixels on its worker threads while the creatures' many small triangles are
+        // set up here. A GPU takes the flush as a hint.
+        if (!pickPass && isSeabed(first.mesh) && (end == order.size() || !isSeabed(order[end]->mesh)))
+            glFlush();
         i = end;
     }
     glBindVertexArray(0);
