@@ -21,6 +21,8 @@
 
 namespace eng {
 
+class Collider;
+
 enum class Space { Self, World };
 
 class GameObject {
@@ -167,6 +169,10 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable uint8_t dirty_ = kAllDirty;
     uint32_t collidersBelow_ = 0;  // registered colliders on this object and its descendants
+    // Every registered collider of this object waits in the world's list of moved ones,
+    // so a further move needs to tell nobody.
+    bool collidersQueued_ = false;
+    Collider* firstCollider_ = nullptr;  // registered colliders, in component order (Collider::nextOnObject_)
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::mat4 worldMatrix_{1.0f};

@@ -83,6 +83,7 @@ void World::attachComponent(Component& c) {
         if (c.wantsEngineTick()) engineTicked_.push_back(&c);
         if (c.isBehaviour()) {
             auto& b = static_cast<Behaviour&>(c);
+            if (obj.firstCollider_) linkColliders(obj);  // its colliders now have someone to tell of contacts
             b.order_ = nextBehaviourOrder_++;
             if (c.classInfo().tick) {
                 b.tickSlot_ = static_cast<uint32_t>(ticked_.size());

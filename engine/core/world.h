@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_log.h"
@@ -181,6 +180,13 @@ private:
     // Called when the world transform of `object` changed and it or a descendant has a
     // collider: its own colliders get their pose pushed at the next sync.
     void collidersMoved(GameObject& object);
+    void shapeEdited(Collider& collider);
+    // Relinks the object's list of registered colliders, in component order.
+    void linkColliders(GameObject& object);
+    // The registered collider of a body, or nullptr.
+    Collider* colliderOf(BodyId body) const {
+        return body < colliderOfBody_.size() ? colliderOfBody_[body] : nullptr;
+    }
     void componentEnabledChanged(Component& component);
     void activeChanged(GameObject& object);
     void attachComponent(Component& component);
@@ -247,7 +253,8 @@ private:
     std::vector<Component*> engineTicked_;
     std::vector<Collider*> colliders_;  // registration order; nulls are holes (see unregisterCollider)
     size_t colliderHoles_ = 0;
-    std::unordered_map<BodyId, Collider*> bodies_;
+    // By body id (ids count up from 1, see physics_backend.h); null for bodies of no collider.
+    std::vector<Collider*> colliderOfBody_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     std::vector<DelayedCall> calls_;
@@ -261,7 +268,8 @@ private:
     std::vector<ContactReport> contactReports_;
     std::vector<Behaviour*> contactReceivers_;
     std::vector<Collider*> staleColliders_;
-    std::vector<Collider*> movedColliders_;  // nulls are colliders unregistered while queued
+    std::vector<Collider*> editedColliders_;  // shape set since the last sync; nulls are unregistered ones
+    std::vector<Collider*> movedColliders_;   // nulls are colliders unregistered while queued
     uint64_t nextBehaviourOrder_ = 1;
     uint64_t nextSequenceId_ = 1;
     uint64_t nextCallId_ = 1;

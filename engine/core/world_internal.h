@@ -29,6 +29,8 @@ public:
     // Called when the world transform of `object` changed and it or a descendant has a
     // collider: its own colliders get their pose pushed at the next sync.
     void collidersMoved(GameObject& object) { world_.collidersMoved(object); }
+    // Called when a shape field of a registered collider was set: the next sync checks it.
+    void shapeEdited(Collider& collider) { world_.shapeEdited(collider); }
     // Applies a component's enable flag change.
     void componentEnabledChanged(Component& component) { world_.componentEnabledChanged(component); }
     // Called by GameObject::setActive and setParent.

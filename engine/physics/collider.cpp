@@ -16,11 +16,15 @@ ShapeDesc Collider::shapeDesc() const {
     const ShapeDesc defaults;
     ShapeDesc d;
     d.kind = shape;
-    d.center = isFinite(center) ? center : defaults.center;
-    d.radius = isFinite(radius) ? radius : defaults.radius;
-    d.halfExtents = isFinite(size) ? size * 0.5f : defaults.halfExtents;
-    d.height = isFinite(height) ? height : defaults.height;
+    d.center = isFinite(center.get()) ? center.get() : defaults.center;
+    d.radius = isFinite(radius.get()) ? radius.get() : defaults.radius;
+    d.halfExtents = isFinite(size.get()) ? size.get() * 0.5f : defaults.halfExtents;
+    d.height = isFinite(height.get()) ? height.get() : defaults.height;
     return d;
+}
+
+void noteShapeEdit(Collider& collider) {
+    if (collider.registered_) internals(collider.world()).shapeEdited(collider);
 }
 
 bool Collider::shapeChanged() const {
@@ -42,7 +46,6 @@ void Collider::onAttached() {
     if (!isFinite(pose.position) || !isFinite(pose.rotation) || !isFinite(pose.scale)) pose = Pose{};
     body_ = world().physics().createBody(builtShape_, pose, isTrigger, false);
     internals(world()).registerCollider(*this);
-    registered_ = true;
     pushedValid_ = false;
 }
 
@@ -50,7 +53,6 @@ void Collider::rebuild() {
     if (!registered_) return;
     internals(world()).unregisterCollider(*this);
     world().physics().destroyBody(body_);
-    registered_ = false;
     onAttached();
     world().physics().setEnabled(body_, isActiveAndEnabled());
 }
@@ -66,7 +68,6 @@ void Collider::onDetached() {
     if (!registered_) return;
     internals(world()).unregisterCollider(*this);
     world().physics().destroyBody(body_);
-    registered_ = false;
 }
 
 CharacterController::CharacterController() {

@@ -10,19 +10,67 @@
 
 namespace eng {
 
+class Collider;
+
+// Called by a shape field of `collider` each time it is set.
+void noteShapeEdit(Collider& collider);
+
+// One of a collider's shape fields: reads as a plain T, and setting it tells the
+// collider, so that a physics step looks only at the colliders whose shape was set
+// since the one before. Parts cannot be set on their own (`size.x = 2` does not
+// compile); set the whole value.
+template <class T>
+class ShapeField {
+public:
+    ShapeField(Collider& owner, T value) : owner_(owner), value_(value) {}
+    ShapeField(const ShapeField&) = delete;
+    ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
+    ShapeField& operator=(const T& value) {
+        value_ = value;
+        noteShapeEdit(owner_);
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+
+private:
+    Collider& owner_;
+    T value_;
+};
+
 class Collider : public Component {
+    // What a physics step reads for every collider whose object moved, kept together
+    // right after the component's own flags (one or two cache lines per collider).
+    friend class World;
+    friend void noteShapeEdit(Collider& collider);
+    BodyId body_ = kNoBody;
+    bool registered_ = false;
+    // In the world's list of colliders whose object moved since the last sync, at movedSlot_.
+    bool movedQueued_ = false;
+    // What the backend was last told, so that colliders that did not move cost no
+    // backend update; invalid whenever the collider talked to the backend itself.
+    bool pushedEnabled_ = false;
+    bool pushedValid_ = false;
+    // The object has behaviours (contacts are delivered to its live ones); kept by
+    // World::linkColliders.
+    bool hasBehaviours_ = false;
+    Pose pushedPose_;
+    uint32_t movedSlot_ = 0;
+    Collider* nextOnObject_ = nullptr;  // the object's next registered collider, in component order
+
 public:
     ~Collider() override;
 
-    // Shape in world units before scaling. Editing after attach (shape, sizes or
+    // Shape in world units before scaling. Setting one after attach (shape, sizes or
     // isTrigger) takes effect at the next physics step or ray cast: the body is
-    // rebuilt, and contacts it had are reported as entered again.
-    ShapeKind shape = ShapeKind::Sphere;
-    glm::vec3 center{0.0f};
-    float radius = 0.5f;   // sphere, capsule
-    glm::vec3 size{1.0f};  // box: full size
-    float height = 2.0f;   // capsule: total height along the object's Y
-    bool isTrigger = false;
+    // rebuilt, and contacts it had are reported as entered again (a value set back to
+    // what the body was built from changes nothing).
+    ShapeField<ShapeKind> shape{*this, ShapeKind::Sphere};
+    ShapeField<glm::vec3> center{*this, glm::vec3(0.0f)};
+    ShapeField<float> radius{*this, 0.5f};               // sphere, capsule
+    ShapeField<glm::vec3> size{*this, glm::vec3(1.0f)};  // box: full size
+    ShapeField<float> height{*this, 2.0f};               // capsule: total height along the object's Y
+    ShapeField<bool> isTrigger{*this, false};
 
     bool isCollider() const override { return true; }
     BodyId body() const { return body_; }
@@ -40,20 +88,12 @@ protected:
     void onDetached() override;
 
 private:
-    friend class World;
-    BodyId body_ = kNoBody;
-    bool registered_ = false;
     size_t slot_ = 0;  // index in the world's collider list while registered
-    // In the world's list of colliders whose object moved since the last sync, at movedSlot_.
-    bool movedQueued_ = false;
-    size_t movedSlot_ = 0;
+    // In the world's list of colliders whose shape was set since the last step, at editSlot_.
+    bool editQueued_ = false;
+    size_t editSlot_ = 0;
     ShapeDesc builtShape_;  // what body_ was made from
     bool builtTrigger_ = false;
-    // What the backend was last told, so that colliders that did not move cost no
-    // backend update; invalid whenever the collider talked to the backend itself.
-    Pose pushedPose_;
-    bool pushedEnabled_ = false;
-    bool pushedValid_ = false;
 };
 
 // A capsule that moves its object by a displacement with collision and sliding.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/finite.h"
+
 namespace eng {
 namespace {
 
@@ -29,18 +31,24 @@ void OverlapGrid::chooseCellSize() {
     // A cell twice the common size holds an item in one to four cells of a flat layout.
     const float cell = std::clamp(2.0f * *middle, kMinCell, kMaxCell);
     inverseCell_ = 1.0f / cell;
+    // The first item's centre sits in the middle of a cell: a layer of items at one
+    // height (a level's floor of creatures) then fills one row of cells, not two.
+    const Item& first = items_.front();
+    origin_ = (first.lo + first.hi) * 0.5f - 0.5f * cell;
+    if (!isFinite(origin_)) origin_ = glm::vec3(0.0f);
 }
 
 OverlapGrid::Range OverlapGrid::rangeOf(const Item& item) const {
     // Monotonic in the coordinate, so boxes that overlap share a cell even where the
     // coordinates are clamped (far away) or rounded.
-    auto cellOf = [this](float v) {
-        return static_cast<int32_t>(std::clamp(std::floor(v * inverseCell_), -kCellLimit, kCellLimit));
+    auto cellOf = [this](float v, float origin) {
+        return static_cast<int32_t>(
+            std::clamp(std::floor((v - origin) * inverseCell_), -kCellLimit, kCellLimit));
     };
     Range r;
     for (int a = 0; a < 3; ++a) {
-        r.lo[a] = cellOf(item.lo[a]);
-        r.hi[a] = cellOf(item.hi[a]);
+        r.lo[a] = cellOf(item.lo[a], origin_[a]);
+        r.hi[a] = cellOf(item.hi[a], origin_[a]);
     }
     return r;
 }
@@ -92,6 +100,9 @@ void OverlapGrid::findPairs(std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
     }
     for (uint32_t b = 1; b < bucketCount; ++b) buckets_[b] += buckets_[b - 1];
     buckets_[bucketCount] = total;
+    // Room for the most entries n items can make, so that the count changing as the items
+    // move (and the grid with them) never allocates again.
+    if (entries_.capacity() < n * kMaxCellsPerItem) entries_.reserve(n * kMaxCellsPerItem);
     entries_.resize(total);
     for (uint32_t i = 0; i < n; ++i) {
         if (isLarge_[i]) continue;

@@ -51,6 +51,7 @@ private:
 
     std::vector<Item> items_;
     float inverseCell_ = 1.0f;
+    glm::vec3 origin_{0.0f};  // a corner of cell (0, 0, 0)
     uint32_t bucketMask_ = 0;
     uint32_t rowStride_ = 1;         // buckets between a cell and the one next to it in z
     std::vector<float> sizes_;       // scratch for the median

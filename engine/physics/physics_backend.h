@@ -2,8 +2,8 @@
 // and a swept character move. No dynamics: bodies move only when told to.
 //
 // Space: world units, left-handed Y-up (see engine/core/transform_math.h). Rotations are
-// unit quaternions. Bodies are identified by ids handed out by createBody; an id is
-// never reused by the same backend.
+// unit quaternions. Bodies are identified by ids handed out by createBody, counting up
+// from 1 (callers keep tables by id); an id is never reused by the same backend.
 #pragma once
 
 #include <cstdint>

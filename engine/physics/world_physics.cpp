@@ -9,26 +9,51 @@
 namespace eng {
 
 void World::registerCollider(Collider& c) {
+    c.registered_ = true;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
-    bodies_[c.body_] = &c;
+    if (c.body_ >= colliderOfBody_.size()) colliderOfBody_.resize(c.body_ + 1, nullptr);
+    colliderOfBody_[c.body_] = &c;
     for (GameObject* o = &c.gameObject(); o; o = o->parent_) ++o->collidersBelow_;
+    linkColliders(c.gameObject());
     queueMoved(c);  // its pose and switch are pushed at the next sync
+}
+
+void World::linkColliders(GameObject& object) {
+    Collider** next = &object.firstCollider_;
+    bool behaviours = false;
+    for (auto& component : object.components_) {
+        behaviours = behaviours || component->isBehaviour();
+        if (!component->isCollider()) continue;
+        auto& c = static_cast<Collider&>(*component);
+        if (!c.registered_) continue;
+        *next = &c;
+        next = &c.nextOnObject_;
+    }
+    *next = nullptr;
+    for (Collider* c = object.firstCollider_; c; c = c->nextOnObject_) c->hasBehaviours_ = behaviours;
 }
 
 void World::queueMoved(Collider& c) {
     if (c.movedQueued_) return;
     c.movedQueued_ = true;
-    c.movedSlot_ = movedColliders_.size();
+    c.movedSlot_ = static_cast<uint32_t>(movedColliders_.size());
     movedColliders_.push_back(&c);
 }
 
 void World::collidersMoved(GameObject& object) {
-    for (auto& component : object.components_) {
-        if (!component->isCollider()) continue;
-        auto& c = static_cast<Collider&>(*component);
-        if (c.registered_) queueMoved(c);
-    }
+    // An object moves many times between syncs (a position, then a turn): once all its
+    // colliders wait in the list, further moves touch nothing but the object.
+    if (object.collidersQueued_ || !object.firstCollider_) return;
+    for (Collider* c = object.firstCollider_; c; c = c->nextOnObject_) queueMoved(*c);
+    object.collidersQueued_ = true;
+}
+
+void World::shapeEdited(Collider& c) {
+    if (c.editQueued_) return;
+    c.editQueued_ = true;
+    c.editSlot_ = editedColliders_.size();
+    editedColliders_.push_back(&c);
 }
 
 void World::unregisterCollider(Collider& c) {
@@ -36,11 +61,17 @@ void World::unregisterCollider(Collider& c) {
     // they are half the list, which keeps tearing down N colliders linear.
     colliders_[c.slot_] = nullptr;
     ++colliderHoles_;
-    bodies_.erase(c.body_);
+    colliderOfBody_[c.body_] = nullptr;
+    c.registered_ = false;
     for (GameObject* o = &c.gameObject(); o; o = o->parent_) --o->collidersBelow_;
+    linkColliders(c.gameObject());
     if (c.movedQueued_) {
         movedColliders_[c.movedSlot_] = nullptr;
         c.movedQueued_ = false;
+    }
+    if (c.editQueued_) {
+        editedColliders_[c.editSlot_] = nullptr;
+        c.editQueued_ = false;
     }
     if (colliderHoles_ * 2 > colliders_.size()) compactColliders();
 }
@@ -72,26 +103,41 @@ void World::syncForQuery() {
 }
 
 void World::syncShapes() {
-    // A rebuild re-registers the collider, so not while iterating.
+    // Only colliders whose shape fields were set can differ from their bodies.
+    if (editedColliders_.empty()) return;
     staleColliders_.clear();
-    for (Collider* c : colliders_)
-        if (c && c->shapeChanged()) staleColliders_.push_back(c);
+    for (Collider* c : editedColliders_) {
+        if (!c) continue;
+        c->editQueued_ = false;
+        if (c->shapeChanged()) staleColliders_.push_back(c);
+    }
+    editedColliders_.clear();
+    // Rebuilt in registration order, whatever order the edits came in: a rebuild hands
+    // out a new body id, and body ids order the contact reports. A rebuild re-registers
+    // the collider, so the order is taken before the first one.
+    std::sort(staleColliders_.begin(), staleColliders_.end(),
+              [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; });
     for (size_t i = 0; i < staleColliders_.size(); ++i) staleColliders_[i]->rebuild();
 }
 
 void World::syncPoses() {
     // Only the colliders that moved or are new can differ from what the backend was told.
     // Each collider and its object lie apart in memory: the ones a few places ahead are
-    // fetched while this one is pushed.
+    // fetched while this one is pushed (of the object, the lines its world pose is read from).
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < movedColliders_.size(); ++i) {
         if (i + kAhead < movedColliders_.size()) __builtin_prefetch(movedColliders_[i + kAhead]);
-        if (i + kAhead / 2 < movedColliders_.size() && movedColliders_[i + kAhead / 2])
-            __builtin_prefetch(&movedColliders_[i + kAhead / 2]->gameObject());
+        if (i + kAhead / 2 < movedColliders_.size() && movedColliders_[i + kAhead / 2]) {
+            const GameObject& ahead = movedColliders_[i + kAhead / 2]->gameObject();
+            __builtin_prefetch(&ahead.localPosition_);
+            __builtin_prefetch(&ahead.worldRotation_);
+            __builtin_prefetch(&ahead.worldScale_);
+        }
         Collider* c = movedColliders_[i];
         if (!c) continue;
         c->movedQueued_ = false;
         GameObject& o = c->gameObject();
+        o.collidersQueued_ = false;
         const Pose pose{o.position(), o.rotation(), o.lossyScale()};
         const Pose& last = c->pushedPose_;
         // Finite parts can still make a world pose that is not (3e38 times a scale of 10);
@@ -125,6 +171,7 @@ void World::physicsSteps() {
 }
 
 void World::deliverContact(Collider& self, Collider& other, ContactPhase phase) {
+    if (!self.hasBehaviours_) return;  // nobody to tell, and the object's memory stays untouched
     // The receivers as they are now (a callback may add components); the list is a
     // stack so that the storage is kept between steps.
     const size_t first = contactReceivers_.size();
@@ -176,11 +223,9 @@ void World::physicsStep() {
         }
     }
     for (const ContactReport& report : reports) {
-        auto firstAt = bodies_.find(report.firstBody);
-        auto secondAt = bodies_.find(report.secondBody);
-        if (firstAt == bodies_.end() || secondAt == bodies_.end()) continue;
-        Collider* first = firstAt->second;
-        Collider* second = secondAt->second;
+        Collider* first = colliderOf(report.firstBody);
+        Collider* second = colliderOf(report.secondBody);
+        if (!first || !second) continue;
         // A collider that was switched off or is being freed leaves without a report.
         if (report.phase == ContactPhase::Exit && (!first->live_ || !second->live_)) continue;
         deliverContact(*first, *second, report.phase);
@@ -197,9 +242,9 @@ std::optional<RaycastHit> World::raycast(glm::vec3 origin, glm::vec3 direction, 
     syncForQuery();
     auto hit = physics_->raycast(origin, direction, maxDistance, hitTriggers);
     if (!hit) return std::nullopt;
-    auto it = bodies_.find(hit->body);
-    if (it == bodies_.end()) return std::nullopt;
-    return RaycastHit{it->second, hit->point, hit->distance};
+    Collider* collider = colliderOf(hit->body);
+    if (!collider) return std::nullopt;
+    return RaycastHit{collider, hit->point, hit->distance};
 }
 
 }  // namespace eng

@@ -27,6 +27,17 @@ struct FieldTraits<ShapeKind> {
     }
 };
 
+// A collider's shape field reads and writes as its value; the write goes through the
+// field's assignment, so the collider hears of it.
+template <class T>
+struct FieldTraits<ShapeField<T>> {
+    static constexpr FieldKind kind = FieldTraits<T>::kind;
+    static T fromJson(const Json& j, RefResolver& r, Component& self) {
+        return FieldTraits<T>::fromJson(j, r, self);
+    }
+    static void toJson(const ShapeField<T>& v, Json& out) { FieldTraits<T>::toJson(v.get(), out); }
+};
+
 template <>
 struct FieldTraits<TextAlign> {
     static constexpr FieldKind kind = FieldKind::String;

@@ -38,7 +38,7 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     // Contacts of freed colliders are forgotten with them.
     contacts_.erase(
         std::remove_if(contacts_.begin(), contacts_.end(),
-                       [&](const auto& p) { return !bodies_.count(p.first) || !bodies_.count(p.second); }),
+                       [&](const auto& p) { return !colliderOf(p.first) || !colliderOf(p.second); }),
         contacts_.end());
     sceneName_ = name;
     wakeObjects(fresh);
