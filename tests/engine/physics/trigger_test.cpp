@@ -1,12 +1,16 @@
 // Trigger contacts through the Bullet backend: enter / stay / exit go to behaviours
 // on both objects with the other collider, after the physics steps of the frame.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/registry.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -156,5 +160,124 @@ TEST_F(Triggers, TwoSolidCollidersMakeNoContact) {
     frames(5);
     EXPECT_TRUE(contacts().empty());
 }
+
+TEST_F(Triggers, BehaviourAddedAfterItsColliderHearsContacts) {
+    GameObject* eel = world.createObject("Eel");
+    eel->setPosition({0, 0, 20});
+    eel->addComponent<Collider>();
+    eel->addComponent<TestRecorder>()->logTriggerStay = false;
+    frames(2);
+    eel->setPosition({0, 0, 1.5f});
+    frames(3);
+    EXPECT_EQ(sorted(contacts()), (Lines{"Eel enter Mouth", "Mouth enter Eel"}));
+}
+
+TEST_F(Triggers, RebuiltCollidersKeepTheirRegistrationOrderWhateverOrderTheyWereEditedIn) {
+    // Contacts are reported in body order, and a rebuild makes a new body: colliders
+    // edited together must be rebuilt in the order they joined, not in the order of edits.
+    auto addFish = [&](const char* name) {
+        GameObject* o = world.createObject(name);
+        o->setPosition({0, 0, 30});
+        o->addComponent<Collider>();
+        return o;
+    };
+    GameObject* first = addFish("First");
+    GameObject* second = addFish("Second");
+    frames(2);
+    for (GameObject* o : {second, first}) {
+        o->setPosition({0, 0, 1.5f});
+        o->getComponent<Collider>()->radius = 0.6f;
+    }
+    frames(3);
+    Lines heard;
+    for (const auto& l : contacts())
+        if (l.rfind("Mouth enter", 0) == 0) heard.push_back(l);
+    EXPECT_EQ(heard, (Lines{"Mouth enter First", "Mouth enter Second"}));
+}
+
+// Moves and shape edits made between two physics steps, in any mix, reach the next step.
+struct EditCase {
+    const char* name;
+    std::function<void(Triggers&)> act;
+    Lines contacts;  // sorted, after the act and three more frames
+};
+
+class TriggerEdits : public Triggers, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(TriggerEdits, NextStepSeesThem) {
+    GetParam().act(*this);
+    frames(3);
+    EXPECT_EQ(sorted(contacts()), GetParam().contacts);
+}
+
+const Lines kEntered{"Fish enter Mouth", "Mouth enter Fish"};
+const Lines kEnteredTwice{"Fish enter Mouth", "Fish enter Mouth", "Mouth enter Fish", "Mouth enter Fish"};
+
+Collider& fishBody(Triggers& t) { return *t.fish->getComponent<Collider>(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, TriggerEdits,
+    ::testing::Values(
+        // 2.2 apart: the radii (1 and 0.5) do not reach, 1 and 1.5 do.
+        EditCase{"GrownAfterAMove",
+                 [](Triggers& scene) {
+                     scene.fish->setPosition({0, 0, 3.2f});
+                     fishBody(scene).radius = 1.5f;
+                 },
+                 kEntered},
+        EditCase{"GrownThenMoved",
+                 [](Triggers& scene) {
+                     fishBody(scene).radius = 1.5f;
+                     scene.fish->setPosition({0, 0, 3.2f});
+                 },
+                 kEntered},
+        // A ray brings the backend up to date; a move after it must still be pushed.
+        EditCase{
+            "MovedAgainAfterARay",
+            [](Triggers& scene) {
+                scene.fish->setPosition({0, 0, 3.2f});
+                EXPECT_FALSE(scene.world.raycast({5, 0, 3.2f}, {-1, 0, 0}, 20.0f, false) == std::nullopt);
+                scene.fish->setPosition({0, 0, 2.0f});
+            },
+            kEntered},
+        EditCase{"GrownAfterARayAndAMove",
+                 [](Triggers& scene) {
+                     scene.fish->setPosition({0, 0, 3.2f});
+                     scene.world.raycast({5, 0, 3.2f}, {-1, 0, 0}, 20.0f, false);
+                     fishBody(scene).radius = 1.5f;
+                 },
+                 kEntered},
+        // Set and set back before a step: the body is as it was, so nothing enters again.
+        EditCase{"SetBackWhileTouching",
+                 [](Triggers& scene) {
+                     scene.fish->setPosition({0, 0, 2.0f});
+                     scene.frames(3);
+                     fishBody(scene).radius = 0.7f;
+                     fishBody(scene).radius = 0.5f;
+                 },
+                 kEntered},
+        EditCase{"ChangedWhileTouching",
+                 [](Triggers& scene) {
+                     scene.fish->setPosition({0, 0, 2.0f});
+                     scene.frames(3);
+                     fishBody(scene).radius = 0.6f;
+                 },
+                 kEnteredTwice},
+        // Through the registry, as scene files and scripts set fields.
+        EditCase{"GrownThroughItsRegisteredField",
+                 [](Triggers& scene) {
+                     scene.fish->setPosition({0, 0, 3.2f});
+                     struct NoObjects : eng::RefResolver {
+                         GameObject* resolve(const std::string&, GameObject&, std::string& error) override {
+                             error = "no objects here";
+                             return nullptr;
+                         }
+                         bool clipLength(const std::string&, float&) override { return false; }
+                     } refs;
+                     Collider& body = fishBody(scene);
+                     body.classInfo().field("radius")->set(body, 1.5, refs);
+                 },
+                 kEntered}),
+    [](const ::testing::TestParamInfo<EditCase>& which) { return std::string(which.param.name); });
 
 }  // namespace
