@@ -14,10 +14,6 @@ void Behaviour::invoke(const std::string& operation, float delaySeconds) {
     internals(world()).invoke(*this, operation, delaySeconds);
 }
 
-namespace detail {
-void updateVirtual(Behaviour& behaviour) { behaviour.update(); }
-}  // namespace detail
-
 void startSequenceOn(Component& component, Sequence sequence) {
     if (!component.isBehaviour()) throw FieldError("only behaviours run sequences");
     static_cast<Behaviour&>(component).startSequence(std::move(sequence));

@@ -50,11 +50,17 @@ public:
 
 private:
     friend class World;
+    friend class TickList;
+    // Kept small: with Component's fields they fill the first 44 bytes, and a
+    // behaviour's own fields follow at once (the hot part of a ticking behaviour is
+    // then one cache line or less).
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    uint64_t order_ = 0;     // creation order; ticks run in this order
-    uint32_t tickSlot_ = 0;  // its entry in the world's tick list (classes that tick)
+    // Its entry in the world's tick list (engine/core/tick_list.h). Slots follow the
+    // order behaviours were attached in, and keep that order when the list is
+    // squeezed, so they also order the start phase.
+    uint32_t tickSlot_ = 0;
 };
 
 }  // namespace eng

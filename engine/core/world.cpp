@@ -82,13 +82,8 @@ void World::attachComponent(Component& c) {
         c.onAttached();
         if (c.wantsEngineTick()) engineTicked_.push_back(&c);
         if (c.isBehaviour()) {
-            auto& b = static_cast<Behaviour&>(c);
             if (obj.firstCollider_) linkColliders(obj);  // its colliders now have someone to tell of contacts
-            b.order_ = nextBehaviourOrder_++;
-            if (c.classInfo().tick) {
-                b.tickSlot_ = static_cast<uint32_t>(ticked_.size());
-                ticked_.push_back({nullptr, &b});
-            }
+            ticks_.add(static_cast<Behaviour&>(c));
         }
     }
     if (c.isBehaviour() && obj.activeInHierarchy_) wakeBehaviour(static_cast<Behaviour&>(c));
@@ -125,8 +120,7 @@ void World::refreshLive(Component& c) {
 }
 
 void World::refreshTick(Behaviour& b) {
-    if (void (*tick)(Behaviour&) = b.classInfo().tick)
-        ticked_[b.tickSlot_].tick = b.started_ && b.live_ ? tick : nullptr;
+    if (b.classInfo().tick) ticks_.setTicking(b, b.started_ && b.live_);
 }
 
 void World::refreshLive(GameObject& obj) {

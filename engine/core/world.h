@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/sequence.h"
+#include "engine/core/tick_list.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
 #include "engine/physics/physics_backend.h"
@@ -237,17 +238,9 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> creationOrder_;  // live objects in creation order (nulls compacted)
-    // The tick list: one entry for each behaviour whose class has its own update(), in
-    // creation order. The entry says whether the behaviour ticks now, so that the tick
-    // phase reads nothing else to decide; every change of started_ or live_ rewrites it
-    // (refreshTick). Entries of freed behaviours are holes, squeezed out at a frame's
-    // end once they are half the list.
-    struct TickEntry {
-        void (*tick)(Behaviour&);  // the class's update while started and live, else null
-        Behaviour* behaviour;      // null for a hole
-    };
-    std::vector<TickEntry> ticked_;
-    size_t tickHoles_ = 0;
+    // Every attached behaviour, with the ones that tick now marked; every change of
+    // started_ or live_ updates the mark (refreshTick).
+    TickList ticks_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;  // storage for startPending()
     std::vector<Component*> engineTicked_;
@@ -270,7 +263,6 @@ private:
     std::vector<Collider*> staleColliders_;
     std::vector<Collider*> editedColliders_;  // shape set since the last sync; nulls are unregistered ones
     std::vector<Collider*> movedColliders_;   // nulls are colliders unregistered while queued
-    uint64_t nextBehaviourOrder_ = 1;
     uint64_t nextSequenceId_ = 1;
     uint64_t nextCallId_ = 1;
     bool listsDirty_ = false;

@@ -44,10 +44,11 @@ void World::startPending() {
     std::vector<Behaviour*>& batch = startBatch_;
     batch.clear();
     batch.swap(pendingStart_);
-    // Queued in the order they became live; started in creation order (orders are
-    // unique, so a plain sort, which needs no buffer, gives the stable order).
+    // Queued in the order they became live; started in creation order, which is the
+    // order of their tick slots (slots are unique, so a plain sort, which needs no
+    // buffer, gives the stable order).
     std::sort(batch.begin(), batch.end(),
-              [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+              [](const Behaviour* a, const Behaviour* b) { return a->tickSlot_ < b->tickSlot_; });
     for (Behaviour* b : batch) {
         b->startQueued_ = false;
         if (b->started_ || b->gameObject().freeing_) continue;
@@ -58,16 +59,7 @@ void World::startPending() {
     }
 }
 
-void World::tickBehaviours() {
-    // The list is read afresh for each entry: a tick may add behaviours (they wait for
-    // the next frame, past `count`) and may switch later ones on or off, which rewrites
-    // their entries.
-    const size_t count = ticked_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const TickEntry entry = ticked_[i];
-        if (entry.tick) entry.tick(*entry.behaviour);
-    }
-}
+void World::tickBehaviours() { ticks_.tickAll(); }
 
 void World::tickEngineComponents() {
     const float gameDt = time_.deltaTime();
@@ -127,10 +119,7 @@ void World::freeDestroyed() {
         auto dying = [&](const Component* c) { return c && gone.count(&c->gameObject()); };
         for (GameObject* o : doomed)
             for (auto& c : o->components_)
-                if (c->attached_ && c->classInfo().tick) {
-                    ticked_[static_cast<Behaviour&>(*c).tickSlot_] = {nullptr, nullptr};
-                    ++tickHoles_;
-                }
+                if (c->attached_ && c->isBehaviour()) ticks_.remove(static_cast<Behaviour&>(*c));
         for (auto& c : engineTicked_)
             if (dying(c)) c = nullptr;
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dying),
@@ -161,16 +150,7 @@ void World::freeDestroyed() {
 }
 
 void World::compactLists() {
-    if (tickHoles_ * 2 > ticked_.size()) {
-        size_t kept = 0;
-        for (const TickEntry& entry : ticked_) {
-            if (!entry.behaviour) continue;
-            entry.behaviour->tickSlot_ = static_cast<uint32_t>(kept);
-            ticked_[kept++] = entry;
-        }
-        ticked_.resize(kept);
-        tickHoles_ = 0;
-    }
+    ticks_.compactIfSparse();
     if (!listsDirty_) return;
     listsDirty_ = false;
     auto isNull = [](const auto* p) { return p == nullptr; };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/sequence.h"
+#include "engine/core/tick_list.h"
 #include "engine/scene/field_traits.h"
 #include "engine/scene/registry.h"
 
@@ -40,15 +41,6 @@ struct NamedUpdate : std::false_type {};
 template <class T>
 struct NamedUpdate<T, std::void_t<decltype(&T::update)>>
     : std::bool_constant<std::is_base_of_v<Behaviour, T>> {};
-
-// T's update() on a behaviour whose class is exactly T, called by its qualified name:
-// the compiler can inline it, and the frame's tick skips the virtual lookup.
-template <class T>
-void updateAs(Behaviour& behaviour) {
-    static_cast<T&>(behaviour).T::update();
-}
-// update() through the virtual table, for a class whose update cannot be named here.
-void updateVirtual(Behaviour& behaviour);
 }  // namespace detail
 
 template <class T>
@@ -138,9 +130,9 @@ void Registry::add(const std::string& name) {
     info->isBehaviour = std::make_unique<T>()->isBehaviour();
     if (info->isBehaviour && detail::HasOwnUpdate<T>::value) {
         if constexpr (detail::NamedUpdate<T>::value) {
-            info->tick = &detail::updateAs<T>;
+            info->tick = &detail::tickRunOf<T>;
         } else {
-            info->tick = &detail::updateVirtual;
+            info->tick = &detail::tickRunVirtual;
         }
     }
     insert(std::move(info));

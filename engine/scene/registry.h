@@ -22,6 +22,7 @@ namespace eng {
 
 class Behaviour;
 class Component;
+class TickList;
 
 struct FieldInfo {
     std::string name;
@@ -52,9 +53,10 @@ struct ClassInfo {
     std::string name;
     bool isBehaviour = false;
     // For a behaviour class with an update() of its own (or inherited from a game
-    // class), runs that update on an instance of the class; only these classes join
-    // the frame's tick list. Null for every other class.
-    void (*tick)(Behaviour&) = nullptr;
+    // class), runs that update on a run of the class's ticking behaviours in the
+    // frame's tick list (engine/core/tick_list.h); only these classes tick. Null for
+    // every other class.
+    size_t (*tick)(TickList& list, size_t first) = nullptr;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  // declaration order

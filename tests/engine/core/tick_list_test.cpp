@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
+#include <set>
 
 #include "engine/core/game_object.h"
+#include "engine/scene/class_builder.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -129,6 +132,184 @@ TEST(TickList, BehavioursLeftAfterMostAreFreedStillTickAndSwitchInOrder) {
     from = world.log().lines().size();
     world.runFrame();
     EXPECT_EQ(tbtest::linesFrom(world, from), (Lines{"o3 update", "o8 update", "o9 update"}));
+}
+
+// --- runs of one class over a long list --------------------------------------------
+
+// What the tickers of a long list heard in the current frame, and a hook run after
+// each tick. Plain statics: the test runs on one thread, and Fixture resets them.
+std::vector<int> heardTicks, heardHidden, heardStarts;
+std::function<void(int)> afterTick;
+
+// A ticker whose update is public: its runs call it by name.
+class RunTicker : public eng::Behaviour {
+public:
+    int32_t index = 0;
+    void start() override { heardStarts.push_back(index); }
+    void update() override {
+        heardTicks.push_back(index);
+        if (afterTick) afterTick(index);
+    }
+};
+
+// A ticker whose update is not public: its runs call it through the virtual table.
+class HiddenTicker : public eng::Behaviour {
+public:
+    int32_t index = 0;
+
+protected:
+    void start() override { heardStarts.push_back(index); }
+    void update() override {
+        heardTicks.push_back(index);
+        heardHidden.push_back(index);
+        if (afterTick) afterTick(index);
+    }
+};
+
+void describeClass(eng::ClassBuilder<RunTicker>& b) { TB_FIELDS(b, index); }
+void describeClass(eng::ClassBuilder<HiddenTicker>& b) { TB_FIELDS(b, index); }
+
+// These classes belong to this file alone, so they are registered on first use here.
+void registerRunTickers() {
+    static const bool registered = [] {
+        TB_REGISTER(eng::Registry::global(), RunTicker);
+        TB_REGISTER(eng::Registry::global(), HiddenTicker);
+        return true;
+    }();
+    (void)registered;
+}
+
+// 4200 objects, past one summary word (4096 behaviours), in runs of 7 of one class:
+// RunTicker, HiddenTicker, then a behaviour with no update, so runs begin and end
+// inside words and at their borders, and a run is cut by a class that never ticks.
+// 55 and 4087 are HiddenTickers, 63, 64, 3003, 4095, 4096 and 4100 RunTickers, 4192
+// the last ticker (a HiddenTicker), 4193 to 4199 have no update.
+constexpr int kLong = 4200;
+constexpr int kLastTicker = 4192;
+bool ticks(int index) { return (index / 7) % 3 != 2; }
+bool hidden(int index) { return (index / 7) % 3 == 1; }
+
+struct LongList {
+    World world{tbtest::services()};
+    std::vector<eng::Behaviour*> at;
+    LongList() {
+        registerRunTickers();
+        heardTicks.clear();
+        heardStarts.clear();
+        afterTick = nullptr;
+        for (int i = 0; i < kLong; ++i) at.push_back(make(i));
+    }
+    ~LongList() { afterTick = nullptr; }
+    eng::Behaviour* make(int i) {
+        GameObject* o = world.createObject("o" + std::to_string(i));
+        switch ((i / 7) % 3) {
+            case 0: {
+                auto* r = o->addComponent<RunTicker>();
+                r->index = i;
+                return r;
+            }
+            case 1: {
+                auto* h = static_cast<HiddenTicker*>(o->addComponent("HiddenTicker"));
+                h->index = i;
+                return h;
+            }
+            default:
+                return o->addComponent<tbtest::TestPinger>();
+        }
+    }
+    std::vector<int> frame() {
+        heardTicks.clear();
+        heardHidden.clear();
+        world.runFrame();
+        return heardTicks;
+    }
+};
+
+std::vector<int> among(const std::vector<int>& indices, bool (*which)(int)) {
+    std::vector<int> out;
+    for (int i : indices)
+        if (which(i)) out.push_back(i);
+    return out;
+}
+std::vector<int> allBut(const std::set<int>& left) {
+    std::vector<int> all(kLong);
+    std::iota(all.begin(), all.end(), 0);
+    std::vector<int> out;
+    for (int i : all)
+        if (!left.count(i)) out.push_back(i);
+    return out;
+}
+
+std::set<int> offBut(const std::set<int>& on) {
+    const std::vector<int> off = allBut(on);
+    return {off.begin(), off.end()};
+}
+
+struct RunCase {
+    const char* what;
+    std::set<int> offBefore;                     // switched off after the first frame
+    std::function<void(LongList&, int)> inTick;  // after each tick of the second frame
+    std::vector<int> secondFrame, thirdFrame;    // of every class; among() keeps the tickers
+};
+
+TEST(TickList, RunsOfEachClassTickInCreationOrderAndSeeChangesAcrossWordBorders) {
+    const std::set<int> borders{0, 63, 64, 127, 128, 4095, 4096, kLastTicker, 4199};
+    const std::vector<int> all = allBut({});
+    const std::vector<RunCase> cases = {
+        {"every ticker", {}, nullptr, all, all},
+        {"all but the ones at word and summary borders switched off", offBut(borders), nullptr,
+         std::vector<int>(borders.begin(), borders.end()), std::vector<int>(borders.begin(), borders.end())},
+        {"a tick switches a later one off and one past the word border on",
+         {64},
+         [](LongList& l, int index) {
+             if (index != 55) return;
+             l.at[63]->setEnabled(false);
+             l.at[64]->setEnabled(true);
+         },
+         allBut({63}),
+         allBut({63})},
+        {"a tick switches off the last of its summary word and on one in the next",
+         {4100},
+         [](LongList& l, int index) {
+             if (index != 4087) return;
+             l.at[4095]->setEnabled(false);
+             l.at[4100]->setEnabled(true);
+         },
+         allBut({4095}),
+         allBut({4095})},
+        {"a tick switches on an earlier one: it ticks from the next frame",
+         {10},
+         [](LongList& l, int index) {
+             if (index == 3003) l.at[10]->setEnabled(true);
+         },
+         allBut({10}),
+         all},
+        {"the last tick deactivates the first object and adds a ticker at the end",
+         {},
+         [](LongList& l, int index) {
+             if (index != kLastTicker) return;
+             l.at[0]->gameObject().setActive(false);
+             l.at.push_back(l.make(kLong));
+         },
+         all,
+         allBut({0})},
+    };
+    for (const RunCase& rc : cases) {
+        SCOPED_TRACE(rc.what);
+        LongList list;
+        list.frame();
+        EXPECT_EQ(heardStarts, among(all, ticks)) << "starts in creation order";
+        for (int i : rc.offBefore) list.at[static_cast<size_t>(i)]->setEnabled(false);
+        if (rc.inTick)
+            afterTick = [&list, &rc](int index) {
+                if (list.world.time().frameCount() == 2) rc.inTick(list, index);
+            };
+        EXPECT_EQ(list.frame(), among(rc.secondFrame, ticks));
+        EXPECT_EQ(heardHidden, among(rc.secondFrame, hidden)) << "each ticker's own update";
+        std::vector<int> third = among(rc.thirdFrame, ticks);
+        if (list.at.size() > kLong) third.push_back(kLong);  // started at the third frame's start
+        EXPECT_EQ(list.frame(), third);
+    }
 }
 
 }  // namespace
