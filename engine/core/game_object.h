@@ -169,9 +169,10 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable uint8_t dirty_ = kAllDirty;
     uint32_t collidersBelow_ = 0;  // registered colliders on this object and its descendants
-    // Every registered collider of this object waits in the world's list of moved ones,
-    // so a further move needs to tell nobody.
+    // In the world's list of objects whose colliders' poses wait for the next sync, at
+    // movedSlot_; a further move then needs to tell nobody.
     bool collidersQueued_ = false;
+    uint32_t movedSlot_ = 0;
     Collider* firstCollider_ = nullptr;  // registered colliders, in component order (Collider::nextOnObject_)
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};

@@ -220,7 +220,6 @@ private:
     void cancelSequencesOf(GameObject& object);
     void compactLists();
     void compactColliders();
-    void queueMoved(Collider& collider);
     // A trigger contact as the behaviours on `self` hear of it.
     enum class ContactPhase { Enter, Stay, Exit };
     void deliverContact(Collider& self, Collider& other, ContactPhase phase);
@@ -262,7 +261,8 @@ private:
     std::vector<Behaviour*> contactReceivers_;
     std::vector<Collider*> staleColliders_;
     std::vector<Collider*> editedColliders_;  // shape set since the last sync; nulls are unregistered ones
-    std::vector<Collider*> movedColliders_;   // nulls are colliders unregistered while queued
+    // Objects whose colliders' poses wait for the next sync; nulls are ones that lost them.
+    std::vector<GameObject*> movedObjects_;
     uint64_t nextSequenceId_ = 1;
     uint64_t nextCallId_ = 1;
     bool listsDirty_ = false;

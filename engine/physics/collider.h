@@ -45,8 +45,6 @@ class Collider : public Component {
     friend void noteShapeEdit(Collider& collider);
     BodyId body_ = kNoBody;
     bool registered_ = false;
-    // In the world's list of colliders whose object moved since the last sync, at movedSlot_.
-    bool movedQueued_ = false;
     // What the backend was last told, so that colliders that did not move cost no
     // backend update; invalid whenever the collider talked to the backend itself.
     bool pushedEnabled_ = false;
@@ -55,7 +53,6 @@ class Collider : public Component {
     // World::linkColliders.
     bool hasBehaviours_ = false;
     Pose pushedPose_;
-    uint32_t movedSlot_ = 0;
     Collider* nextOnObject_ = nullptr;  // the object's next registered collider, in component order
 
 public:

@@ -16,7 +16,7 @@ void World::registerCollider(Collider& c) {
     colliderOfBody_[c.body_] = &c;
     for (GameObject* o = &c.gameObject(); o; o = o->parent_) ++o->collidersBelow_;
     linkColliders(c.gameObject());
-    queueMoved(c);  // its pose and switch are pushed at the next sync
+    collidersMoved(c.gameObject());  // its pose and switch are pushed at the next sync
 }
 
 void World::linkColliders(GameObject& object) {
@@ -34,19 +34,13 @@ void World::linkColliders(GameObject& object) {
     for (Collider* c = object.firstCollider_; c; c = c->nextOnObject_) c->hasBehaviours_ = behaviours;
 }
 
-void World::queueMoved(Collider& c) {
-    if (c.movedQueued_) return;
-    c.movedQueued_ = true;
-    c.movedSlot_ = static_cast<uint32_t>(movedColliders_.size());
-    movedColliders_.push_back(&c);
-}
-
 void World::collidersMoved(GameObject& object) {
-    // An object moves many times between syncs (a position, then a turn): once all its
-    // colliders wait in the list, further moves touch nothing but the object.
+    // An object moves many times between syncs (a position, then a turn): once it waits
+    // in the list, further moves touch nothing but the object, and none touches its colliders.
     if (object.collidersQueued_ || !object.firstCollider_) return;
-    for (Collider* c = object.firstCollider_; c; c = c->nextOnObject_) queueMoved(*c);
     object.collidersQueued_ = true;
+    object.movedSlot_ = static_cast<uint32_t>(movedObjects_.size());
+    movedObjects_.push_back(&object);
 }
 
 void World::shapeEdited(Collider& c) {
@@ -64,10 +58,11 @@ void World::unregisterCollider(Collider& c) {
     colliderOfBody_[c.body_] = nullptr;
     c.registered_ = false;
     for (GameObject* o = &c.gameObject(); o; o = o->parent_) --o->collidersBelow_;
-    linkColliders(c.gameObject());
-    if (c.movedQueued_) {
-        movedColliders_[c.movedSlot_] = nullptr;
-        c.movedQueued_ = false;
+    GameObject& o = c.gameObject();
+    linkColliders(o);
+    if (!o.firstCollider_ && o.collidersQueued_) {
+        movedObjects_[o.movedSlot_] = nullptr;
+        o.collidersQueued_ = false;
     }
     if (c.editQueued_) {
         editedColliders_[c.editSlot_] = nullptr;
@@ -121,45 +116,47 @@ void World::syncShapes() {
 }
 
 void World::syncPoses() {
-    // Only the colliders that moved or are new can differ from what the backend was told.
-    // Each collider and its object lie apart in memory: the ones a few places ahead are
-    // fetched while this one is pushed (of the object, the lines its world pose is read from).
+    // Only the colliders of objects that moved, or that are new, can differ from what the
+    // backend was told. Objects and colliders lie apart in memory: the ones a few places
+    // ahead are fetched while these are pushed (of an object, the lines its world pose is
+    // read from).
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < movedColliders_.size(); ++i) {
-        if (i + kAhead < movedColliders_.size()) __builtin_prefetch(movedColliders_[i + kAhead]);
-        if (i + kAhead / 2 < movedColliders_.size() && movedColliders_[i + kAhead / 2]) {
-            const GameObject& ahead = movedColliders_[i + kAhead / 2]->gameObject();
+    for (size_t i = 0; i < movedObjects_.size(); ++i) {
+        if (i + kAhead < movedObjects_.size() && movedObjects_[i + kAhead]) {
+            const GameObject& ahead = *movedObjects_[i + kAhead];
             __builtin_prefetch(&ahead.localPosition_);
             __builtin_prefetch(&ahead.worldRotation_);
             __builtin_prefetch(&ahead.worldScale_);
         }
-        Collider* c = movedColliders_[i];
-        if (!c) continue;
-        c->movedQueued_ = false;
-        GameObject& o = c->gameObject();
-        o.collidersQueued_ = false;
-        const Pose pose{o.position(), o.rotation(), o.lossyScale()};
-        const Pose& last = c->pushedPose_;
+        if (i + kAhead / 2 < movedObjects_.size() && movedObjects_[i + kAhead / 2])
+            __builtin_prefetch(movedObjects_[i + kAhead / 2]->firstCollider_);
+        GameObject* o = movedObjects_[i];
+        if (!o) continue;
+        o->collidersQueued_ = false;
+        const Pose pose{o->position(), o->rotation(), o->lossyScale()};
         // Finite parts can still make a world pose that is not (3e38 times a scale of 10);
         // the body is then switched off where it was until the pose is finite again.
         const bool finite = isFinite(pose.position) && isFinite(pose.rotation) && isFinite(pose.scale);
         if (!finite)
-            log_.warnOnce("physics|pose|" + o.path(), "\"" + o.path() +
-                                                          "\": its world pose is not finite; its collider "
-                                                          "is off until it is");
-        if (finite && (!c->pushedValid_ || pose.position != last.position || pose.rotation != last.rotation ||
-                       pose.scale != last.scale)) {
-            physics_->setPose(c->body_, pose);
-            c->pushedPose_ = pose;
+            log_.warnOnce("physics|pose|" + o->path(), "\"" + o->path() +
+                                                           "\": its world pose is not finite; its collider "
+                                                           "is off until it is");
+        for (Collider* c = o->firstCollider_; c; c = c->nextOnObject_) {
+            const Pose& last = c->pushedPose_;
+            if (finite && (!c->pushedValid_ || pose.position != last.position ||
+                           pose.rotation != last.rotation || pose.scale != last.scale)) {
+                physics_->setPose(c->body_, pose);
+                c->pushedPose_ = pose;
+            }
+            const bool enabled = c->live_ && finite;
+            if (!c->pushedValid_ || c->pushedEnabled_ != enabled) {
+                physics_->setEnabled(c->body_, enabled);
+                c->pushedEnabled_ = enabled;
+            }
+            c->pushedValid_ = true;
         }
-        const bool enabled = c->live_ && finite;
-        if (!c->pushedValid_ || c->pushedEnabled_ != enabled) {
-            physics_->setEnabled(c->body_, enabled);
-            c->pushedEnabled_ = enabled;
-        }
-        c->pushedValid_ = true;
     }
-    movedColliders_.clear();
+    movedObjects_.clear();
 }
 
 void World::physicsSteps() {
