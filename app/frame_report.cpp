@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <type_traits>
 
 namespace app {
 
@@ -30,24 +31,23 @@ FrameReport summarise(std::vector<FrameSample> s) {
     FrameReport r;
     r.frames = static_cast<int>(s.size());
     if (s.empty()) return r;
-    const auto ms = [](const FrameSample& f) { return f.milliseconds; };
-    const auto calls = [](const FrameSample& f) { return f.drawCalls; };
-    std::sort(s.begin(), s.end(),
-              [](const FrameSample& a, const FrameSample& b) { return a.milliseconds < b.milliseconds; });
-    r.medianMs = nearestRank<double>(s, 0.5, ms);
-    r.p99Ms = nearestRank<double>(s, 0.99, ms);
-    r.worstMs = s.back().milliseconds;
-    std::sort(s.begin(), s.end(),
-              [](const FrameSample& a, const FrameSample& b) { return a.drawCalls < b.drawCalls; });
-    r.medianDrawCalls = nearestRank<int>(s, 0.5, calls);
-    r.maxDrawCalls = s.back().drawCalls;
-    std::sort(s.begin(), s.end(),
-              [](const FrameSample& a, const FrameSample& b) { return a.triangles < b.triangles; });
-    r.medianTriangles = nearestRank<int>(s, 0.5, [](const FrameSample& f) { return f.triangles; });
-    r.maxTriangles = s.back().triangles;
-    std::sort(s.begin(), s.end(),
-              [](const FrameSample& a, const FrameSample& b) { return a.presentMs < b.presentMs; });
-    r.medianPresentMs = nearestRank<double>(s, 0.5, [](const FrameSample& f) { return f.presentMs; });
+    // Sorts the samples by `field` and gives its value at `fraction` of the way up.
+    const auto rank = [&s](auto FrameSample::*field, double fraction) {
+        std::sort(s.begin(), s.end(),
+                  [field](const FrameSample& a, const FrameSample& b) { return a.*field < b.*field; });
+        return nearestRank<std::remove_reference_t<decltype(s[0].*field)>>(
+            s, fraction, [field](const FrameSample& f) { return f.*field; });
+    };
+    r.medianMs = rank(&FrameSample::milliseconds, 0.5);
+    r.p99Ms = rank(&FrameSample::milliseconds, 0.99);
+    r.worstMs = rank(&FrameSample::milliseconds, 1.0);
+    r.medianDrawCalls = rank(&FrameSample::drawCalls, 0.5);
+    r.maxDrawCalls = rank(&FrameSample::drawCalls, 1.0);
+    r.medianTriangles = rank(&FrameSample::triangles, 0.5);
+    r.maxTriangles = rank(&FrameSample::triangles, 1.0);
+    r.medianInstances = rank(&FrameSample::instances, 0.5);
+    r.maxInstances = rank(&FrameSample::instances, 1.0);
+    r.medianPresentMs = rank(&FrameSample::presentMs, 0.5);
     return r;
 }
 

@@ -1,6 +1,6 @@
-// Frame timing of a benchmark run: per-frame times, draw calls and triangles in, the summary
-// line out (median and 99th percentile frame time, draw calls, triangles, first interactive
-// frame, peak memory).
+// Frame timing of a benchmark run: per-frame times, draw calls, triangles and parts in, the
+// summary line out (median and 99th percentile frame time, draw calls, triangles, instances,
+// first interactive frame, peak memory).
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ struct FrameSample {
     int drawCalls = 0;
     double presentMs = 0.0;  // of which the swap: the frame handed to the display
     int triangles = 0;       // sent to the 3D pass (each instance counted)
+    int instances = 0;       // parts drawn (each an instance of a mesh)
 };
 
 struct FrameReport {
@@ -21,6 +22,7 @@ struct FrameReport {
     int medianDrawCalls = 0, maxDrawCalls = 0;
     double medianPresentMs = 0.0;
     int medianTriangles = 0, maxTriangles = 0;
+    int medianInstances = 0, maxInstances = 0;
 };
 
 // Percentiles by nearest rank. An empty list gives a report of zeros.

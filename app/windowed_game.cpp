@@ -214,7 +214,8 @@ private:
         }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        samples_.push_back({ms, stats_.drawCalls, window_.lastPresentMs(), stats_.triangles});
+        samples_.push_back(
+            {ms, stats_.drawCalls, window_.lastPresentMs(), stats_.triangles, stats_.instances});
     }
 
     void report() const {
@@ -223,11 +224,12 @@ private:
         const glm::ivec2 size = window_.drawableSize();
         std::printf(
             "benchmark %s %dx%d: %d frames, median %.2f ms, p99 %.2f ms, worst %.2f ms, presenting median "
-            "%.2f ms, draw calls median %d max %d, triangles median %d max %d, "
+            "%.2f ms, draw calls median %d max %d, triangles median %d max %d, instances median %d max %d, "
             "first interactive frame %.0f ms after launch, peak RSS %.1f MiB, GLES context through %s\n",
             world_.loadedSceneName().c_str(), size.x, size.y, r.frames, r.medianMs, r.p99Ms, r.worstMs,
             r.medianPresentMs, r.medianDrawCalls, r.maxDrawCalls, r.medianTriangles, r.maxTriangles,
-            firstInteractiveMs_, peakResidentMiB(), eng::sdl::contextApiName(window_.contextApi()));
+            r.medianInstances, r.maxInstances, firstInteractiveMs_, peakResidentMiB(),
+            eng::sdl::contextApiName(window_.contextApi()));
         std::printf("%s\n", startupText().c_str());
         std::printf("memory at the end: %s\n", residentBreakdownNow().c_str());
         std::fflush(stdout);

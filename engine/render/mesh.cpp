@@ -113,6 +113,24 @@ Mesh box() {
     return m;
 }
 
+// Drops the triangles with two corners at one point (the rows at a sphere's poles, a
+// cone's apex, the centres of discs). They cover no pixel, yet a rasteriser sets up
+// every triangle it is sent, and at the coarser details they are up to half of a mesh.
+void dropPointTriangles(Mesh& m) {
+    const auto apart = [&m](uint32_t a, uint32_t b) {
+        return glm::length(m.vertices[a].position - m.vertices[b].position) > 1e-5f;
+    };
+    size_t kept = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        if (!apart(a, b) || !apart(b, c) || !apart(c, a)) continue;
+        m.indices[kept++] = a;
+        m.indices[kept++] = b;
+        m.indices[kept++] = c;
+    }
+    m.indices.resize(kept);
+}
+
 // A cheap, fixed lumpiness: a few sines, so every run makes the same rock.
 float lump(glm::vec3 p) {
     return 1.0f + 0.12f * std::sin(5.1f * p.x + 1.3f) * std::sin(4.3f * p.y + 0.7f) +
@@ -250,6 +268,7 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
         default:
             break;
     }
+    dropPointTriangles(m);
     finish(m);
     return m;
 }

@@ -62,6 +62,7 @@ enum class Detail : uint8_t {
     Count
 };
 
+// Every triangle of a built mesh has some area: none has two corners at one point.
 Mesh buildMesh(MeshKind kind, Detail detail = Detail::Full);
 
 // The seabed square in `column` (along +x) and `row` (along +z), each 0..kSeabedTilesPerSide-1.

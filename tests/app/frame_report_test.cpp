@@ -1,4 +1,4 @@
-// The benchmark summary: nearest-rank percentiles of frame times, draw calls and triangles.
+// The benchmark summary: nearest-rank percentiles of frame times, draw calls, triangles and parts.
 #include <gtest/gtest.h>
 
 #include "app/frame_report.h"
@@ -9,7 +9,8 @@ TEST(FrameReport, MedianAndP99ByNearestRank) {
     std::vector<app::FrameSample> s;
     // Out of order on purpose, and the swap times in the opposite order to the frames.
     for (int i = 100; i >= 1; --i)
-        s.push_back({static_cast<double>(i), 200 - i, 0.1 * (101 - i), 1000 * ((i * 37) % 100)});
+        s.push_back(
+            {static_cast<double>(i), 200 - i, 0.1 * (101 - i), 1000 * ((i * 37) % 100), (i * 53) % 100});
     const app::FrameReport r = app::summarise(s);
     EXPECT_EQ(r.frames, 100);
     EXPECT_EQ(r.medianMs, 50.0);
@@ -21,6 +22,9 @@ TEST(FrameReport, MedianAndP99ByNearestRank) {
     // 37 and 100 share no factor, so the triangle counts are 0..99 thousand in a shuffled order.
     EXPECT_EQ(r.medianTriangles, 49000);
     EXPECT_EQ(r.maxTriangles, 99000);
+    // Each count is ranked on its own: instances shuffled 0..99.
+    EXPECT_EQ(r.medianInstances, 49);
+    EXPECT_EQ(r.maxInstances, 99);
 
     const app::FrameReport one = app::summarise({{7.5, 3}});
     EXPECT_EQ(one.medianMs, 7.5);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -127,6 +129,37 @@ TEST(Meshes, ClosedSolidsWindEveryTriangleOutwardsAtEveryDetail) {
         }
     EXPECT_FALSE(eng::buildMesh(eng::MeshKind::Fin).closed);
     EXPECT_FALSE(eng::buildMesh(eng::MeshKind::Water).closed);
+}
+
+// Triangles with two corners at one point show nothing but cost the rasteriser a set-up
+// each, so the meshes leave them out; a solid must still have no hole: every edge, taken
+// by where its ends are, is met by a neighbour running the other way.
+TEST(Meshes, SolidsHaveNoPointTrianglesAndNoHoles) {
+    using Point = std::tuple<long, long, long>;
+    const auto at = [](glm::vec3 p) {
+        return Point{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+    };
+    for (int k = 0; k < static_cast<int>(eng::MeshKind::Count); ++k)
+        for (int d = 0; d < static_cast<int>(eng::Detail::Count); ++d) {
+            SCOPED_TRACE(testing::Message() << "mesh " << k << " detail " << d);
+            const eng::Mesh m = eng::buildMesh(eng::MeshKind(k), eng::Detail(d));
+            std::map<std::pair<Point, Point>, int> edges;  // directed: +1, the other way round: -1
+            for (size_t t = 0; t < m.indices.size(); t += 3)
+                for (size_t e = 0; e < 3; ++e) {
+                    const glm::vec3 a = m.vertices[m.indices[t + e]].position,
+                                    b = m.vertices[m.indices[t + (e + 1) % 3]].position;
+                    ASSERT_GT(glm::length(a - b), 1e-5f) << "triangle " << t / 3;
+                    const Point pa = at(a), pb = at(b);
+                    if (pa < pb)
+                        ++edges[{pa, pb}];
+                    else
+                        --edges[{pb, pa}];
+                }
+            if (!m.closed) continue;
+            for (const auto& [edge, balance] : edges)
+                ASSERT_EQ(balance, 0) << "an edge from (" << std::get<0>(edge.first) << ", "
+                                      << std::get<1>(edge.first) << ", " << std::get<2>(edge.first) << ")";
+        }
 }
 
 TEST(Meshes, CoarserDetailsHaveFewerFacetsOnCurvesOnly) {
