@@ -273,13 +273,26 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
     return m;
 }
 
+const Mesh& sharedMesh(MeshKind kind, Detail detail) {
+    constexpr int kDetails = static_cast<int>(Detail::Count);
+    static const std::vector<Mesh> meshes = [] {
+        std::vector<Mesh> out;
+        out.reserve(static_cast<size_t>(MeshKind::Count) * kDetails);
+        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k)
+            for (int d = 0; d < kDetails; ++d)
+                out.push_back(buildMesh(static_cast<MeshKind>(k), static_cast<Detail>(d)));
+        return out;
+    }();
+    return meshes[static_cast<size_t>(kind) * kDetails + static_cast<size_t>(detail)];
+}
+
 const MeshBox& meshBox(MeshKind kind) {
     static const std::vector<MeshBox> boxes = [] {
         std::vector<MeshBox> out;
         for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
             glm::vec3 lo(1e30f), hi(-1e30f);
             for (int d = 0; d < static_cast<int>(Detail::Count); ++d) {
-                const Mesh m = buildMesh(static_cast<MeshKind>(k), static_cast<Detail>(d));
+                const Mesh& m = sharedMesh(static_cast<MeshKind>(k), static_cast<Detail>(d));
                 lo = glm::min(lo, m.boundsMin);
                 hi = glm::max(hi, m.boundsMax);
             }

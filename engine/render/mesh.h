@@ -65,6 +65,10 @@ enum class Detail : uint8_t {
 // Every triangle of a built mesh has some area: none has two corners at one point.
 Mesh buildMesh(MeshKind kind, Detail detail = Detail::Full);
 
+// The same mesh, built once for the whole process on its first use (from any thread)
+// and kept: the renderer uploads these, and culling and model bounds read them.
+const Mesh& sharedMesh(MeshKind kind, Detail detail = Detail::Full);
+
 // The seabed square in `column` (along +x) and `row` (along +z), each 0..kSeabedTilesPerSide-1.
 constexpr MeshKind seabedTile(int column, int row) {
     return static_cast<MeshKind>(static_cast<int>(MeshKind::Seabed) + row * kSeabedTilesPerSide + column);

@@ -473,15 +473,9 @@ const std::vector<std::pair<std::string, Builder>>& builders() {
 // The sphere around the origin that holds every part, with room for the parts'
 // motion (a tail at full sway, an open jaw, bending weed).
 float enclosingRadius(const Model& m) {
-    static const std::vector<Mesh> meshes = [] {
-        std::vector<Mesh> out;
-        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k)
-            out.push_back(buildMesh(static_cast<MeshKind>(k)));
-        return out;
-    }();
     float r = 0.0f;
     for (const ModelPart& p : m.parts)
-        for (const Vertex& v : meshes[static_cast<size_t>(p.mesh)].vertices)
+        for (const Vertex& v : sharedMesh(p.mesh).vertices)
             r = std::max(r,
                          glm::length(glm::vec3(partMatrix(p, MotionState{}) * glm::vec4(v.position, 1.0f))));
     return r * 1.1f;

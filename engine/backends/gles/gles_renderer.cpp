@@ -47,13 +47,7 @@ Renderer::~Renderer() {
         if (p.program) glDeleteProgram(p.program);
 }
 
-void Renderer::prepare() {
-    prepared_.clear();
-    prepared_.reserve(meshes_.size());
-    for (size_t k = 0; k < meshes_.size(); ++k)
-        prepared_.push_back(
-            buildMesh(static_cast<MeshKind>(k / kDetails), static_cast<Detail>(k % kDetails)));
-}
+void Renderer::prepare() { (void)sharedMesh(MeshKind::Box); }
 
 bool Renderer::buildPrograms(std::string& error) {
     if (programsBuilt()) return true;
@@ -80,10 +74,9 @@ bool Renderer::buildPrograms(std::string& error) {
 
 bool Renderer::init(std::string& error, bool programsLater) {
     if (!programsLater && !buildPrograms(error)) return false;
-    if (prepared_.size() != meshes_.size()) prepare();
     glGenBuffers(1, &instanceBuffer_);
     for (size_t k = 0; k < meshes_.size(); ++k) {
-        const Mesh& mesh = prepared_[k];
+        const Mesh& mesh = sharedMesh(static_cast<MeshKind>(k / kDetails), static_cast<Detail>(k % kDetails));
         GpuMesh& g = meshes_[k];
         g.indexCount = static_cast<int>(mesh.indices.size());
         g.closed = mesh.closed;
@@ -108,7 +101,6 @@ bool Renderer::init(std::string& error, bool programsLater) {
         }
     }
     glBindVertexArray(0);
-    prepared_ = {};
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "uploading the meshes failed with GL error " + std::to_string(e);
         return false;

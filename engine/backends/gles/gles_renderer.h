@@ -33,7 +33,7 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // Builds every mesh on the CPU, for init() to upload.
+    // Builds every mesh on the CPU (the process's shared ones), for init() to upload.
     void prepare();
     // Uploads every mesh (built now unless prepared) and, unless `programsLater`,
     // compiles the shaders (buildPrograms()). False with `error` naming what failed.
@@ -89,7 +89,6 @@ private:
     size_t instanceCapacity_ = 0;
     static constexpr size_t kDetails = static_cast<size_t>(Detail::Count);
     std::array<GpuMesh, static_cast<size_t>(MeshKind::Count) * kDetails> meshes_{};
-    std::vector<Mesh> prepared_;  // by the index of meshes_, until init() uploads them
 };
 
 }  // namespace eng::gles
