@@ -568,9 +568,11 @@ int runWindowed(const Options& options, const char* argv0) {
     // up of the GL driver; the game's own start-up runs beside it, on a worker.
     Screen screen;
     Prepared prepared;
-    std::thread worker([&] { prepare(o, argv0, screen.renderer, prepared); });
     std::string windowError;
-    bool windowOpen = screen.window.open(windowOptions(o), windowError);
+    // SDL's events start before the worker does: starting them may fork (see startEvents).
+    const bool eventsStarted = screen.window.startEvents(windowError);
+    std::thread worker([&] { prepare(o, argv0, screen.renderer, prepared); });
+    bool windowOpen = eventsStarted && screen.window.open(windowOptions(o), windowError);
     if (windowOpen) markStartup("window");
     worker.join();
     if (!prepared.sessionOpen) {

@@ -161,18 +161,24 @@ void Window::closeWindow() {
     window_ = nullptr;
 }
 
-bool Window::open(const WindowOptions& o, std::string& error) {
+bool Window::startEvents(std::string& error) {
+    if (sdlStarted_) return true;
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     chooseVisibleDrivers();
-    // Events first: what SDL loads for them (D-Bus) is loaded now, and the GL driver
-    // loads on a worker while the rest of video starts, which loads nothing.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         error = sdlError("no display to open a window on");
         return false;
     }
     sdlStarted_ = true;
+    return true;
+}
+
+bool Window::open(const WindowOptions& o, std::string& error) {
+    // Events first: what SDL loads for them (D-Bus) is loaded then, and the GL driver
+    // loads on a worker while the rest of video starts, which loads nothing.
+    if (!startEvents(error)) return false;
     std::optional<GlDriverPreload> preload;
     preload.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -41,9 +41,16 @@ public:
     // other thread runs (it changes the environment).
     static void prepareProcess();
 
+    // Starts SDL's events. Call it before starting any thread of the game's own: SDL
+    // connects to the session's D-Bus here, and with no session bus D-Bus forks a
+    // helper, whose child would deadlock on any lock another thread held at the fork
+    // (a sanitizer's allocator, say). False with `error` set when SDL cannot start.
+    // Calling it again after it succeeded does nothing.
+    bool startEvents(std::string& error);
     // Opens the window and makes its GLES 3.0 context current: on X11 through GLX,
-    // else (or when GLX fails) through EGL. False with `error` naming what failed
-    // last (no display, no GLES 3 context). Game controllers are not looked for yet.
+    // else (or when GLX fails) through EGL. Starts events first if startEvents() was
+    // not called. False with `error` naming what failed last (no display, no GLES 3
+    // context). Game controllers are not looked for yet.
     bool open(const WindowOptions& options, std::string& error);
     void show();
     // Starts SDL's game controllers (looking for them takes a while): the controllers
