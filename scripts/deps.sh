@@ -19,6 +19,8 @@ TIDEBITE_BUILD_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the window: SDL2, GLES 3 through Mesa, PNG pictures; Xvfb runs the windowed tests
     libsdl2-dev libgles-dev libegl-dev libstb-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
+    # a windowed test traces which threads and processes the game starts
+    strace
     # sound and text: OpenAL Soft, the DejaVu font
     libopenal-dev fonts-dejavu-core
 )
