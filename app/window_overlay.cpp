@@ -88,6 +88,13 @@ bool startOverlayRenderer(eng::OverlayRenderer& overlay, std::string& error) {
     return widgets && widgets->initGl(error);
 }
 
+void warmOverlayRenderer(eng::OverlayRenderer& overlay, int drawableWidth, int drawableHeight) {
+    auto* widgets = dynamic_cast<eng::gles::WidgetOverlay*>(&overlay);
+    if (!widgets) return;
+    widgets->warmStates(drawableWidth, drawableHeight);
+    widgets->makeAhead();
+}
+
 bool renderLevelPictures(eng::OverlayRenderer* overlay, const eng::World& world,
                          eng::gles::Renderer& renderer) {
     auto* widgets = dynamic_cast<eng::gles::WidgetOverlay*>(overlay);

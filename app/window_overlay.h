@@ -28,6 +28,9 @@ std::unique_ptr<eng::OverlayRenderer> prepareOverlayRenderer(const eng::World& w
                                                              std::string& error);
 // Its GL side (the atlas texture, the shaders). False with `error` set.
 bool startOverlayRenderer(eng::OverlayRenderer& overlay, std::string& error);
+// Ready for play: every shader drawn once in its state (nothing shows), and from now
+// on the pictures and letters of each scene made ahead on a worker (WidgetOverlay).
+void warmOverlayRenderer(eng::OverlayRenderer& overlay, int drawableWidth, int drawableHeight);
 
 // Renders the level pictures ("level_<k>", from the scene "Scene<k>") that the last
 // drawn frame showed as their painted stand-ins, once each, and puts them into

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/frame_report.h"
+#include "app/frame_trace.h"
 #include "app/game_session.h"
 #include "app/scenario_runner.h"
 #include "app/window_overlay.h"
@@ -87,6 +88,8 @@ int cannotShowTheGame(const std::string& why) {
 }
 
 class WindowedGame {
+    using Clock = std::chrono::steady_clock;
+
 public:
     WindowedGame(const Options& o, Session& s, Screen& screen, std::unique_ptr<eng::OverlayRenderer> overlay)
         : options_(o),
@@ -94,7 +97,11 @@ public:
           window_(screen.window),
           renderer_(screen.renderer),
           overlay_(std::move(overlay)),
-          scenes_(*s.scenes) {}
+          scenes_(*s.scenes) {
+        std::string error;
+        trace_ = FrameTrace::fromEnvironment(error);
+        if (!error.empty()) std::cerr << "tidebite: " << error << "; frames are not traced\n";
+    }
 
     // The window is open and its renderer and overlay started: shown, and the input routed.
     void start() {
@@ -118,8 +125,8 @@ public:
         double last = window_.seconds();
         int ticks = 0;
         bool firstFrame = true;
+        frameEnd_ = Clock::now();
         for (;;) {
-            const auto frameStart = std::chrono::steady_clock::now();
             if (!window_.pollEvents([this](const SDL_Event& e) { router_->handle(e); })) break;
             if (window_.takeSuspendRequest()) {
                 router_->releaseAll();
@@ -130,6 +137,7 @@ public:
                 window_.waitEvents(100);
                 last = window_.seconds();
                 clock_.reset();
+                frameEnd_ = Clock::now();  // the time minimised is no frame's
                 continue;
             }
             followDrawable();
@@ -143,16 +151,21 @@ public:
                 tick();
                 ++ticks;
             }
+            const auto drawStart = Clock::now();
             drawFrame(steps.alpha);
+            const auto drawEnd = Clock::now();
             window_.swap();
-            recordFrame(frameStart);
+            recordFrame(drawStart, drawEnd, steps.ticks);
             // Sound, vibration and controllers start once the first frame is shown: a
             // source playing by then is heard from where it is, and controllers plugged
             // in come as events. So do the 3D shaders, when a loading screen hid the
             // 3D view of the first frame.
             if (!deferredStarted_) {
                 startDeferred();
-                if (programsReady()) renderer_.warm(window_.drawableSize());
+                if (programsReady()) warm();
+                // Game time does not catch up on this one-off work: the next frame runs
+                // one tick, not a burst of them.
+                last = window_.seconds();
             }
             if (!programError_.empty()) return cannotShowTheGame(programError_);
             if (services_) services_->afterFrame();
@@ -185,13 +198,15 @@ public:
         runner.context().frameView = &frameView_;
         runner.context().afterTick = [this] {
             // Scripts take input only from their lines, so a window run logs what a headless run logs.
-            const auto frameStart = std::chrono::steady_clock::now();
             window_.pollEvents({});
             history_.capture(world_);
+            const auto drawStart = Clock::now();
             drawFrame(1.0f);
+            const auto drawEnd = Clock::now();
             window_.swap();
-            recordFrame(frameStart);
+            recordFrame(drawStart, drawEnd, 1);
         };
+        frameEnd_ = Clock::now();
         const int code = runner.run(in, name);
         report();
         return code;
@@ -206,16 +221,76 @@ private:
         markStartup("services");
     }
 
-    void recordFrame(std::chrono::steady_clock::time_point start) {
+    // A frame lasts from the end of the one before (or the start of the loop) to the end of
+    // its swap: its events and ticks, its drawing, and what was done between the two frames.
+    void recordFrame(Clock::time_point drawStart, Clock::time_point drawEnd, int ticks) {
+        if (!options_.benchmark && !trace_) return;
+        const auto end = Clock::now();
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
+        const FrameSample sample{ms(end - frameEnd_), stats_.drawCalls, window_.lastPresentMs(),
+                                 stats_.triangles, stats_.instances};
+        if (trace_)
+            traceFrame(sample, {ms(drawStart - frameEnd_), ms(drawEnd - drawStart), ms(end - drawEnd)},
+                       ticks);
+        frameEnd_ = end;
         if (!options_.benchmark) return;
         if (firstInteractiveMs_ < 0.0) {
             markStartup("first frame");
             firstInteractiveMs_ = millisecondsSinceLaunch();
         }
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        samples_.push_back(
-            {ms, stats_.drawCalls, window_.lastPresentMs(), stats_.triangles, stats_.instances});
+        samples_.push_back(sample);
+    }
+
+    // The parts of a frame: its game, drawing and swap, in milliseconds.
+    struct FrameParts {
+        double game, draw, swap;
+    };
+
+    void traceFrame(const FrameSample& sample, FrameParts parts, int ticks) {
+        FrameTraceLine line;
+        line.endSeconds = FrameTrace::monotonicSeconds();
+        line.beginSeconds = line.endSeconds - sample.milliseconds / 1000.0;
+        line.gameMs = parts.game;
+        line.drawMs = parts.draw;
+        line.swapMs = parts.swap;
+        line.ticks = ticks;
+        line.objects = static_cast<int>(world_.objects().size());
+        if (world_.loadedSceneName() != tracedScene_)
+            addNote(notes_, "scene " + world_.loadedSceneName());
+        else if (line.objects != tracedObjects_)
+            addNote(notes_, "objects " + std::string(line.objects > tracedObjects_ ? "+" : "") +
+                                std::to_string(line.objects - tracedObjects_));
+        tracedScene_ = world_.loadedSceneName();
+        tracedObjects_ = line.objects;
+        if (hidden_) addNote(notes_, "3D hidden");
+        if (stats_.newStates > 0) addNote(notes_, "new 3D states " + std::to_string(stats_.newStates));
+        if (overlay_) {
+            const eng::OverlayRenderer::Firsts f = overlay_->lastFirsts();
+            if (f.madeOnFirstUse > 0)
+                addNote(notes_, "pictures made on first use " + std::to_string(f.madeOnFirstUse));
+            if (f.madeAhead > 0) addNote(notes_, "pictures made ahead put in " + std::to_string(f.madeAhead));
+            if (f.textureGrown) addNote(notes_, "picture texture grown");
+            if (f.states > 0) addNote(notes_, "new 2D states " + std::to_string(f.states));
+        }
+        line.notes = std::move(notes_);
+        notes_.clear();
+        trace_->write(tracedFrames_++, sample, line);
+    }
+
+    // Something the trace notes in the frame being made (or, between frames, the next).
+    void note(const char* what) {
+        if (trace_) addNote(notes_, what);
+    }
+
+    // Every 3D and 2D state drawn once, and the scene's pictures made ahead, so that
+    // play compiles and paints nothing new.
+    void warm() {
+        const glm::ivec2 size = window_.drawableSize();
+        renderer_.warm(size);
+        if (overlay_) warmOverlayRenderer(*overlay_, size.x, size.y);
+        note("states warmed");
     }
 
     void report() const {
@@ -252,7 +327,9 @@ private:
     // The renderer's shaders, compiled now if they were left for later; false (with
     // programError_ set) when one fails.
     bool programsReady() {
-        return renderer_.programsBuilt() || (programError_.empty() && renderer_.buildPrograms(programError_));
+        if (renderer_.programsBuilt()) return true;
+        note("3D shaders compiled");
+        return programError_.empty() && renderer_.buildPrograms(programError_);
     }
 
     void drawFrame(float alpha) {
@@ -260,14 +337,19 @@ private:
         // Under an opaque picture over the whole screen (a loading screen) the 3D pass
         // would not show: the frame is only cleared under it.
         const bool hidden = (overlay_ && overlay_->layOut(world_, size.x, size.y)) || !programsReady();
+        hidden_ = hidden;
         eng::buildSceneView(world_, &history_, alpha, size, view_);
         stats_ = renderer_.draw(hidden ? eng::SceneView{} : view_, size);
         if (!overlay_) return;
         stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         // A level picture seen for the first time is rendered now, and the frame again,
         // so its painted stand-in never reaches the screen.
-        if (programsReady() && renderLevelPictures(overlay_.get(), world_, renderer_)) {
+        // (Under a loading screen the shaders may still wait for after the first frame.)
+        if (renderer_.programsBuilt() && renderLevelPictures(overlay_.get(), world_, renderer_)) {
+            note("level pictures rendered");
+            const int newStates = stats_.newStates;
             stats_ = renderer_.draw(view_, size);
+            stats_.newStates += newStates;
             stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         }
     }
@@ -476,6 +558,12 @@ private:
     eng::gles::FrameStats stats_;
     eng::Platform platform_ = eng::Platform::Other;
     std::vector<FrameSample> samples_;
+    Clock::time_point frameEnd_ = Clock::now();  // of the last frame recorded
+    std::unique_ptr<FrameTrace> trace_;          // null unless asked for
+    std::string notes_;                          // of the frame being made
+    std::string tracedScene_;
+    int tracedObjects_ = 0, tracedFrames_ = 0;
+    bool hidden_ = false;  // the last frame drawn hid its 3D view
     double firstInteractiveMs_ = -1.0;
     bool deferredStarted_ = false;
     std::string programError_;  // a shader compiled late failed
@@ -592,8 +680,6 @@ int runWindowed(const Options& options, const char* argv0) {
     const bool programsLater = prepared.firstScreenCovered && o.script.empty() && o.screenshot.empty();
     windowOpen = windowOpen && screen.renderer.init(windowError, programsLater);
     if (!windowOpen) return cannotShowTheGame(windowError);
-    // A script's frames are timed as play (the benchmark): it warms the 3D states first.
-    if (!o.script.empty()) screen.renderer.warm(screen.window.drawableSize());
     markStartup("renderer");
     if (!prepared.overlay || !startOverlayRenderer(*prepared.overlay, prepared.overlayError)) {
         // Without its font or pictures the game cannot show a single control.
@@ -601,6 +687,12 @@ int runWindowed(const Options& options, const char* argv0) {
         return kNoDisplay;
     }
     markStartup("widgets");
+    // A script's frames are timed as play (the benchmark): it warms the states first.
+    if (!o.script.empty()) {
+        const glm::ivec2 size = screen.window.drawableSize();
+        screen.renderer.warm(size);
+        warmOverlayRenderer(*prepared.overlay, size.x, size.y);
+    }
     WindowedGame game(o, prepared.session, screen, std::move(prepared.overlay));
     game.start();
     if (!o.script.empty()) return o.script == "-" ? game.script(std::cin, "-") : game.script(file, o.script);

@@ -14,6 +14,15 @@
 #
 #   scripts/bench-window.sh [SCENE]     default Survival, the level with the most models
 #   TIDEBITE_STARTUP_RUNS=N             start-up runs (default 5; 0 skips them)
+#   TIDEBITE_FRAME_LOG=FILE             the benchmark script's frames, one line each, to FILE
+#                                       (see scripts/frame-profile.sh); the start-up runs
+#                                       write none
+#   TIDEBITE_BENCH_BINARY=PATH          time this build instead (e.g. another commit's
+#                                       build/release/tidebite, for interleaved runs)
+#
+# A frame lasts from the end of the one before to the end of its swap: the script's
+# tick and lines, the drawing, the swap. Every frame counts: the loading screen, the
+# objective dialog and the play after it.
 #
 # Mesa keeps compiled shaders in ~/.cache/mesa_shader_cache: the very first run on a
 # machine compiles them and starts much slower; the figures are for a warm cache.
@@ -21,12 +30,17 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scene=${1:-Survival}
 runs=${TIDEBITE_STARTUP_RUNS:-5}
-cmake --preset release >/dev/null
-cmake --build --preset release -j3 --target tidebite >/dev/null
+binary=${TIDEBITE_BENCH_BINARY:-build/release/tidebite}
+if [[ -z ${TIDEBITE_BENCH_BINARY:-} ]]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j3 --target tidebite >/dev/null
+fi
+frameLog=${TIDEBITE_FRAME_LOG:-}
+unset TIDEBITE_FRAME_LOG
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 game() {
-    LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe scripts/with-display.sh build/release/tidebite \
+    LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe scripts/with-display.sh "$binary" \
         --benchmark --scene "$scene" --screen 1280x720 --data-dir "$data" --fresh-data "$@"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
@@ -44,5 +58,5 @@ if ((runs > 0)); then
         "(each: ${firsts[*]}), peak RSS median $(printf '%s\n' "${peaks[@]}" | median) MiB (each: ${peaks[*]})"
     grep '^start-up:\|^memory at the end:' <<<"$last" || true
 fi
-game bench/window_play.scn
+TIDEBITE_FRAME_LOG=$frameLog game bench/window_play.scn
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -31,6 +31,18 @@ public:
     virtual bool layOut(const World& world, int drawableWidth, int drawableHeight) { return false; }
     // The topmost usable control at `pixel`, or nullptr.
     virtual Button* controlAt(World& world, glm::vec2 pixel) { return nullptr; }
+
+    // What the frame last laid out and drawn did for the first time, for a trace of slow
+    // frames: pictures and letters made because it showed them, those made ahead and put
+    // in its texture now, the texture grown, draws in a GL state (program, blending) not
+    // drawn with before.
+    struct Firsts {
+        int madeOnFirstUse = 0;
+        int madeAhead = 0;
+        bool textureGrown = false;
+        int states = 0;
+    };
+    virtual Firsts lastFirsts() const { return {}; }
 };
 
 }  // namespace eng

@@ -92,10 +92,20 @@ bool WidgetAtlas::putPicture(int w, int h, const std::vector<uint8_t>& rgba, Atl
 const AtlasRect* WidgetAtlas::picture(const std::string& name) {
     if (const auto it = pictures_.find(name); it != pictures_.end()) return &it->second;
     Picture p;
-    if (!makePicture(name, p) || p.width <= 0 || p.height <= 0) return nullptr;
+    if (!makePicture(name, p)) return nullptr;
+    ++madeOnFirstUse_;
+    if (!adoptPicture(name, p)) return nullptr;
+    return &pictures_.at(name);
+}
+
+bool WidgetAtlas::adoptPicture(const std::string& name, const Picture& p) {
+    if (pictures_.count(name)) return true;
+    if (p.width <= 0 || p.height <= 0 || p.rgba.size() < static_cast<size_t>(p.width * p.height * 4))
+        return false;
     AtlasRect r;
-    if (!putPicture(p.width, p.height, p.rgba, r)) return nullptr;
-    return &pictures_.emplace(name, r).first->second;
+    if (!putPicture(p.width, p.height, p.rgba, r)) return false;
+    pictures_.emplace(name, r);
+    return true;
 }
 
 bool WidgetAtlas::replace(const std::string& name, const Picture& p) {
@@ -126,10 +136,19 @@ bool WidgetAtlas::replace(const std::string& name, const Picture& p) {
 AtlasRect WidgetAtlas::glyphCell(char32_t codepoint) {
     const char32_t c = font_.shown(codepoint);
     if (const auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+    ++madeOnFirstUse_;
+    return placeGlyph(c, font_.glyph(c).width > 0 ? font_.distanceField(c) : std::vector<uint8_t>());
+}
+
+void WidgetAtlas::adoptGlyph(char32_t codepoint, const std::vector<uint8_t>& field) {
+    const char32_t c = font_.shown(codepoint);
+    if (!glyphs_.count(c)) placeGlyph(c, field);
+}
+
+AtlasRect WidgetAtlas::placeGlyph(char32_t c, const std::vector<uint8_t>& field) {
     const Glyph& g = font_.glyph(c);
     AtlasRect r;
-    if (g.width > 0) {
-        const std::vector<uint8_t> field = font_.distanceField(c);
+    if (g.width > 0 && field.size() == static_cast<size_t>(g.width) * static_cast<size_t>(g.height)) {
         std::vector<uint8_t> rgba(field.size() * 4, 255);
         for (size_t i = 0; i < field.size(); ++i) rgba[i * 4 + 3] = field[i];
         if (!put(g.width, g.height, std::move(rgba), r)) r = {};

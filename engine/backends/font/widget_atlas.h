@@ -48,6 +48,17 @@ public:
     // own size when the name was not placed yet. False for a name the library does not
     // make, an empty picture, or no room.
     bool replace(const std::string& name, const Picture& p);
+    // Places a picture made ahead (on another thread, with makePicture) as picture(name)
+    // would have made it on first use; nothing when `name` is placed already. False when
+    // it was new and there is no room for it.
+    bool adoptPicture(const std::string& name, const Picture& p);
+    // The same for a glyph: `field` is font().distanceField(codepoint).
+    void adoptGlyph(char32_t codepoint, const std::vector<uint8_t>& field);
+    // Pictures made and glyphs rasterised on first use (by picture() and glyphCell())
+    // so far; adopted ones are not counted.
+    int madeOnFirstUse() const { return madeOnFirstUse_; }
+    bool hasPicture(const std::string& name) const { return pictures_.count(name) != 0; }
+    bool hasGlyph(char32_t codepoint) const { return glyphs_.count(font_.shown(codepoint)) != 0; }
     const AtlasRect& white() const { return white_; }
     // The cell of the glyph shown for `codepoint`, rasterised now if it is new; an empty
     // cell for a blank glyph or when the glyph rows are full.
@@ -80,6 +91,7 @@ private:
     // A picture of w x h texels placed in its frame; `out` is the inside.
     bool putPicture(int w, int h, const std::vector<uint8_t>& rgba, AtlasRect& out);
     bool put(int w, int h, std::vector<uint8_t> rgba, AtlasRect& out);
+    AtlasRect placeGlyph(char32_t shown, const std::vector<uint8_t>& field);
 
     FontAtlas font_;
     Skyline skyline_{kWidth, kHeight};
@@ -87,6 +99,7 @@ private:
     std::unordered_map<char32_t, AtlasRect> glyphs_;
     AtlasRect white_;
     std::vector<AtlasUpload> pending_;
+    int madeOnFirstUse_ = 0;
 };
 
 }  // namespace eng

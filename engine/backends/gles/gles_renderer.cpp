@@ -225,6 +225,11 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
                                                                  : kLitPass;
         if (pass != current) glUseProgram(passes_[pass].program);
         current = pass;
+        const int blending = translucent && !pickPass ? (first.material == Material::Glow ? 2 : 1) : 0;
+        const int culling = g.closed && !translucent ? (first.mirrored ? 2 : 1) : 0;
+        const uint64_t state = uint64_t{1} << ((pass * 3 + blending) * 3 + culling);
+        if (!(drawnStates_ & state)) ++stats.newStates;
+        drawnStates_ |= state;
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - i));
         ++stats.drawCalls;

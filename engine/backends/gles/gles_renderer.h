@@ -24,6 +24,7 @@ struct FrameStats {
     int drawCalls = 0;
     int instances = 0;
     int triangles = 0;  // every instance's
+    int newStates = 0;  // draws in a program, blending and face culling not drawn with before
 };
 
 class Renderer {
@@ -84,9 +85,11 @@ private:
 
     const GpuMesh& mesh(MeshKind kind, Detail detail) const;
 
+    static_assert(kPassCount * 9 <= 64, "a bit of drawnStates_ for each pass, blending and culling");
     std::array<Pass, kPassCount> passes_{};
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
+    uint64_t drawnStates_ = 0;  // one bit for each pass, blending and culling drawn with so far
     static constexpr size_t kDetails = static_cast<size_t>(Detail::Count);
     std::array<GpuMesh, static_cast<size_t>(MeshKind::Count) * kDetails> meshes_{};
 };

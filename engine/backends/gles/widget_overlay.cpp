@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
+#include "engine/widgets/picture_library.h"
 #include "engine/widgets/widgets.h"
 
 namespace eng::gles {
@@ -102,6 +103,7 @@ const std::map<std::string, Color>& blipColors() {
 }  // namespace
 
 WidgetOverlay::~WidgetOverlay() {
+    if (ahead_) ahead_->worker.join();
     if (texture_) glDeleteTextures(1, &texture_);
     for (const Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
@@ -148,6 +150,60 @@ bool WidgetOverlay::initGl(std::string& error) {
     return true;
 }
 
+void WidgetOverlay::warmStates(int drawableWidth, int drawableHeight) {
+    // One triangle with no area for each kind of quad, blended as every frame draws them.
+    for (size_t k = 0; k < static_cast<size_t>(QuadKind::Count); ++k) {
+        runs_.push_back({static_cast<QuadKind>(k), vertices_.size(), 3});
+        vertices_.insert(vertices_.end(), 3, Vertex{});
+    }
+    flush(drawableWidth, drawableHeight, drawableWidth, drawableHeight, true);
+}
+
+void WidgetOverlay::makeAhead() { makeAhead_ = true; }
+
+void WidgetOverlay::startAhead(const World& world) {
+    aheadScene_ = world.loadedSceneName();
+    std::set<std::string> names = {"button", "lock", "health_bar", "radar", "dot", "radar_self"};
+    std::u32string letters;
+    for (char32_t c = 32; c < 127; ++c) letters.push_back(c);
+    for (const GameObject* o : world.objects()) {
+        if (const auto* i = o->getComponent<Image>(); i && !i->sprite.empty()) names.insert(i->sprite);
+        if (const auto* i = o->getComponent<ScreenImage>(); i && !i->texture.empty())
+            names.insert(i->texture);
+        if (const auto* t = o->getComponent<Text>()) letters += decodeUtf8(t->text);
+    }
+    auto ahead = std::make_unique<Ahead>();
+    ahead->scene = aheadScene_;
+    std::vector<std::string> wanted;
+    for (const std::string& name : names)
+        if (!atlas_.hasPicture(name) && !late_.count(name)) wanted.push_back(name);
+    std::set<char32_t> glyphs;
+    for (const char32_t c : letters)
+        if (!atlas_.hasGlyph(c)) glyphs.insert(atlas_.font().shown(c));
+    if (wanted.empty() && glyphs.empty()) return;
+    // The worker reads the font (read-only once loaded) and the picture library; only
+    // it writes `made` until `done`.
+    Ahead& made = *ahead;
+    made.worker =
+        std::thread([&made, &font = atlas_.font(), wanted = std::move(wanted), glyphs = std::move(glyphs)] {
+            for (const std::string& name : wanted) {
+                Picture p;
+                if (makePicture(name, p)) made.pictures.emplace_back(name, std::move(p));
+            }
+            for (const char32_t c : glyphs) made.glyphs.emplace_back(c, font.distanceField(c));
+            made.done.store(true, std::memory_order_release);
+        });
+    ahead_ = std::move(ahead);
+}
+
+void WidgetOverlay::adoptAhead() {
+    ahead_->worker.join();
+    firsts_.madeAhead += static_cast<int>(ahead_->pictures.size() + ahead_->glyphs.size());
+    for (const auto& [name, picture] : ahead_->pictures) atlas_.adoptPicture(name, picture);
+    for (const auto& [c, field] : ahead_->glyphs) atlas_.adoptGlyph(c, field);
+    ahead_.reset();
+}
+
 bool WidgetOverlay::replacePicture(const std::string& name, const Picture& p) {
     if (!atlas_.replace(name, p)) return false;
     replaced_[name] = p;
@@ -184,6 +240,7 @@ void WidgetOverlay::growTexture(int rows) {
     }
     texture_ = grown;
     textureRows_ = rows;
+    firsts_.textureGrown = true;
 }
 
 void WidgetOverlay::uploadPending() {
@@ -417,6 +474,9 @@ int WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, i
         glUniform2f(p.uScreen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         glUniform2f(p.uAtlas, static_cast<float>(atlas_.width()), static_cast<float>(textureRows_));
         glUniform1i(p.uTex, 0);
+        const unsigned state = 1u << (static_cast<unsigned>(run.kind) * 2 + (blend ? 1 : 0));
+        if (!(drawnStates_ & state)) ++firsts_.states;
+        drawnStates_ |= state;
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
                      static_cast<GLsizei>(run.vertexCount));
     }
@@ -429,6 +489,10 @@ int WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, i
 }
 
 bool WidgetOverlay::layOut(const World& world, int drawableWidth, int drawableHeight) {
+    firsts_ = {};
+    const int madeBefore = atlas_.madeOnFirstUse();
+    if (ahead_ && ahead_->done.load(std::memory_order_acquire)) adoptAhead();
+    if (makeAhead_ && !ahead_ && world.loadedSceneName() != aheadScene_) startAhead(world);
     const ScreenMetrics screen = ScreenMetrics::of(world.device());
     vertices_.clear();
     runs_.clear();
@@ -437,6 +501,7 @@ bool WidgetOverlay::layOut(const World& world, int drawableWidth, int drawableHe
     for (const PlacedWidget& w : layoutScreen(world, screen)) widget(world, w, screen.scale());
     cover_ = {1e30f, 1e30f};
     laidOut_ = true;
+    firsts_.madeOnFirstUse = atlas_.madeOnFirstUse() - madeBefore;
     return covered_;
 }
 

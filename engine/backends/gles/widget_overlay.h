@@ -14,11 +14,14 @@
 // the current GLES 3 context, from initGl() on. Reads the world only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/font/widget_atlas.h"
@@ -45,12 +48,23 @@ public:
     // Makes the atlas texture (empty) and compiles the shaders, after prepare(). False
     // with `error` naming the shader that failed.
     bool initGl(std::string& error);
+    // Draws nothing, with every shader in the state a frame draws it in, so that a
+    // software rasteriser compiles its code for each now rather than when a dialog first
+    // shows text; puts in the texture what warm() made. After initGl().
+    void warmStates(int drawableWidth, int drawableHeight);
+    // From now on, each scene laid out has the pictures and letters its screens can show
+    // made ahead on a worker thread: every picture its objects name, shown or not, the
+    // overlay's own, the letters of its texts and printable ASCII, where the atlas lacks
+    // them. The first layOut() after the worker is done puts them all in the atlas; a
+    // frame that needs one sooner makes it itself, as without this.
+    void makeAhead();
 
     bool layOut(const World& world, int drawableWidth, int drawableHeight) override;
     int drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;
     // Presses go through the world (engine/widgets/screen_pointer.h), so the window
     // presses nothing itself.
     Button* controlAt(World&, glm::vec2) override { return nullptr; }
+    Firsts lastFirsts() const override { return firsts_; }
 
     // Puts a new picture in place of `name` (resampled to its atlas size once it has
     // one); false for a name the picture library lacks, or with no room left.
@@ -91,7 +105,21 @@ private:
     void widget(const World& world, const PlacedWidget& w, float scale);
     void radar(const World& world, const PlacedWidget& w, float scale);
 
+    // Pictures and glyph fields made on a worker for the scene `scene`.
+    struct Ahead {
+        std::string scene;
+        std::vector<std::pair<std::string, Picture>> pictures;
+        std::vector<std::pair<char32_t, std::vector<uint8_t>>> glyphs;
+        std::atomic<bool> done{false};
+        std::thread worker;
+    };
+    void startAhead(const World& world);
+    void adoptAhead();
+
     WidgetAtlas atlas_;
+    bool makeAhead_ = false;
+    std::string aheadScene_;  // the last scene made ahead
+    std::unique_ptr<Ahead> ahead_;
     struct Program {
         unsigned id = 0;
         int uScreen = -1, uAtlas = -1, uTex = -1;
@@ -113,6 +141,8 @@ private:
     std::map<std::string, Picture> replaced_;
     std::set<std::string> warned_;
     std::set<std::string> late_, wanted_;
+    Firsts firsts_;             // of the last drawOverlay
+    unsigned drawnStates_ = 0;  // one bit for each kind of quad with and without blending
 };
 
 }  // namespace eng::gles

@@ -125,6 +125,49 @@ TEST(WidgetAtlas, FillsOnDemandAndHoldsEveryPictureAndGlyphWithoutOverlap) {
     EXPECT_GT(again.width, 0);
 }
 
+// Made ahead on another thread and adopted, a picture or letter sits in the atlas as
+// if made on first use (same size, same pixels, counted apart), and asking for it then
+// makes nothing; adopting what is placed already changes nothing.
+TEST(WidgetAtlas, AdoptsWhatWasMadeAheadAsIfMadeOnFirstUse) {
+    eng::WidgetAtlas ahead, onDemand;
+    std::string error;
+    ASSERT_TRUE(ahead.init(eng::defaultFontFile(), error)) << error;
+    ASSERT_TRUE(onDemand.init(eng::defaultFontFile(), error)) << error;
+    ahead.takePending();
+    onDemand.takePending();
+    eng::Picture dialog;
+    ASSERT_TRUE(eng::makePicture("dialog", dialog));
+    EXPECT_FALSE(ahead.hasPicture("dialog"));
+    ASSERT_TRUE(ahead.adoptPicture("dialog", dialog));
+    ahead.adoptGlyph(U'Q', ahead.font().distanceField(U'Q'));
+    EXPECT_TRUE(ahead.hasPicture("dialog"));
+    EXPECT_TRUE(ahead.hasGlyph(U'Q'));
+    EXPECT_EQ(ahead.madeOnFirstUse(), 0);
+    const std::vector<eng::AtlasUpload> adopted = ahead.takePending();
+    const eng::AtlasRect madeRect = *onDemand.picture("dialog");
+    onDemand.glyphCell(U'Q');
+    EXPECT_EQ(onDemand.madeOnFirstUse(), 2);
+    const std::vector<eng::AtlasUpload> made = onDemand.takePending();
+    ASSERT_EQ(adopted.size(), 2u);
+    ASSERT_EQ(made.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(adopted[i].rect.width, made[i].rect.width) << i;
+        EXPECT_EQ(adopted[i].rect.height, made[i].rect.height) << i;
+        EXPECT_EQ(adopted[i].rgba, made[i].rgba) << i;
+    }
+    const eng::AtlasRect* kept = ahead.picture("dialog");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->width, madeRect.width);
+    EXPECT_EQ(kept->opaque, madeRect.opaque);
+    EXPECT_GT(ahead.glyphCell(U'Q').width, 0);
+    EXPECT_EQ(ahead.madeOnFirstUse(), 0) << "found, not made again";
+    EXPECT_TRUE(ahead.adoptPicture("dialog", eng::Picture{})) << "placed already: nothing to do";
+    ahead.adoptGlyph(U'Q', {});
+    EXPECT_TRUE(ahead.pending().empty());
+    EXPECT_FALSE(ahead.adoptPicture("button", eng::Picture{})) << "an empty picture is refused";
+    EXPECT_FALSE(ahead.hasPicture("button"));
+}
+
 // A rendered picture takes the place of the painted one (resampled to it), or a
 // place of its own size when the painted one was never drawn.
 TEST(WidgetAtlas, ReplacesPicturesInPlaceOrAtTheirOwnSize) {
