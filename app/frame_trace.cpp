@@ -37,7 +37,7 @@ std::unique_ptr<FrameTrace> FrameTrace::fromEnvironment(std::string& error) {
 
 FrameTrace::FrameTrace(std::FILE* file) : file_(file) {
     std::fputs(
-        "frame\tbegin\tend\tms\tgame_ms\tdraw_ms\tswap_ms\tpresent_ms\tticks\tdraw_"
+        "frame\tbegin\tend\tms\tgame_ms\tdraw_ms\tswap_ms\tpresent_ms\tcpu_ms\tticks\tdraw_"
         "calls\ttriangles\tinstances\tobjects\t"
         "heap_kib\theap_change_kib\tnotes\n",
         file_);
@@ -49,17 +49,25 @@ void FrameTrace::write(int index, const FrameSample& s, const FrameTraceLine& l)
     const double heap = heapInUseKiB();
     const double change = heapKiB_ < 0.0 ? 0.0 : heap - heapKiB_;
     heapKiB_ = heap;
-    std::fprintf(file_, "%d\t%.6f\t%.6f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\t%d\t%d\t%d\t%.0f\t%+.0f\t%s\n",
-                 index, l.beginSeconds, l.endSeconds, s.milliseconds, l.gameMs, l.drawMs, l.swapMs,
-                 s.presentMs, l.ticks, s.drawCalls, s.triangles, s.instances, l.objects, heap, change,
-                 l.notes.c_str());
+    std::fprintf(
+        file_, "%d\t%.6f\t%.6f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\t%d\t%d\t%d\t%.0f\t%+.0f\t%s\n",
+        index, l.beginSeconds, l.endSeconds, s.milliseconds, l.gameMs, l.drawMs, l.swapMs, s.presentMs,
+        l.cpuMs, l.ticks, s.drawCalls, s.triangles, s.instances, l.objects, heap, change, l.notes.c_str());
 }
 
-double FrameTrace::monotonicSeconds() {
+namespace {
+
+double secondsOf(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+}  // namespace
+
+double FrameTrace::monotonicSeconds() { return secondsOf(CLOCK_MONOTONIC); }
+
+double FrameTrace::threadCpuSeconds() { return secondsOf(CLOCK_THREAD_CPUTIME_ID); }
 
 void addNote(std::string& notes, const std::string& word) {
     if (!notes.empty()) notes += ", ";

@@ -24,6 +24,7 @@ struct FrameTraceLine {
     double gameMs = 0.0;  // from the frame's start to its drawing: events, ticks, script lines
     double drawMs = 0.0;  // the scene view built and the 3D and 2D passes sent (not the swap)
     double swapMs = 0.0;  // the swap: the rasteriser finishing the frame, then presenting it
+    double cpuMs = 0.0;   // CPU time of the thread making frames (far below the frame's time: it waited)
     int ticks = 0;
     int objects = 0;  // in the world after the frame's ticks
     std::string notes;
@@ -46,6 +47,8 @@ public:
 
     // Seconds of CLOCK_MONOTONIC now.
     static double monotonicSeconds();
+    // CPU seconds the calling thread has used.
+    static double threadCpuSeconds();
 
 private:
     std::FILE* file_;

@@ -255,6 +255,9 @@ private:
         line.gameMs = parts.game;
         line.drawMs = parts.draw;
         line.swapMs = parts.swap;
+        const double cpu = FrameTrace::threadCpuSeconds();
+        line.cpuMs = tracedCpu_ < 0.0 ? 0.0 : (cpu - tracedCpu_) * 1000.0;
+        tracedCpu_ = cpu;
         line.ticks = ticks;
         line.objects = static_cast<int>(world_.objects().size());
         if (world_.loadedSceneName() != tracedScene_)
@@ -271,6 +274,7 @@ private:
             if (f.madeOnFirstUse > 0)
                 addNote(notes_, "pictures made on first use " + std::to_string(f.madeOnFirstUse));
             if (f.madeAhead > 0) addNote(notes_, "pictures made ahead put in " + std::to_string(f.madeAhead));
+            if (f.allMadeAheadIn) addNote(notes_, "all made ahead in");
             if (f.textureGrown) addNote(notes_, "picture texture grown");
             if (f.states > 0) addNote(notes_, "new 2D states " + std::to_string(f.states));
         }
@@ -563,7 +567,8 @@ private:
     std::string notes_;                          // of the frame being made
     std::string tracedScene_;
     int tracedObjects_ = 0, tracedFrames_ = 0;
-    bool hidden_ = false;  // the last frame drawn hid its 3D view
+    double tracedCpu_ = -1.0;  // the thread's CPU seconds at the end of the last frame traced
+    bool hidden_ = false;      // the last frame drawn hid its 3D view
     double firstInteractiveMs_ = -1.0;
     bool deferredStarted_ = false;
     std::string programError_;  // a shader compiled late failed

@@ -30,7 +30,7 @@ TIDEBITE_FRAME_LOG="$out/frames.tsv" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvm
     grep "^benchmark"
 # The main thread's samples: its thread id is the process id.
 perf script -i "$out/perf.data" -F comm,pid,tid,time,ip,dso 2>/dev/null |
-    awk '$1 == "tidebite" { split($2, id, "/"); if (id[1] != id[2]) next; t = $3; sub(":", "", t);
+    awk '$1 ~ /^tidebite/ { split($2, id, "/"); if (id[1] != id[2]) next; t = $3; sub(":", "", t);
                             d = $NF; gsub(/[()]/, "", d); n = split(d, part, "/"); print t, part[n] }' \
         >"$out/main.txt"
 sed 1d "$out/frames.tsv" | sort -t$'\t' -k4,4 -g -r | awk -v n="$count" 'NR <= n' >"$out/slowest.tsv"
@@ -53,14 +53,14 @@ awk -F'\t' -v slowest="$out/slowest.tsv" -v samples="$out/main.txt" '
         for (k = 1; k <= n; ++k) if (s[1] >= b[k] && s[1] < e[k]) in_[k, group(s[2])]++
     }
     END {
-        print "frame\tms\tgame\tdraw\tswap\tpresent\tmain thread samples (1 ms each)\tnotes"
+        print "frame\tms\tgame\tdraw\tswap\tpresent\tcpu\tmain thread samples (1 ms each)\tnotes"
         for (k = 1; k <= n; ++k) {
             split(text[k], f, "\t")
             where = ""
             split("tidebite llvmpipe LLVM kernel other", g, " ")
             for (j = 1; j <= 5; ++j) if (in_[k, g[j]]) where = where g[j] "=" in_[k, g[j]] " "
-            printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", f[col["frame"]], f[col["ms"]], f[col["game_ms"]],
-                f[col["draw_ms"]], f[col["swap_ms"]], f[col["present_ms"]], where, f[col["notes"]]
+            printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", f[col["frame"]], f[col["ms"]], f[col["game_ms"]],
+                f[col["draw_ms"]], f[col["swap_ms"]], f[col["present_ms"]], f[col["cpu_ms"]], where, f[col["notes"]]
         }
         print "main-thread LLVM samples after the first frame: " (late + 0)
     }' "$out/frames.tsv" FS=' ' "$out/main.txt"

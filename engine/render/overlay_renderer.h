@@ -34,11 +34,12 @@ public:
 
     // What the frame last laid out and drawn did for the first time, for a trace of slow
     // frames: pictures and letters made because it showed them, those made ahead and put
-    // in its texture now, the texture grown, draws in a GL state (program, blending) not
-    // drawn with before.
+    // in its texture now (and whether they are all in now), the texture grown, draws in
+    // a GL state (program, blending) not drawn with before.
     struct Firsts {
         int madeOnFirstUse = 0;
         int madeAhead = 0;
+        bool allMadeAheadIn = false;
         bool textureGrown = false;
         int states = 0;
     };

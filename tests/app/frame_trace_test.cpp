@@ -41,6 +41,7 @@ TEST(FrameTrace, OneLineAFrameWithEveryColumn) {
         quiet.endSeconds = quiet.beginSeconds + 0.012;
         quiet.ticks = 1;
         quiet.swapMs = 4.25;
+        quiet.cpuMs = 7.5;
         quiet.objects = 40;
         trace.write(0, {12.0, 30, 1.5, 20000, 500}, quiet);
         // 8 MiB handed out during the second frame and kept.
@@ -73,6 +74,7 @@ TEST(FrameTrace, OneLineAFrameWithEveryColumn) {
     EXPECT_EQ(at(t.lines[2], "ticks"), "3");
     EXPECT_EQ(at(t.lines[1], "swap_ms"), "4.250");
     EXPECT_EQ(at(t.lines[1], "present_ms"), "1.500");
+    EXPECT_EQ(at(t.lines[1], "cpu_ms"), "7.500");
     EXPECT_EQ(at(t.lines[2], "draw_calls"), "31");
     EXPECT_EQ(at(t.lines[1], "notes"), "");
     EXPECT_EQ(at(t.lines[2], "notes"), "objects +2, new 3D states 1");

@@ -103,7 +103,7 @@ const std::map<std::string, Color>& blipColors() {
 }  // namespace
 
 WidgetOverlay::~WidgetOverlay() {
-    if (ahead_) ahead_->worker.join();
+    if (ahead_ && ahead_->worker.joinable()) ahead_->worker.join();
     if (texture_) glDeleteTextures(1, &texture_);
     for (const Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
@@ -197,11 +197,25 @@ void WidgetOverlay::startAhead(const World& world) {
 }
 
 void WidgetOverlay::adoptAhead() {
-    ahead_->worker.join();
-    firsts_.madeAhead += static_cast<int>(ahead_->pictures.size() + ahead_->glyphs.size());
-    for (const auto& [name, picture] : ahead_->pictures) atlas_.adoptPicture(name, picture);
-    for (const auto& [c, field] : ahead_->glyphs) atlas_.adoptGlyph(c, field);
-    ahead_.reset();
+    Ahead& a = *ahead_;
+    if (a.worker.joinable()) a.worker.join();
+    size_t texels = 0;
+    while (texels < kAheadTexelsPerFrame && a.nextPicture < a.pictures.size()) {
+        const auto& [name, picture] = a.pictures[a.nextPicture++];
+        atlas_.adoptPicture(name, picture);
+        texels += static_cast<size_t>(picture.width * picture.height);
+        ++firsts_.madeAhead;
+    }
+    while (texels < kAheadTexelsPerFrame && a.nextGlyph < a.glyphs.size()) {
+        const auto& [c, field] = a.glyphs[a.nextGlyph++];
+        atlas_.adoptGlyph(c, field);
+        texels += std::max<size_t>(field.size(), 1);
+        ++firsts_.madeAhead;
+    }
+    if (a.nextPicture == a.pictures.size() && a.nextGlyph == a.glyphs.size()) {
+        ahead_.reset();
+        firsts_.allMadeAheadIn = true;
+    }
 }
 
 bool WidgetOverlay::replacePicture(const std::string& name, const Picture& p) {

@@ -55,8 +55,9 @@ public:
     // From now on, each scene laid out has the pictures and letters its screens can show
     // made ahead on a worker thread: every picture its objects name, shown or not, the
     // overlay's own, the letters of its texts and printable ASCII, where the atlas lacks
-    // them. The first layOut() after the worker is done puts them all in the atlas; a
-    // frame that needs one sooner makes it itself, as without this.
+    // them. Once the worker is done, each layOut() puts a few of them in the atlas (so
+    // the upload and the texture's growth are spread over a few frames); a frame that
+    // needs one sooner makes it itself, as without this.
     void makeAhead();
 
     bool layOut(const World& world, int drawableWidth, int drawableHeight) override;
@@ -112,7 +113,11 @@ private:
         std::vector<std::pair<char32_t, std::vector<uint8_t>>> glyphs;
         std::atomic<bool> done{false};
         std::thread worker;
+        size_t nextPicture = 0, nextGlyph = 0;  // the first not yet put in the atlas
     };
+    // Texels of made-ahead items put in the atlas in one frame (at least one item): the
+    // upload, and the texture growing, are spread over a few frames.
+    static constexpr size_t kAheadTexelsPerFrame = 64 * 1024;
     void startAhead(const World& world);
     void adoptAhead();
 
