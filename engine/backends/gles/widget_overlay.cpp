@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
+#include "engine/render/stacked_quads.h"
 #include "engine/widgets/picture_library.h"
 #include "engine/widgets/widgets.h"
 
@@ -24,13 +25,16 @@ const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aLayers;
 uniform vec2 uScreen;
 uniform vec2 uAtlas;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vLayers;
 void main() {
     vUv = aUv / uAtlas;
     vColor = aColor;
+    vLayers = aLayers;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -46,10 +50,14 @@ uniform sampler2D uTex;
 out vec4 oColor;
 )";
 constexpr const char* kFragmentBodies[] = {
-    // kPicture: picture times colour.
-    R"(void main() {
+    // kPicture: picture times colour. n copies of it stacked on one spot cover
+    // 1 - (1 - a)^n of what lies under them, in the colour of one.
+    R"(flat in float vLayers;
+void main() {
     vec4 c = texture(uTex, vUv) * vColor;
-    oColor = vec4(c.rgb * c.a, c.a);
+    float t = 1.0 - c.a, t2 = t * t;
+    float a = vLayers < 1.5 ? c.a : 1.0 - (vLayers < 2.5 ? t2 : vLayers < 3.5 ? t2 * t : t2 * t2);
+    oColor = vec4(c.rgb * a, a);
 }
 )",
     // kText: distance-field text in the colour.
@@ -146,6 +154,9 @@ bool WidgetOverlay::initGl(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, layers)));
     glBindVertexArray(0);
     return true;
 }
@@ -286,15 +297,48 @@ void WidgetOverlay::quad(const Rect& r, const AtlasRect& t, Color c, QuadKind ki
         runs_.clear();
         covered_ = true;
     }
-    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size(), 0});
-    runs_.back().vertexCount += 6;
     const float u0 = static_cast<float>(t.x), u1 = static_cast<float>(t.x + t.width);
     const float vTop = static_cast<float>(t.y), vBottom = static_cast<float>(t.y + t.height);
-    const Vertex bl{r.x, r.y, u0, vBottom, c.r, c.g, c.b, c.a};
-    const Vertex br{r.x + r.width, r.y, u1, vBottom, c.r, c.g, c.b, c.a};
-    const Vertex tl{r.x, r.y + r.height, u0, vTop, c.r, c.g, c.b, c.a};
-    const Vertex tr{r.x + r.width, r.y + r.height, u1, vTop, c.r, c.g, c.b, c.a};
+    const Vertex bl{r.x, r.y, u0, vBottom, c.r, c.g, c.b, c.a, 1.0f};
+    const Vertex br{r.x + r.width, r.y, u1, vBottom, c.r, c.g, c.b, c.a, 1.0f};
+    const Vertex tl{r.x, r.y + r.height, u0, vTop, c.r, c.g, c.b, c.a, 1.0f};
+    const Vertex tr{r.x + r.width, r.y + r.height, u1, vTop, c.r, c.g, c.b, c.a, 1.0f};
+    if (kind == QuadKind::Picture && stackOnEarlier(bl, tr)) return;
+    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size(), 0});
+    runs_.back().vertexCount += 6;
     vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
+}
+
+bool WidgetOverlay::stackOnEarlier(const Vertex& bottomLeft, const Vertex& topRight) {
+    // Each quad is six vertices: its bottom-left corner first, its top-right third.
+    constexpr size_t kLookBack = 8;
+    if (vertices_.size() % 6 != 0) return false;  // a warm-up triangle waits to be drawn
+    const auto boxOf = [this](size_t q) {
+        const Vertex& a = vertices_[q * 6];
+        const Vertex& b = vertices_[q * 6 + 2];
+        return QuadBox{a.x, a.y, b.x, b.y};
+    };
+    const auto same = [&](size_t q) {
+        const auto equal = [](const Vertex& a, const Vertex& b) {
+            return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g &&
+                   a.b == b.b && a.a == b.a;
+        };
+        const Vertex& first = vertices_[q * 6];
+        if (first.layers >= static_cast<float>(kMostLayers) || !equal(first, bottomLeft) ||
+            !equal(vertices_[q * 6 + 2], topRight))
+            return false;
+        for (const Run& run : runs_)
+            if (q * 6 >= run.firstVertex && q * 6 < run.firstVertex + run.vertexCount)
+                return run.kind == QuadKind::Picture;
+        return false;
+    };
+    const int target =
+        stackTarget(vertices_.size() / 6, QuadBox{bottomLeft.x, bottomLeft.y, topRight.x, topRight.y}, boxOf,
+                    same, kLookBack);
+    if (target < 0) return false;
+    for (size_t v = static_cast<size_t>(target) * 6; v < static_cast<size_t>(target) * 6 + 6; ++v)
+        vertices_[v].layers += 1.0f;
+    return true;
 }
 
 void WidgetOverlay::picture(const Rect& r, const std::string& name, Color c) {

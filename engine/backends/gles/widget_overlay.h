@@ -88,7 +88,10 @@ public:
 
     struct Vertex {
         float x, y, u, v, r, g, b, a;
+        float layers;  // copies of the quad stacked on its spot (1 .. kMostLayers)
     };
+    // Copies of one picture that the picture shader compounds into one quad.
+    static constexpr int kMostLayers = 4;
     // What a quad shows, and so which shader draws it.
     enum class QuadKind : uint8_t { Picture, Text, Flat, Count };
 
@@ -101,6 +104,9 @@ private:
     // Draws the quads gathered since the last flush; returns the number of draw calls.
     int flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight, bool blend);
     void quad(const Rect& r, const AtlasRect& tex, Color c, QuadKind kind = QuadKind::Picture);
+    // Puts a picture quad onto the same one drawn on its spot a moment ago, when
+    // nothing drawn since overlaps it; false when there is none to join.
+    bool stackOnEarlier(const Vertex& bottomLeft, const Vertex& topRight);
     void picture(const Rect& r, const std::string& name, Color c);
     void text(const std::string& utf8, const Rect& r, float pixels, Color c, int align, float scale);
     void widget(const World& world, const PlacedWidget& w, float scale);
