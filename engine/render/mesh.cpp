@@ -146,9 +146,15 @@ float seabedHeight(float x, float z) {
 }
 
 Mesh buildMesh(MeshKind kind, Detail detail) {
-    // Fewer facets for parts seen small: a half, then a quarter of the columns and rows.
-    const int shift = static_cast<int>(detail);
-    const auto n = [shift](int full, int least) { return std::max(least, full >> shift); };
+    // Fewer facets for parts seen small: a half, three eighths, then a quarter of the
+    // columns and rows.
+    const auto n = [detail](int full, int least) {
+        const int cut = detail == Detail::Full    ? full
+                        : detail == Detail::Half  ? full / 2
+                        : detail == Detail::Small ? (full * 3 + 7) / 8
+                                                  : full / 4;
+        return std::max(least, cut);
+    };
     Mesh m;
     if (isSeabed(kind)) {
         // One square of a 48 x 48 grid over the whole field.

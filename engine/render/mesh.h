@@ -58,6 +58,7 @@ enum class MeshKind : uint8_t {
 enum class Detail : uint8_t {
     Full,
     Half,     // half the columns and rows
+    Small,    // three eighths of them (rounded up), for parts a few pixels across
     Quarter,  // a quarter, never fewer than four columns
     Count
 };

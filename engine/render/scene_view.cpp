@@ -54,7 +54,10 @@ Detail detailFor(const glm::mat4& transform, const glm::mat4& view, float pixels
     const float distance = (view * transform[3]).z;
     if (distance <= radius) return Detail::Full;
     const float pixels = radius * pixelsPerUnit / distance;
-    return pixels >= 40.0f ? Detail::Full : pixels >= 2.5f ? Detail::Half : Detail::Quarter;
+    return pixels >= 40.0f   ? Detail::Full
+           : pixels >= 10.0f ? Detail::Half
+           : pixels >= 2.5f  ? Detail::Small
+                             : Detail::Quarter;
 }
 
 // Whether any of a part could show: its mesh's box, moved by `transform`, lies in a

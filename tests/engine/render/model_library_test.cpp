@@ -168,7 +168,9 @@ TEST(Meshes, CoarserDetailsHaveFewerFacetsOnCurvesOnly) {
     };
     for (const eng::MeshKind k : {eng::MeshKind::Sphere, eng::MeshKind::Rock, eng::MeshKind::Torus}) {
         EXPECT_LT(triangles(k, eng::Detail::Half), triangles(k, eng::Detail::Full)) << static_cast<int>(k);
-        EXPECT_LT(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Half)) << static_cast<int>(k);
+        EXPECT_LT(triangles(k, eng::Detail::Small), triangles(k, eng::Detail::Half)) << static_cast<int>(k);
+        EXPECT_LT(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Small))
+            << static_cast<int>(k);
     }
     for (const eng::MeshKind k : {eng::MeshKind::Box, eng::MeshKind::Seabed, eng::MeshKind::Water})
         EXPECT_EQ(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Full)) << static_cast<int>(k);

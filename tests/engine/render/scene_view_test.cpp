@@ -115,14 +115,16 @@ TEST_F(SceneViewTest, PartsOfAWideModelOutOfViewOrLostInTheFogAreNotDrawn) {
 TEST_F(SceneViewTest, PartsSeenSmallGetCoarserMeshesAndMirroredOnesAreMarked) {
     camera("Cam", {0, 0, 0}, 0);
     thing("Near", "sphere", {0, 0, 2});
-    thing("Middle", "sphere", {0, 0, 30});
+    thing("Middle", "sphere", {0, 0, 20});
+    thing("Small", "sphere", {0, 0, 60});
     thing("Far", "sphere", {0, 0, 400})->setLocalScale({-1, 1, 1});
     build();
-    ASSERT_EQ(view.opaque.size(), 3u);
+    ASSERT_EQ(view.opaque.size(), 4u);
     std::map<std::string, const eng::DrawItem*> by;
     for (const eng::DrawItem& d : view.opaque) by[world.objectAt(view.owners[d.owner - 1])->name()] = &d;
     EXPECT_EQ(by["Near"]->detail, eng::Detail::Full);
     EXPECT_EQ(by["Middle"]->detail, eng::Detail::Half);
+    EXPECT_EQ(by["Small"]->detail, eng::Detail::Small);
     EXPECT_EQ(by["Far"]->detail, eng::Detail::Quarter);
     EXPECT_FALSE(by["Near"]->mirrored);
     EXPECT_TRUE(by["Far"]->mirrored);
