@@ -97,8 +97,10 @@ public:
 
 private:
     // The texture holds the atlas's top rows only, as many as are in use, doubling
-    // when more are needed (a play screen uses a fraction of the atlas).
-    static constexpr int kFirstTextureRows = 256;
+    // when more are needed (a play screen uses a fraction of the atlas). A level's
+    // pictures and letters, its dialogs' and loading pictures' too, fit in the first
+    // rows, so its texture never grows (a copy of the whole texture) mid-run.
+    static constexpr int kFirstTextureRows = 512;
     void growTexture(int rows);
     void uploadPending();
     // Draws the quads gathered since the last flush; returns the number of draw calls.
