@@ -39,9 +39,7 @@ struct SizeClass {
 };
 constinit SizeClass sizeClasses[kClasses] = {};
 
-std::size_t classOf(std::size_t size) {
-    return (size + ComponentPool::kGranule - 1) / ComponentPool::kGranule - 1;
-}
+std::size_t classOf(std::size_t size) { return ComponentPool::slotBytes(size) / ComponentPool::kGranule - 1; }
 
 }  // namespace
 
@@ -53,7 +51,7 @@ void* ComponentPool::allocate(std::size_t size) {
         sc.freed = slot->next;
         return slot;
     }
-    const std::size_t slotBytes = (classOf(size) + 1) * kGranule;
+    const std::size_t slotBytes = ComponentPool::slotBytes(size);
     if (sc.next == nullptr || static_cast<std::size_t>(sc.end - sc.next) < slotBytes) {
         sc.next = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
         sc.end = sc.next + kBlockBytes;

@@ -26,6 +26,12 @@ public:
 
     static constexpr std::size_t kGranule = 16;
     static constexpr std::size_t kLargestPooled = 1024;
+    // Bytes from one component of `size` bytes to the next one cut after it from the
+    // same block; 0 for sizes that do not come from the pool.
+    static constexpr std::size_t slotBytes(std::size_t size) {
+        if (size == 0) size = 1;
+        return size > kLargestPooled ? 0 : (size + kGranule - 1) / kGranule * kGranule;
+    }
 };
 
 }  // namespace eng

@@ -41,7 +41,7 @@ public:
     // Negative values count as 0.
     void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
     // Game seconds of the current frame (1/60 x time scale).
-    float deltaTime() const { return static_cast<float>(frameDelta_); }
+    float deltaTime() const { return frameDelta_; }
     float unscaledDeltaTime() const { return static_cast<float>(kTickSeconds); }
     // Game seconds since the world began (double, so 1e-7 scaled frames still add up).
     double time() const { return gameTime_; }
@@ -51,7 +51,7 @@ public:
 private:
     friend class World;
     float timeScale_ = 1.0f;
-    double frameDelta_ = 0.0;
+    float frameDelta_ = 0.0f;  // kept as a float: every update reads it
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     double physicsAccumulator_ = 0.0;

@@ -13,7 +13,7 @@ void World::runFrame() {
     inFrame_ = true;
     // 1. time
     ++time_.frame_;
-    time_.frameDelta_ = static_cast<double>(static_cast<float>(Time::kTickSeconds * time_.timeScale_));
+    time_.frameDelta_ = static_cast<float>(Time::kTickSeconds * time_.timeScale_);
     time_.gameTime_ += time_.frameDelta_;
     time_.realTime_ += Time::kTickSeconds;
     // 2. start

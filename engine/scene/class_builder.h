@@ -129,6 +129,7 @@ void Registry::add(const std::string& name) {
     // needs no complete Component (clang checks that at the template's definition).
     info->isBehaviour = std::make_unique<T>()->isBehaviour();
     if (info->isBehaviour && detail::HasOwnUpdate<T>::value) {
+        info->tickStride = detail::tickStrideOf<T>();
         if constexpr (detail::NamedUpdate<T>::value) {
             info->tick = &detail::tickRunOf<T>;
         } else {

@@ -57,6 +57,10 @@ struct ClassInfo {
     // frame's tick list (engine/core/tick_list.h); only these classes tick. Null for
     // every other class.
     size_t (*tick)(TickList& list, size_t first) = nullptr;
+    // Bytes from one behaviour of the class to the next one the component pool cuts
+    // after it (0 when the class does not come from the pool): the tick list walks
+    // behaviours that lie this far apart in place.
+    size_t tickStride = 0;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  // declaration order

@@ -179,30 +179,39 @@ void registerRunTickers() {
     (void)registered;
 }
 
-// 4200 objects, past one summary word (4096 behaviours), in runs of 7 of one class:
-// RunTicker, HiddenTicker, then a behaviour with no update, so runs begin and end
-// inside words and at their borders, and a run is cut by a class that never ticks.
+// 4200 objects, past one summary word (4096 behaviours), in stretches of 7 of one
+// class: RunTicker, HiddenTicker, then a behaviour with no update, so runs begin and
+// end inside words and at their borders, and a run is cut by a class that never ticks.
 // 55 and 4087 are HiddenTickers, 63, 64, 3003, 4095, 4096 and 4100 RunTickers, 4192
 // the last ticker (a HiddenTicker), 4193 to 4199 have no update.
+// With stretches of 300 instead, a run fills whole words (0 to 299 are RunTickers).
 constexpr int kLong = 4200;
 constexpr int kLastTicker = 4192;
-bool ticks(int index) { return (index / 7) % 3 != 2; }
-bool hidden(int index) { return (index / 7) % 3 == 1; }
+int stretch = 7;  // set by each case, like the statics above
+bool ticks(int index) { return (index / stretch) % 3 != 2; }
+bool hidden(int index) { return (index / stretch) % 3 == 1; }
 
 struct LongList {
     World world{tbtest::services()};
     std::vector<eng::Behaviour*> at;
-    LongList() {
+    // `remade`: the list is made, freed and made again, so that its behaviours take
+    // the memory the first ones gave back (the pool hands it out the other way round).
+    explicit LongList(bool remade = false) {
         registerRunTickers();
         heardTicks.clear();
         heardStarts.clear();
         afterTick = nullptr;
+        if (remade) {
+            for (int i = 0; i < kLong; ++i) world.destroy(&make(i)->gameObject());
+            world.runFrame();
+        }
+        heardStarts.clear();
         for (int i = 0; i < kLong; ++i) at.push_back(make(i));
     }
     ~LongList() { afterTick = nullptr; }
     eng::Behaviour* make(int i) {
         GameObject* o = world.createObject("o" + std::to_string(i));
-        switch ((i / 7) % 3) {
+        switch ((i / stretch) % 3) {
             case 0: {
                 auto* r = o->addComponent<RunTicker>();
                 r->index = i;
@@ -250,7 +259,18 @@ struct RunCase {
     std::set<int> offBefore;                     // switched off after the first frame
     std::function<void(LongList&, int)> inTick;  // after each tick of the second frame
     std::vector<int> secondFrame, thirdFrame;    // of every class; among() keeps the tickers
+    int stretch = 7;
+    bool remade = false;
 };
+
+// A tick that switches `off` off and `on` on when the behaviour `at` ticks.
+std::function<void(LongList&, int)> switchesAt(int at, std::set<int> off, std::set<int> on) {
+    return [at, off, on](LongList& l, int index) {
+        if (index != at) return;
+        for (int i : off) l.at[static_cast<size_t>(i)]->setEnabled(false);
+        for (int i : on) l.at[static_cast<size_t>(i)]->setEnabled(true);
+    };
+}
 
 TEST(TickList, RunsOfEachClassTickInCreationOrderAndSeeChangesAcrossWordBorders) {
     const std::set<int> borders{0, 63, 64, 127, 128, 4095, 4096, kLastTicker, 4199};
@@ -293,16 +313,41 @@ TEST(TickList, RunsOfEachClassTickInCreationOrderAndSeeChangesAcrossWordBorders)
          },
          all,
          allBut({0})},
+        // Runs that fill whole words, walked without reading their bits.
+        {"long runs: every ticker", {}, nullptr, all, all, 300},
+        {"long runs: a tick switches off later ones in its word and the next, and on one after them",
+         {130},
+         switchesAt(10, {20, 100}, {130}),
+         allBut({20, 100}),
+         allBut({20, 100}),
+         300},
+        {"long runs: the last tick of a word switches off the first of the next and itself",
+         {},
+         switchesAt(63, {63, 64}, {}),
+         allBut({64}),
+         allBut({63, 64}),
+         300},
+        {"long runs on memory given back by an earlier list", {}, nullptr, all, all, 300, true},
+        {"long runs on memory given back: a tick switches off a later one in its word",
+         {},
+         switchesAt(130, {140, 190}, {}),
+         allBut({140, 190}),
+         allBut({140, 190}),
+         300,
+         true},
+        {"short runs on memory given back", {}, nullptr, all, all, 7, true},
     };
     for (const RunCase& rc : cases) {
         SCOPED_TRACE(rc.what);
-        LongList list;
+        stretch = rc.stretch;
+        LongList list(rc.remade);
         list.frame();
         EXPECT_EQ(heardStarts, among(all, ticks)) << "starts in creation order";
         for (int i : rc.offBefore) list.at[static_cast<size_t>(i)]->setEnabled(false);
+        const uint64_t second = list.world.time().frameCount() + 1;
         if (rc.inTick)
-            afterTick = [&list, &rc](int index) {
-                if (list.world.time().frameCount() == 2) rc.inTick(list, index);
+            afterTick = [&list, &rc, second](int index) {
+                if (list.world.time().frameCount() == second) rc.inTick(list, index);
             };
         EXPECT_EQ(list.frame(), among(rc.secondFrame, ticks));
         EXPECT_EQ(heardHidden, among(rc.secondFrame, hidden)) << "each ticker's own update";
