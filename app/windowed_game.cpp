@@ -103,6 +103,15 @@ public:
         if (!error.empty()) std::cerr << "tidebite: " << error << "; frames are not traced\n";
     }
 
+    // Every 3D and 2D state drawn once, and the scene's pictures made ahead, so that
+    // play compiles and paints nothing new. Needs the 3D shaders built.
+    void warm() {
+        const glm::ivec2 size = window_.drawableSize();
+        renderer_.warm(size);
+        if (overlay_) warmOverlayRenderer(*overlay_, size.x, size.y);
+        note("states warmed");
+    }
+
     // The window is open and its renderer and overlay started: shown, and the input routed.
     void start() {
         window_.show();
@@ -286,15 +295,6 @@ private:
     // Something the trace notes in the frame being made (or, between frames, the next).
     void note(const char* what) {
         if (trace_) addNote(notes_, what);
-    }
-
-    // Every 3D and 2D state drawn once, and the scene's pictures made ahead, so that
-    // play compiles and paints nothing new.
-    void warm() {
-        const glm::ivec2 size = window_.drawableSize();
-        renderer_.warm(size);
-        if (overlay_) warmOverlayRenderer(*overlay_, size.x, size.y);
-        note("states warmed");
     }
 
     void report() const {
@@ -692,13 +692,9 @@ int runWindowed(const Options& options, const char* argv0) {
         return kNoDisplay;
     }
     markStartup("widgets");
-    // A script's frames are timed as play (the benchmark): it warms the states first.
-    if (!o.script.empty()) {
-        const glm::ivec2 size = screen.window.drawableSize();
-        screen.renderer.warm(size);
-        warmOverlayRenderer(*prepared.overlay, size.x, size.y);
-    }
     WindowedGame game(o, prepared.session, screen, std::move(prepared.overlay));
+    // A script's frames are timed as play (the benchmark): it warms the states first.
+    if (!o.script.empty()) game.warm();
     game.start();
     if (!o.script.empty()) return o.script == "-" ? game.script(std::cin, "-") : game.script(file, o.script);
     if (!o.screenshot.empty()) return game.screenshotAfterFrames();
