@@ -13,6 +13,7 @@
 #include "engine/scene/scene_library.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/plugin_manager.h"
+#include "game/core/levels.h"
 
 namespace app {
 
@@ -33,8 +34,8 @@ int levelOfPicture(const std::string& name) {
     return k;
 }
 
-// Level k's picture drawn from the scene "Scene<k>" after it settled; false when the
-// scene cannot be loaded.
+// Level k's picture drawn from story level k's scene after it settled; false when
+// there is no such level or its scene cannot be loaded.
 bool renderLevelPicture(const eng::SceneLibrary& library, int k, eng::gles::Renderer& renderer,
                         eng::Picture& out) {
     // A scratch world of its own; the shared ad instances must not end up in it.
@@ -48,7 +49,8 @@ bool renderLevelPicture(const eng::SceneLibrary& library, int k, eng::gles::Rend
         scratch.log().setWarningSink([](const std::string&) {});
         scratch.device().setScreenSize(kLevelPictureSize.x, kLevelPictureSize.y);
         std::string error;
-        if (scratch.loadSceneNow("Scene" + std::to_string(k), error)) {
+        const std::string scene = game::levels::storyScene(k);
+        if (!scene.empty() && scratch.loadSceneNow(scene, error)) {
             for (int t = 0; t < kLevelPictureTicks; ++t) scratch.runFrame();
             eng::SceneView view;
             eng::buildSceneView(scratch, nullptr, 1.0f, kLevelPictureSize, view);
@@ -72,12 +74,12 @@ std::unique_ptr<eng::OverlayRenderer> prepareOverlayRenderer(const eng::World& w
                                                              std::string& error) {
     auto overlay = std::make_unique<eng::gles::WidgetOverlay>();
     if (!overlay->prepare(eng::defaultFontFile(), error)) return nullptr;
-    // Level k of the grid is drawn from the scene "Scene<k>" when the grid first shows
-    // it; the grid's ninth and tenth buttons have no scene and keep their painted pictures.
+    // Level k of the grid is drawn from story level k's scene when the grid first shows
+    // it; the grid's buttons past the last story level keep their painted pictures.
     std::set<std::string> late;
     if (const eng::SceneLibrary* library = world.sceneLibrary())
-        for (int k = 1; k <= 10; ++k)
-            if (library->hasScene("Scene" + std::to_string(k))) late.insert("level_" + std::to_string(k));
+        for (int k = 1; k <= game::levels::kStoryLevels; ++k)
+            if (library->hasScene(game::levels::storyScene(k))) late.insert("level_" + std::to_string(k));
     overlay->setLatePictures(std::move(late));
     covered = overlay->warm(world, drawableWidth, drawableHeight);
     return overlay;

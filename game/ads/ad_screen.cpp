@@ -6,16 +6,16 @@
 #include "engine/scene/class_builder.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
-#include "game/core/scene_names.h"
+#include "game/core/levels.h"
 #include "game/core/stored_keys.h"
 
 namespace game::ads {
 
 Promotion promotionFor(const std::string& sceneName, int unlockLevel) {
-    if (sceneName == scenes::kSurvival) return {"mode_story", "Eight story levels wait for you."};
-    if (scenes::storyLevelNumber(sceneName) > 0)
+    if (levels::isEndless(sceneName)) return {"mode_story", "Eight story levels wait for you."};
+    if (levels::storyLevelNumber(sceneName) > 0)
         return {"mode_survival", "How long can you last? Try Survival."};
-    const int level = std::clamp(unlockLevel, 1, scenes::kStoryLevels);
+    const int level = std::clamp(unlockLevel, 1, levels::kStoryLevels);
     const std::string n = std::to_string(level);
     return {"level_" + n, "Level " + n + " is waiting for you."};
 }

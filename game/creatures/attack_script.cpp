@@ -5,6 +5,8 @@
 #include "engine/animation/animation.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/core/creature_tags.h"
+#include "game/core/levels.h"
 #include "game/creatures/creature_support.h"
 #include "game/play/no_of_killed.h"
 
@@ -46,7 +48,7 @@ void AttackScript::countBite() {
 
 void AttackScript::onTriggerEnter(eng::Collider& other) {
     eng::GameObject& touched = other.gameObject();
-    if (creatures::rootTagged(other, "EnemyShark")) {
+    if (creatures::rootTagged(other, tags::kEnemyShark)) {
         if (!IsAttack) return;
         temp = &touched;
         showAttackLook();
@@ -58,7 +60,7 @@ void AttackScript::onTriggerEnter(eng::Collider& other) {
         startSequence(disable_object());
         return;
     }
-    if (creatures::rootTagged(other, "Dolphin")) {
+    if (creatures::rootTagged(other, tags::kDolphin)) {
         creatures::placeAt(Dolphin_Whale.get(), player.get());
         creatures::setActive(shark_backgrd, false);
         temp = &touched;
@@ -70,7 +72,7 @@ void AttackScript::onTriggerEnter(eng::Collider& other) {
 }
 
 void AttackScript::onTriggerStay(eng::Collider& other) {
-    if (!IsAttack || once || !creatures::rootTagged(other, "EnemyShark")) return;
+    if (!IsAttack || once || !creatures::rootTagged(other, tags::kEnemyShark)) return;
     temp = &other.gameObject();
     showAttackLook();
     countBite();
@@ -89,8 +91,8 @@ eng::Sequence AttackScript::disable_object() {
     co_await eng::Wait{kBiteSeconds};
     creatures::setActive(AttackShark_back, false);
     creatures::setActive(shark_backgrd, true);
-    const std::string& scene = world().loadedSceneName();
-    if ((scene == "Scene2" || scene == "Scene6") && !Addonce) {
+    const levels::Level* level = levels::find(world().loadedSceneName());
+    if (level && level->firstBiteEndCounts && !Addonce) {
         creatures::addOneKill(world(), killed.get());
         Addonce = true;
     }
@@ -119,13 +121,10 @@ eng::Sequence AttackScript::disable_Dolphin() {
     creatures::setActive(Dolphin_Whale, false);
     creatures::setActive(shark_backgrd, true);
     creatures::setActive(temp, false);
-    const std::string& scene = w.loadedSceneName();
-    if (scene == "Scene3") {
-        creatures::addOneKill(w, killed.get());
-        Addonce = true;
-    } else if (scene == "Scene6" || scene == "Scene8") {
-        creatures::addOneKill(w, killed.get());
-    }
+    const levels::Level* level = levels::find(w.loadedSceneName());
+    if (!level || level->dolphins == levels::Dolphins::DoNotCount) co_return;
+    creatures::addOneKill(w, killed.get());
+    if (level->dolphins == levels::Dolphins::CountAndEndRivalCount) Addonce = true;
 }
 
 void describeClass(eng::ClassBuilder<AttackScript>& b) {

@@ -4,8 +4,9 @@
 // bite after it killing at once, and dolphin captures (root tagged "Dolphin") at any
 // time, which slow game time to 0.75 for 2 s of game time.
 //
-// Counting: a rival's kill and the end of a bite in "Scene2" or "Scene6" count once per
-// behaviour (Addonce); dolphin captures count in "Scene3", "Scene6" and "Scene8".
+// Counting: a rival's kill, and the end of a bite in the levels whose firstBiteEndCounts
+// is set, count once per behaviour (Addonce); dolphin captures count where the level's
+// row says (game/core/levels.h).
 // The sequences read `temp` when each step runs: a later contact replaces it.
 #pragma once
 

@@ -8,7 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "game/core/scene_names.h"
+#include "game/core/creature_tags.h"
+#include "game/core/levels.h"
 #include "game/core/stored_keys.h"
 #include "game/play/no_of_killed.h"
 
@@ -28,7 +29,7 @@ NoOfKilled* findTracker(eng::World& world, std::string_view who) {
     eng::GameObject* holder = world.find("Target_count_script");
     NoOfKilled* tracker = holder ? holder->getComponent<NoOfKilled>() : nullptr;
     // Only a story level is expected to hold a tracker ("Survival" keeps no tally).
-    if (!tracker && scenes::storyLevelNumber(world.loadedSceneName()) > 0)
+    if (!tracker && levels::storyLevelNumber(world.loadedSceneName()) > 0)
         warnMissing(world, who, "Target_count_script", " with a NoOfKilled; kills are not counted");
     return tracker;
 }
@@ -117,12 +118,12 @@ void backToFirstStage(const LookSet& looks) {
 bool rootTagged(eng::Collider& other, std::string_view tag) { return other.gameObject().root().tag() == tag; }
 
 bool SharkInside::enter(eng::Collider& other) {
-    if (!rootTagged(other, "Shark")) return false;
+    if (!rootTagged(other, tags::kShark)) return false;
     return ++inside_ == 1;
 }
 
 bool SharkInside::leave(eng::Collider& other) {
-    if (!rootTagged(other, "Shark") || inside_ == 0) return false;
+    if (!rootTagged(other, tags::kShark) || inside_ == 0) return false;
     return --inside_ == 0;
 }
 

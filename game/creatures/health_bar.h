@@ -32,18 +32,4 @@ void requestLevelFail(eng::World& world);
 // warns once under `who` and changes nothing.
 void hit(eng::World& world, eng::Slider* bar, float change, std::string_view who);
 
-// One row of a per-scene change table: the scene name and the change of health.
-struct SceneChange {
-    const char* scene;
-    float change;
-};
-
-// The change for the loaded scene in `table`, first match; 0 when none matches.
-template <size_t N>
-float changeFor(const SceneChange (&table)[N], std::string_view scene) {
-    for (const SceneChange& row : table)
-        if (scene == row.scene) return row.change;
-    return 0.0f;
-}
-
 }  // namespace game::health

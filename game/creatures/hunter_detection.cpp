@@ -7,6 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/scene_components.h"
+#include "game/core/creature_tags.h"
+#include "game/core/levels.h"
 #include "game/creatures/creature_support.h"
 #include "game/creatures/health_bar.h"
 
@@ -17,9 +19,6 @@ namespace {
 constexpr const char* kWho = "Detection_Script";
 constexpr eng::Color kSearching{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr eng::Color kSeen{255.0f, 0.0f, 0.0f, 0.4f};  // red is 255, not 1
-constexpr health::SceneChange kVolleyDamage[] = {
-    {"Scene2", -10.0f}, {"Scene4", -20.0f}, {"Scene5", -30.0f}, {"Scene7", -40.0f}, {"Scene8", -50.0f},
-};
 
 }  // namespace
 
@@ -41,10 +40,9 @@ void Detection_Script::update() {
     eng::World& w = world();
     eng::GameObject& self = gameObject();
     const auto hit = w.raycast(self.position(), self.up(), static_cast<float>(Raycast_lenght));
-    const bool seen = hit && hit->collider->gameObject().root().tag() == "Shark";
+    const bool seen = hit && hit->collider->gameObject().root().tag() == tags::kShark;
     if (seen) {
-        // The root's tag is "Shark" whenever this branch runs.
-        w.log().write("tag.... Shark");
+        w.log().write("tag.... " + hit->collider->gameObject().root().tag());
         if (!once) creatures::playSoundOf(w, gunFire_, kWho);
         w.log().write("waterfall is activate !!!!");
         creatures::setActive(Waterfall, true);
@@ -74,7 +72,8 @@ eng::Sequence Detection_Script::Waterfall_on_of(float delay) {
 eng::Sequence Detection_Script::DecreaseShark_Health(float delay) {
     co_await eng::Wait{delay};
     eng::World& w = world();
-    health::hit(w, healthbar.get(), health::changeFor(kVolleyDamage, w.loadedSceneName()), kWho);
+    const levels::Level* level = levels::find(w.loadedSceneName());
+    health::hit(w, healthbar.get(), level ? level->hunterVolley : 0.0f, kWho);
     creatures::setActive(Waterfall, false);
     once = false;
 }

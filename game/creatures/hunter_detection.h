@@ -6,9 +6,9 @@
 // tagged "Shark" the beam turns red (255, 0, 0, 0.4), stops sweeping (the Animation of
 // the first active "Cone" is disabled), Waterfall shows and, with no volley in flight
 // (`once` false), the gunshot of the first active "GunFire" plays and a volley starts:
-// 2 s later the shark takes the loaded scene's damage ("Scene2" -10, "Scene4" -20,
-// "Scene5" -30, "Scene7" -40, "Scene8" -50, none elsewhere), or, with the bar at 0 or
-// below, the level failed dialog is asked for. Otherwise the beam is green (0, 1, 0, 1),
+// 2 s later the shark takes the loaded level's hunterVolley (game/core/levels.h; none
+// outside the table), or, with the bar at 0 or below, the level failed dialog is asked
+// for. Otherwise the beam is green (0, 1, 0, 1),
 // sweeps, Waterfall hides and "player not found" is logged, on every frame.
 #pragma once
 

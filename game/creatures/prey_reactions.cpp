@@ -6,7 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
-#include "game/core/scene_names.h"
+#include "game/core/creature_tags.h"
+#include "game/core/levels.h"
 #include "game/creatures/health_bar.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void startSwimming(eng::Animator* anim, eng::PathFollower* path) {
     if (path) path->setEnabled(true);
 }
 
-bool inSurvival(eng::World& world) { return world.loadedSceneName() == scenes::kSurvival; }
+bool inSurvival(eng::World& world) { return levels::isEndless(world.loadedSceneName()); }
 
 }  // namespace
 
@@ -49,7 +50,7 @@ void DolphinDetection::start() {
 }
 
 void DolphinDetection::react() {
-    if (gameObject().root().tag() == "Dolphin") startSwimming(anim.get(), script.get());
+    if (gameObject().root().tag() == tags::kDolphin) startSwimming(anim.get(), script.get());
     if (inSurvival(world())) startSequence(Incresehealth());
 }
 

@@ -2,12 +2,13 @@
 // root is tagged "Shark"); the shark's captures run independently on the same contact.
 //
 //   SwimerDetection     the swimmer starts swimming along its path ("IsSwim", path follower)
-//   DolphinDetection    the same for a dolphin (its own root tagged "Dolphin"); in "Survival"
-//                       the shark gains 10 (only above 0 and below 99, capped at 100) and the
-//                       first two children of the dolphin's root are hidden
+//   DolphinDetection    the same for a dolphin (its own root tagged "Dolphin"); in an
+//                       endless level (Survival) the shark gains 10 (only above 0 and below
+//                       99, capped at 100) and the first two children of the dolphin's root
+//                       are hidden
 //   FishAttackByShark   the player shark plays "Attack"
 //   ScubaAttackByShark  the player shark plays "Attack"
-//   BoatManDestruction  in "Survival" the shark gains 10, capped at 100
+//   BoatManDestruction  in an endless level the shark gains 10, capped at 100
 //
 // A shark made of several colliders reacts once per entry: when the first of its
 // colliders enters, and again only after all of them have left.

@@ -3,7 +3,7 @@
 #include "engine/scene/class_builder.h"
 
 #include "engine/core/world.h"
-#include "game/core/scene_names.h"
+#include "game/core/levels.h"
 #include "game/creatures/creature_support.h"
 #include "game/creatures/health_bar.h"
 
@@ -22,7 +22,7 @@ void ReduceHealthOverTime::update() {
     eng::Slider* bar = healthSlider.get();
     if (!bar) return;
     eng::World& w = world();
-    if (w.loadedSceneName() == scenes::kSurvival) health::add(*bar, w.time().deltaTime() * -rateOfReduction);
+    if (levels::isEndless(w.loadedSceneName())) health::add(*bar, w.time().deltaTime() * -rateOfReduction);
     if (bar->value <= health::kEmptyAtOrBelow) {
         health::requestLevelFail(w);
         creatures::setActive(levelFailed, true);

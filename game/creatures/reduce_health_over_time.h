@@ -1,6 +1,6 @@
 // The health bar's own rules, placed once in a level scene: full at start, a steady
-// loss in "Survival", and the empty check (5 or less) that fails the level on every
-// frame tick for as long as the bar stays empty.
+// loss in an endless level (Survival, game/core/levels.h), and the empty check (5 or less) that fails the
+// level on every frame tick for as long as the bar stays empty.
 #pragma once
 
 #include "engine/core/behaviour.h"

@@ -5,16 +5,11 @@
 #include "engine/animation/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/core/levels.h"
 #include "game/creatures/creature_support.h"
 #include "game/creatures/health_bar.h"
 
 namespace game {
-
-namespace {
-
-constexpr health::SceneChange kBiteDamage[] = {{"Scene2", -15.0f}, {"Scene5", -20.0f}, {"Survival", -20.0f}};
-
-}  // namespace
 
 void DetectionScript::start() {
     speed = kStartSpeed;
@@ -73,7 +68,8 @@ void DetectionScript::land() {
         return;
     }
     if (bar->value > 0.0f) {
-        const float change = health::changeFor(kBiteDamage, w.loadedSceneName());
+        const levels::Level* level = levels::find(w.loadedSceneName());
+        const float change = level ? level->rivalBite : 0.0f;
         if (change == 0.0f || once) return;
         once = true;
         health::add(*bar, change);

@@ -3,9 +3,9 @@
 // to enemy_distance) it shows its first look stage, turns toward `target` (offset by
 // xOffset in x, about the vertical axis) and swims forward at `speed`; within 5 units
 // (inclusive) it stops, keeps facing, plays "Attack" and starts a bite that lands 3 s
-// later: above 0 health, the loaded scene's damage ("Scene2" -15, "Scene5" -20,
-// "Survival" -20) if the bite gate `once` is open, which the landing closes; at 0 or
-// below, the level failed dialog is asked for. A free-running toggle flips `once` every
+// later: above 0 health, the loaded level's rivalBite (game/core/levels.h) if the bite
+// gate `once` is open, which the landing closes; at 0 or below, the level failed
+// dialog is asked for. A free-running toggle flips `once` every
 // 5 s while the rival is active.
 #pragma once
 

@@ -7,6 +7,8 @@
 #include "engine/animation/animation.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/core/creature_tags.h"
+#include "game/core/levels.h"
 #include "game/creatures/creature_support.h"
 #include "game/play/no_of_killed.h"
 
@@ -16,12 +18,6 @@ namespace {
 
 constexpr const char* kWho = "SharkAttack";
 constexpr const char* kNormalLook = "killer_whale:group";
-
-bool sceneIsOneOf(std::string_view scene, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (scene == n) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -33,14 +29,16 @@ void SharkAttack::awake() {
 
 void SharkAttack::onTriggerEnter(eng::Collider& other) {
     struct Row {
-        const char* tag;
+        std::string_view tag;
         Victim kind;
     };
     static constexpr Row kVictims[] = {
-        {"Boat", Victim::Boat},        {"TubePerson", Victim::Tube}, {"TubePerson2", Victim::Tube},
-        {"TubePerson3", Victim::Tube}, {"Jetski", Victim::Jetski},   {"Jetski1", Victim::Jetski},
-        {"hunter1", Victim::Hunter1},  {"hunter2", Victim::Hunter2}, {"hunter3", Victim::Hunter3},
-        {"Fishes", Victim::Fish},      {"Diver", Victim::Diver},
+        {tags::kBoat, Victim::Boat},        {tags::kTubePerson, Victim::Tube},
+        {tags::kTubePerson2, Victim::Tube}, {tags::kTubePerson3, Victim::Tube},
+        {tags::kJetski, Victim::Jetski},    {tags::kJetski1, Victim::Jetski},
+        {tags::kHunter1, Victim::Hunter1},  {tags::kHunter2, Victim::Hunter2},
+        {tags::kHunter3, Victim::Hunter3},  {tags::kFishes, Victim::Fish},
+        {tags::kDiver, Victim::Diver},
     };
     eng::GameObject& victim = other.gameObject();
     for (const Row& row : kVictims)
@@ -131,7 +129,7 @@ eng::Sequence SharkAttack::Enable_Shark3() {
 
 eng::Sequence SharkAttack::Enable_Shark4() {
     co_await eng::Wait{kBoatSeconds};
-    if (sceneIsOneOf(world().loadedSceneName(), {"Scene4", "Scene7", "Scene8", "Scene6"}))
+    if (const levels::Level* level = levels::find(world().loadedSceneName()); level && level->huntersCount)
         creatures::addOneKill(world(), killed.get());
     endCapture(Shark4);
     creatures::setActive(waterfall, false);
@@ -144,7 +142,7 @@ eng::Sequence SharkAttack::Enable_AttackShark() {
 
 eng::Sequence SharkAttack::Enable_Diver_whale() {
     co_await eng::Wait{kShortSeconds};
-    if (sceneIsOneOf(world().loadedSceneName(), {"Scene1", "Scene4", "Scene7"}))
+    if (const levels::Level* level = levels::find(world().loadedSceneName()); level && level->diversCount)
         creatures::addOneKill(world(), killed.get());
     endCapture(Diver_whale);
 }

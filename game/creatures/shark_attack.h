@@ -3,7 +3,8 @@
 // vanishes, a capture object takes the shark's place (its world position and Euler
 // angles, no offset) and hides the shark's normal look "killer_whale:group"; a timed
 // sequence later hides the capture object, shows SharkBackgrd and, where that kind
-// counts in the loaded scene, adds one kill to the tally of "Target_count_script".
+// counts in the loaded level (game/core/levels.h; tube riders and jet skis everywhere),
+// adds one kill to the tally of "Target_count_script".
 //
 // Missing named objects ("killer_whale:group" during a second capture, "Scream",
 // "boatcracking", "Target_count_script") skip only the step that needs them, with one

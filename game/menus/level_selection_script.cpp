@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/class_builder.h"
 #include "engine/widgets/widgets.h"
+#include "game/core/levels.h"
 #include "game/core/scene_names.h"
 #include "game/core/stored_keys.h"
 #include "game/menus/loading_pictures.h"
@@ -93,10 +94,10 @@ void LevelSelectionScript::level_info_button_clicked() {
     playClick();
     const eng::Image* picture = pictureOf(level_info_game_object);
     if (!picture || picture->sprite.empty()) return;  // nothing chosen yet
-    const size_t stories = std::min<size_t>(level_info.size(), scenes::kStoryLevels);
+    const size_t stories = std::min<size_t>(level_info.size(), levels::kStoryLevels);
     for (size_t i = 0; i < stories; ++i) {
         if (picture->sprite == level_info[i]) {
-            world().loadScene(scenes::storyScene(static_cast<int>(i) + 1));
+            world().loadScene(levels::storyScene(static_cast<int>(i) + 1));
             return;
         }
     }
@@ -108,7 +109,7 @@ void LevelSelectionScript::backButton() {
     world().loadScene(scenes::kMainMenu);
 }
 
-void LevelSelectionScript::SurvivalModeClicked() { world().loadScene(scenes::kSurvival); }
+void LevelSelectionScript::SurvivalModeClicked() { world().loadScene(std::string(levels::kSurvival)); }
 
 void LevelSelectionScript::ChallengesButtonClicked() {
     if (modeSelectionPanel) modeSelectionPanel->setActive(false);

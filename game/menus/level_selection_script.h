@@ -4,8 +4,9 @@
 // the hardware back key).
 //
 // The picture shown in level_info_game_object is the selection: play loads story
-// level i + 1 when it shows level_info[i], i from 0 to 7; the ninth and tenth
-// pictures, and no picture at all, load nothing.
+// level i + 1 when it shows level_info[i], for every story level of game/core/levels.h;
+// the pictures of the buttons past the last story level (the ninth and tenth), and no
+// picture at all, load nothing.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,6 @@ namespace game {
 
 class LevelSelectionScript : public eng::Behaviour {
 public:
-    static constexpr int kButtons = 10;
-
     // The level buttons in level order; each has an Image and a Button. The scene
     // authors them not interactable and translucent (and may give each a child "Lock"
     // with the lock picture); start unlocks the first "unlockLevel" of them.

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/widgets/widgets.h"
 #include "game/ads/ad_requests.h"
+#include "game/core/levels.h"
 #include "game/core/scene_names.h"
 #include "game/core/stored_keys.h"
 
@@ -24,28 +25,6 @@ constexpr int kPauseAds = 3;
 // Stored counters come from a file that may be edited or damaged: at the top of the
 // range they stay there rather than wrap to a negative count.
 int32_t plusOne(int32_t count) { return count == INT32_MAX ? count : count + 1; }
-
-// The objective shown in the dialog of each level; nullptr keeps the widget's text.
-const char* objectiveFor(const std::string& scene) {
-    struct Entry {
-        const char* scene;
-        const char* text;
-    };
-    static constexpr Entry kTexts[] = {
-        {"Scene1", "Hunt two scuba divers."},
-        {"Scene2", "Fight with shark and hunt it."},
-        {"Scene3", "Hunt two dolphins."},
-        {"Scene4", "Avoid being detected by hunters and kill them before they kill you."},
-        {"Scene5", "Now fight with two sharks."},
-        {"Scene6", "Avoid being detected by hunter and kill two sharks afterwards."},
-        {"Scene7", "Kill the hunter and scuba diver after surviving from the shark attack."},
-        {"Scene8", "Avoid being detected by the hunter. Fight with shark and hunt the dolphin afterwards."},
-        {"Survival", "Eat sea creatures to survive. The more you hunt, the more you survive."},
-    };
-    for (const Entry& e : kTexts)
-        if (scene == e.scene) return e.text;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -108,7 +87,9 @@ void GamePlay_Script::objective_text() {
             "objective_dailoug has no Text on its first child's first child; no objective shown");
         return;
     }
-    if (const char* text = objectiveFor(world().loadedSceneName())) label->text = text;
+    if (const levels::Level* level = levels::find(world().loadedSceneName());
+        level && !level->objective.empty())
+        label->text = level->objective;
 }
 
 void GamePlay_Script::Ok_dailoug_pressed() {
@@ -194,12 +175,12 @@ void GamePlay_Script::home() {
 
 void GamePlay_Script::next_button_pressed() {
     playSound("Button");
-    const std::string next = scenes::nextLevelScene(world().loadedSceneName());
+    const std::string next = levels::nextLevelScene(world().loadedSceneName());
     if (!next.empty()) world().loadScene(next);
 }
 
 void GamePlay_Script::BackToMainMenu() {
-    if (world().loadedSceneName() == scenes::kSurvival) world().loadScene(scenes::kMainMenu);
+    if (levels::isEndless(world().loadedSceneName())) world().loadScene(scenes::kMainMenu);
 }
 
 void GamePlay_Script::change_camera_prespective() {
@@ -268,7 +249,7 @@ void GamePlay_Script::setActiveIfSet(const eng::ObjectRef& ref, bool active) {
 }
 
 void GamePlay_Script::stopSurvivalClockInSurvival() {
-    if (world().loadedSceneName() == scenes::kSurvival) world().sendMessage("Count Up Survival", "StopTimer");
+    if (levels::isEndless(world().loadedSceneName())) world().sendMessage("Count Up Survival", "StopTimer");
 }
 
 void describeClass(eng::ClassBuilder<GamePlay_Script>& b) {

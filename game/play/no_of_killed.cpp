@@ -2,20 +2,15 @@
 
 #include "engine/scene/class_builder.h"
 
-#include <array>
-
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
-#include "game/core/scene_names.h"
+#include "game/core/levels.h"
 #include "game/core/stored_keys.h"
 #include "game/play/gameplay_script.h"
 
 namespace game {
 
 namespace {
-
-// Kill targets of levels 1..8.
-constexpr std::array<float, 8> kTargets = {2, 1, 2, 2, 2, 2, 4, 3};
 
 bool hasEntry(const std::vector<float>& v, int index) {
     return index >= 0 && static_cast<size_t>(index) < v.size();
@@ -25,7 +20,7 @@ bool hasEntry(const std::vector<float>& v, int index) {
 
 void NoOfKilled::awake() {
     eng::World& w = world();
-    if (const int level = scenes::storyLevelNumber(w.loadedSceneName()); level > 0)
+    if (const int level = levels::storyLevelNumber(w.loadedSceneName()); level > 0)
         w.store().setInt(keys::kObjectNo, level);
     if (eng::GameObject* controller = w.find("Gameplay Script"))
         gobj = controller->getComponent<GamePlay_Script>();
@@ -36,25 +31,25 @@ void NoOfKilled::awake() {
 }
 
 void NoOfKilled::start() {
-    for (int level = 1; level <= scenes::kStoryLevels; ++level)
-        if (hasEntry(MaxNo_Killed, level))
-            MaxNo_Killed[static_cast<size_t>(level)] = kTargets[static_cast<size_t>(level - 1)];
+    for (const levels::Level& level : levels::kLevels)
+        if (level.number > 0 && hasEntry(MaxNo_Killed, level.number))
+            MaxNo_Killed[static_cast<size_t>(level.number)] = level.killTarget;
     setCounterText(world().store().getInt(keys::kObjectNo, 0));
 }
 
 void NoOfKilled::update() {
     const int n = world().store().getInt(keys::kObjectNo, 0);
-    if (n < 1 || n > scenes::kStoryLevels || !hasEntry(NoOf_Killed, n) || !hasEntry(MaxNo_Killed, n)) return;
+    const levels::Level* level = levels::story(n);
+    if (!level || !hasEntry(NoOf_Killed, n) || !hasEntry(MaxNo_Killed, n)) return;
     const float c = NoOf_Killed[static_cast<size_t>(n)];
     const float t = MaxNo_Killed[static_cast<size_t>(n)];
     if (c == t) {
         setCounterText(n);
-        if (n == 7 && gobj) gobj->level_complete_dailoug();
+        if (level->tally == levels::Tally::CompletesAtOnce && gobj) gobj->level_complete_dailoug();
         requestCompletionAfterWait();
         return;
     }
-    // Levels 1 to 4 freeze the counter once the count has gone past the target.
-    if (n <= 4 && c > t) return;
+    if (level->tally == levels::Tally::HoldsAboveTarget && c > t) return;
     setCounterText(n);
 }
 

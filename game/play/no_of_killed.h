@@ -2,9 +2,11 @@
 // the level's kill tally, shows it as "count/target" and asks the gameplay controller
 // to complete the level when the count equals the target at a frame tick.
 //
-// Both arrays are indexed by the level number stored under "object_no" (1..8; entry 0
-// is not a level) and need at least 9 entries; a missing entry makes start and the
-// frame tick skip that level.
+// Both arrays are indexed by the level number stored under "object_no" (entry 0 is not
+// a level); a missing entry makes start and the frame tick skip that level. A scene
+// that sets neither gets one zero entry per story level of game/core/levels.h, plus
+// entry 0. The targets and how the counter treats a count past the target come from
+// the level's row there.
 //
 // Kill tally contract for the behaviours that count kills: find "Target_count_script"
 // and its NoOfKilled once, then per kill add exactly 1 to NoOf_Killed[object_no].
@@ -17,6 +19,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/object_ref.h"
 #include "engine/widgets/widgets.h"
+#include "game/core/levels.h"
 
 namespace game {
 
@@ -27,9 +30,9 @@ public:
     static constexpr float kCompleteDelaySeconds = 2.5f;  // game time from target reached to the dialog
 
     eng::CompRef<eng::Text> attackcounter;  // the on-screen kill counter; may be empty
-    std::vector<float> MaxNo_Killed;        // kill target per level; entries 1..8 written at start
-    std::vector<float> NoOf_Killed;         // kill count per level
-    eng::CompRef<GamePlay_Script> gobj;     // the controller on "Gameplay Script", found at wake-up
+    std::vector<float> MaxNo_Killed = std::vector<float>(levels::kTallyEntries);  // targets, written at start
+    std::vector<float> NoOf_Killed = std::vector<float>(levels::kTallyEntries);   // kill count per level
+    eng::CompRef<GamePlay_Script> gobj;  // the controller on "Gameplay Script", found at wake-up
 
     void awake() override;
     void start() override;

@@ -4,13 +4,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "game/core/creature_tags.h"
 
 namespace game {
 
 namespace {
-bool isPlayerShark(eng::Collider& other) {
-    return other.gameObject().root().tag() == JumpButtonEnableScript::kSharkTag;
-}
+bool isPlayerShark(eng::Collider& other) { return other.gameObject().root().tag() == tags::kShark; }
 }  // namespace
 
 void JumpButtonEnableScript::update() {

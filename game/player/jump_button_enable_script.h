@@ -17,8 +17,6 @@ public:
     // leaving, so leaving with one collider clears it even if another is still inside.
     void onTriggerEnter(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;
-
-    static constexpr const char* kSharkTag = "Shark";
 };
 
 // Registers JumpButtonEnableScript's fields and operations by their own names.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/core/scene_names.h"
+#include "game/core/levels.h"
 
 namespace tbtest {
 
@@ -22,7 +22,7 @@ CreatureLevel::CreatureLevel(const std::string& scene, eng::WorldServices servic
     world.log().setWarningSink([](const std::string&) {});
     std::string error;
     if (!world.loadSceneNow(scene, error)) throw std::runtime_error(error);
-    if (const int level = game::scenes::storyLevelNumber(scene); level > 0)
+    if (const int level = game::levels::storyLevelNumber(scene); level > 0)
         world.store().setInt("object_no", level);
     bar = world.createObject("Health Bar")->addComponent<eng::Slider>();
     bar->maxValue = 100.0f;
