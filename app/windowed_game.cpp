@@ -27,6 +27,8 @@
 #include "engine/scene/registry.h"
 #include "engine/widgets/widgets.h"
 #include "game/player/joystick_knob.h"
+#include "game/player/player_joy_stick.h"
+#include "game/player/player_joy_stick_mouse.h"
 
 namespace app {
 
@@ -374,37 +376,39 @@ private:
     }
 
     // The joystick that steers the level's knob: the enabled one of the two it may carry.
-    static const eng::Component* steeringJoystick(const eng::GameObject& knob) {
-        const eng::Component* touch = knob.getComponent("PlayerJoyStick");
-        const eng::Component* mouse = knob.getComponent("PlayerJoyStickMouse");
-        if (touch && mouse) return mouse->enabled() && !touch->enabled() ? mouse : touch;
-        return touch ? touch : mouse;
+    struct SteeringJoystick {
+        const game::JoystickState* state = nullptr;
+        bool mouse = false;  // the mouse variant rather than the touch joystick
+    };
+    static SteeringJoystick steeringJoystick(const eng::GameObject& knob) {
+        const auto* touch = knob.getComponent<game::PlayerJoyStick>();
+        const auto* mouse = knob.getComponent<game::PlayerJoyStickMouse>();
+        if (touch && mouse)
+            return mouse->enabled() && !touch->enabled() ? SteeringJoystick{mouse, true}
+                                                         : SteeringJoystick{touch, false};
+        return touch ? SteeringJoystick{touch, false} : SteeringJoystick{mouse, mouse != nullptr};
     }
 
     std::optional<eng::sdl::StickPlace> stickPlace() {
         eng::GameObject* knob = world_.find("Joystick");
         if (!knob) return std::nullopt;
-        const eng::Component* stick = steeringJoystick(*knob);
-        if (!stick) return std::nullopt;
+        const SteeringJoystick stick = steeringJoystick(*knob);
+        if (!stick.state) return std::nullopt;
         glm::vec3 rest = knob->position();
-        if (const eng::Json r = fieldValue(*stick, "joystickOrigionalpos");
-            r.is_array() && r.size() == 3 && (r[0] != 0.0 || r[1] != 0.0))
-            rest = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>()};
-        float reach = 0.05f;
-        if (const eng::Json m = fieldValue(*stick, "maxJoyDelta"); m.is_number()) reach = m.get<float>();
+        if (const glm::vec3 r = stick.state->joystickOrigionalpos; r.x != 0.0f || r.y != 0.0f) rest = r;
+        const float reach = stick.state->maxJoyDelta;
         const auto w = static_cast<float>(world_.device().screenWidth());
         const auto h = static_cast<float>(world_.device().screenHeight());
-        const bool mouse = stick->className() == "PlayerJoyStickMouse";
-        return eng::sdl::StickPlace{{rest.x * w, rest.y * h}, 1.5f * reach * std::max(w, h), mouse};
+        return eng::sdl::StickPlace{{rest.x * w, rest.y * h}, 1.5f * reach * std::max(w, h), stick.mouse};
     }
 
     // On the knob of a touch joystick (the mouse variant reads the mouse itself).
     bool onTouchKnob(glm::vec2 pixel) const {
         const eng::GameObject* knob = world_.find("Joystick");
         const auto* image = knob ? knob->getComponent<eng::ScreenImage>() : nullptr;
-        const eng::Component* stick = knob ? steeringJoystick(*knob) : nullptr;
-        return image && image->enabled() && knob->activeInHierarchy() && stick &&
-               stick->className() == "PlayerJoyStick" &&
+        if (!image || !image->enabled() || !knob->activeInHierarchy()) return false;
+        const SteeringJoystick stick = steeringJoystick(*knob);
+        return stick.state && !stick.mouse &&
                game::onKnob(knob, pixel, world_.device().screenWidth(), world_.device().screenHeight());
     }
 
