@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/frame_pacer.h"
 #include "app/frame_report.h"
 #include "app/frame_trace.h"
 #include "app/game_session.h"
@@ -22,6 +23,7 @@
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/backends/stb/png_file.h"
 #include "engine/core/frame_clock.h"
+#include "engine/render/frame_digest.h"
 #include "engine/render/scene_view.h"
 #include "engine/render/transform_history.h"
 #include "engine/scene/registry.h"
@@ -136,6 +138,7 @@ public:
         double last = window_.seconds();
         int ticks = 0;
         bool firstFrame = true;
+        pacer_.setDisplayHz(window_.refreshHz());
         frameEnd_ = Clock::now();
         for (;;) {
             if (!window_.pollEvents([this](const SDL_Event& e) { router_->handle(e); })) break;
@@ -148,6 +151,7 @@ public:
                 window_.waitEvents(100);
                 last = window_.seconds();
                 clock_.reset();
+                pacer_.reset();
                 frameEnd_ = Clock::now();  // the time minimised is no frame's
                 continue;
             }
@@ -163,10 +167,15 @@ public:
                 ++ticks;
             }
             const auto drawStart = Clock::now();
-            drawFrame(steps.alpha);
-            const auto drawEnd = Clock::now();
-            window_.swap();
-            recordFrame(drawStart, drawEnd, steps.ticks);
+            // At rest, a frame that would look exactly like the one on screen is not drawn.
+            // With game time all but stopped, poses are drawn as the last tick left them:
+            // between two ticks that differ by a ten-millionth there is nothing to see.
+            const float alpha = world_.time().timeScale() < 0.01f ? 1.0f : steps.alpha;
+            if (drawFrame(alpha, !options_.benchmark && resting())) {
+                const auto drawEnd = Clock::now();
+                window_.swap();
+                recordFrame(drawStart, drawEnd, steps.ticks);
+            }
             // Sound, vibration and controllers start once the first frame is shown: a
             // source playing by then is heard from where it is, and controllers plugged
             // in come as events. So do the 3D shaders, when a loading screen hid the
@@ -181,6 +190,7 @@ public:
             if (!programError_.empty()) return cannotShowTheGame(programError_);
             if (services_) services_->afterFrame();
             if ((options_.framesGiven || options_.benchmark) && ticks >= options_.frames) break;
+            if (!options_.benchmark) restUntilTheNextFrame();
         }
         report();
         return kOk;
@@ -230,6 +240,27 @@ private:
         window_.startControllers();
         if (options_.script.empty()) services_ = std::make_unique<WindowServices>(world_, scenes_);
         markStartup("services");
+    }
+
+    // Played by hand, a frame is not drawn sooner than the display (or, at rest, the
+    // resting rate) allows: see app/frame_pacer.h. The wait is no frame's own time.
+    void restUntilTheNextFrame() {
+        const double wait = pacer_.afterFrame(window_.seconds(), resting());
+        if (wait <= 0.0) return;
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        frameEnd_ = Clock::now();
+    }
+
+    // At rest: game time all but stopped (paused, a dialog, a result, an ad on screen),
+    // or no level being played (a menu, a loading screen, the objective dialog) with
+    // nothing held down. A level is being played while its pause button can be pressed.
+    bool resting() {
+        if (world_.time().timeScale() < 0.01f) return true;
+        const eng::Input& in = world_.input();
+        if (in.touchCount() != 0 || in.mouseButtonHeld()) return false;
+        // Looked up again only while it cannot be pressed: in play, a frame finds nothing.
+        if (!usableButton(pauseButton_.get())) pauseButton_ = world_.find("Pause Button");
+        return hidden_ || !usableButton(pauseButton_.get());
     }
 
     // A frame lasts from the end of the one before (or the start of the loop) to the end of
@@ -338,15 +369,21 @@ private:
         return programError_.empty() && renderer_.buildPrograms(programError_);
     }
 
-    void drawFrame(float alpha) {
+    // Draws the frame, or, with `mayKeep`, leaves the one on screen when this one would
+    // look the same (and the window was not uncovered meanwhile); false then.
+    bool drawFrame(float alpha, bool mayKeep = false) {
         const glm::ivec2 size = window_.drawableSize();
         // Under an opaque picture over the whole screen (a loading screen) the 3D pass
         // would not show: the frame is only cleared under it.
         const bool hidden = (overlay_ && overlay_->layOut(world_, size.x, size.y)) || !programsReady();
         hidden_ = hidden;
         eng::buildSceneView(world_, &history_, alpha, size, view_);
+        const bool exposed = window_.takeExposed();
+        const uint64_t digest = frameDigest(hidden);
+        if (mayKeep && !exposed && digest != 0 && digest == shownDigest_) return false;
+        shownDigest_ = digest;
         stats_ = renderer_.draw(hidden ? eng::SceneView{} : view_, size);
-        if (!overlay_) return;
+        if (!overlay_) return true;
         stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         // A level picture seen for the first time is rendered now, and the frame again,
         // so its painted stand-in never reaches the screen.
@@ -358,6 +395,16 @@ private:
             stats_.newStates += newStates;
             stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         }
+        return true;
+    }
+
+    // What the frame laid out shows (engine/render/frame_digest.h); 0 when unknown.
+    uint64_t frameDigest(bool hidden) const {
+        const uint64_t overlay = overlay_ ? overlay_->layoutDigest() : eng::kDigestSeed;
+        if (overlay == 0) return 0;
+        uint64_t d = eng::digestValue(overlay, hidden);
+        if (!hidden) d = eng::digestValue(d, eng::digestOf(view_));
+        return d == 0 ? 1 : d;
     }
 
     bool savePicture(const std::string& path, std::string& error) {
@@ -573,6 +620,9 @@ private:
     int tracedObjects_ = 0, tracedFrames_ = 0;
     double tracedCpu_ = -1.0;  // the thread's CPU seconds at the end of the last frame traced
     bool hidden_ = false;      // the last frame drawn hid its 3D view
+    FramePacer pacer_;
+    uint64_t shownDigest_ = 0;    // of the frame on screen, 0 when unknown
+    eng::ObjectRef pauseButton_;  // the level's, while one is being played
     double firstInteractiveMs_ = -1.0;
     bool deferredStarted_ = false;
     std::string programError_;  // a shader compiled late failed

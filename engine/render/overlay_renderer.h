@@ -12,6 +12,8 @@
 // bottom-left corner, as eng::Input has them.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 namespace eng {
@@ -29,6 +31,10 @@ public:
     // cover the whole drawable, so nothing of the 3D pass would show. The next
     // drawOverlay draws what was laid out.
     virtual bool layOut(const World& world, int drawableWidth, int drawableHeight) { return false; }
+    // A digest (engine/render/frame_digest.h) of what the last layOut() laid out, textures
+    // included: equal to the one before when the overlay would draw the same picture
+    // again. 0 when unknown (the overlay must then be drawn).
+    virtual uint64_t layoutDigest() const { return 0; }
     // The topmost usable control at `pixel`, or nullptr.
     virtual Button* controlAt(World& world, glm::vec2 pixel) { return nullptr; }
 

@@ -1,5 +1,7 @@
 #include "engine/backends/gles/widget_overlay.h"
 
+#include "engine/render/frame_digest.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -277,6 +279,7 @@ void WidgetOverlay::uploadPending() {
         while (rows < needed) rows *= 2;
         growTexture(std::min(rows, atlas_.height()));
     }
+    ++textureChanges_;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (const AtlasUpload& u : atlas_.takePending())
@@ -560,7 +563,25 @@ bool WidgetOverlay::layOut(const World& world, int drawableWidth, int drawableHe
     cover_ = {1e30f, 1e30f};
     laidOut_ = true;
     firsts_.madeOnFirstUse = atlas_.madeOnFirstUse() - madeBefore;
+    digest_ = layoutDigestNow(drawableWidth, drawableHeight);
     return covered_;
+}
+
+uint64_t WidgetOverlay::layoutDigestNow(int drawableWidth, int drawableHeight) {
+    // Pictures still to go into the texture (or replaced in it) change what the same
+    // quads show.
+    if (!atlas_.pending().empty() || textureChanges_ != digestedChanges_) {
+        digestedChanges_ = textureChanges_;
+        return 0;
+    }
+    uint64_t d = digestValue(kDigestSeed, drawableWidth);
+    d = digestValue(d, drawableHeight);
+    d = digestBytes(d, vertices_.data(), vertices_.size() * sizeof(Vertex));
+    for (const Run& run : runs_) {
+        d = digestValue(d, run.kind);
+        d = digestValue(d, run.vertexCount);
+    }
+    return d == 0 ? 1 : d;
 }
 
 int WidgetOverlay::drawOverlay(const World& world, int drawableWidth, int drawableHeight) {

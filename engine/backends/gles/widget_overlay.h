@@ -62,6 +62,7 @@ public:
 
     bool layOut(const World& world, int drawableWidth, int drawableHeight) override;
     int drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;
+    uint64_t layoutDigest() const override { return digest_; }
     // Presses go through the world (engine/widgets/screen_pointer.h), so the window
     // presses nothing itself.
     Button* controlAt(World&, glm::vec2) override { return nullptr; }
@@ -128,6 +129,7 @@ private:
     static constexpr size_t kAheadTexelsPerFrame = 64 * 1024;
     void startAhead(const World& world);
     void adoptAhead();
+    uint64_t layoutDigestNow(int drawableWidth, int drawableHeight);
 
     WidgetAtlas atlas_;
     bool makeAhead_ = false;
@@ -154,7 +156,11 @@ private:
     std::map<std::string, Picture> replaced_;
     std::set<std::string> warned_;
     std::set<std::string> late_, wanted_;
-    Firsts firsts_;             // of the last drawOverlay
+    Firsts firsts_;        // of the last drawOverlay
+    uint64_t digest_ = 0;  // of the last layOut; 0 while pictures wait for the texture
+    // Uploads into the texture so far, and as of the last digest: a frame after an
+    // upload is drawn again, whatever its quads.
+    uint64_t textureChanges_ = 0, digestedChanges_ = 0;
     unsigned drawnStates_ = 0;  // one bit for each kind of quad with and without blending
 };
 

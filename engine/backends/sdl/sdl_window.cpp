@@ -269,6 +269,10 @@ bool Window::pollEvents(const std::function<void(const SDL_Event&)>& handle) {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
                         minimized_ = false;
+                        exposed_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        exposed_ = true;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         focused_ = false;
@@ -326,6 +330,19 @@ bool Window::takeSuspendRequest() {
     const bool s = suspend_;
     suspend_ = false;
     return s;
+}
+
+bool Window::takeExposed() {
+    const bool e = exposed_;
+    exposed_ = false;
+    return e;
+}
+
+double Window::refreshHz() const {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0.0;
+    return mode.refresh_rate > 0 ? static_cast<double>(mode.refresh_rate) : 0.0;
 }
 
 double Window::seconds() const {

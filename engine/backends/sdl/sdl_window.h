@@ -75,7 +75,13 @@ public:
     // Set true once for each loss of focus, minimise or background event; read and
     // cleared by the caller.
     bool takeSuspendRequest();
-    double seconds() const;                         // monotonic real time
+    // True once after the window's contents may have been lost or resized (shown,
+    // uncovered, restored, resized): the next frame must be drawn even if it looks
+    // like the last one. Read and cleared by the caller.
+    bool takeExposed();
+    double seconds() const;  // monotonic real time
+    // The refresh rate of the display the window is on, in Hz; 0 when it does not say.
+    double refreshHz() const;
     ContextApi contextApi() const { return api_; }  // valid once open() succeeded
 
 private:
@@ -85,6 +91,7 @@ private:
     void* context_ = nullptr;
     bool minimized_ = false, focused_ = true, suspend_ = false, fullscreen_ = false;
     bool sdlStarted_ = false;
+    bool exposed_ = true;
     ContextApi api_ = ContextApi::Egl;
     void (*finish_)() = nullptr;  // glFinish, when presenting is timed
     double presentMs_ = 0.0;

@@ -1,0 +1,39 @@
+// How long a game played by hand waits after a frame before it makes the next one.
+//
+// A frame is never drawn faster than the display: where the swap waits for the
+// display (vsync honoured) the wait here comes out as nothing; where it does not
+// (Xvfb, some drivers, vsync refused) the pacer makes up the difference. A game at
+// rest (paused, a dialog, a menu with no 3D view and nothing held, an ad on screen)
+// draws at most kRestingHz frames a second. Ticks are not paced here: they keep their
+// fixed 60 Hz of game time through the frame clock, however often frames are drawn.
+//
+// Times are seconds of a monotonic clock. Scripts, screenshots and benchmarks do not
+// pace: they draw every tick as fast as they can.
+#pragma once
+
+namespace app {
+
+class FramePacer {
+public:
+    static constexpr double kDefaultHz = 60.0;  // a display that does not say its rate
+    static constexpr double kRestingHz = 30.0;
+
+    // The display's refresh rate in Hz; 0, a negative or an absurd rate counts as kDefaultHz.
+    void setDisplayHz(double hz);
+    double displayHz() const { return displayHz_; }
+
+    // Called when a frame has been swapped at `now`: the seconds to wait before the next
+    // frame begins (0 when it is already due). A frame that came late is not made up
+    // for by drawing the next ones sooner.
+    double afterFrame(double now, bool resting);
+
+    // Forgets the last frame (after a minimised or hidden spell), so the next one is due at once.
+    void reset() { started_ = false; }
+
+private:
+    double displayHz_ = kDefaultHz;
+    double due_ = 0.0;  // when the frame last swapped was due to begin
+    bool started_ = false;
+};
+
+}  // namespace app
