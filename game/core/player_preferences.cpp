@@ -7,21 +7,19 @@
 
 namespace game {
 
+float RangedSetting::read(const eng::SettingsStore& store) const {
+    return std::clamp(store.getFloat(key, initial), min, max);
+}
+
 bool PlayerPreferences::soundOn(const eng::SettingsStore& store) {
-    return store.getInt(prefkeys::kSound, 1) != 0;
+    return store.getInt(prefs::kSound, 1) != 0;
 }
 
-float PlayerPreferences::music(const eng::SettingsStore& store) {
-    return std::clamp(store.getFloat(prefkeys::kMusic, 1.0f), 0.0f, 1.0f);
-}
+float PlayerPreferences::music(const eng::SettingsStore& store) { return prefs::kMusic.read(store); }
 
-float PlayerPreferences::effects(const eng::SettingsStore& store) {
-    return std::clamp(store.getFloat(prefkeys::kEffects, 1.0f), 0.0f, 1.0f);
-}
+float PlayerPreferences::effects(const eng::SettingsStore& store) { return prefs::kEffects.read(store); }
 
-float PlayerPreferences::steeringOf(const eng::SettingsStore& store) {
-    return std::clamp(store.getFloat(prefkeys::kSteering, 1.0f), kMinSteering, kMaxSteering);
-}
+float PlayerPreferences::steeringOf(const eng::SettingsStore& store) { return prefs::kSteering.read(store); }
 
 void PlayerPreferences::apply(const eng::SettingsStore& store) {
     StaticVariables::soundsEnabled = soundOn(store);

@@ -12,15 +12,25 @@ class SettingsStore;
 
 namespace game {
 
-namespace prefkeys {
-inline constexpr const char* kSound = "tidebite.sound";        // int 1 on, 0 off; default 1
-inline constexpr const char* kMusic = "tidebite.music";        // float 0..1; default 1
-inline constexpr const char* kEffects = "tidebite.effects";    // float 0..1; default 1
-inline constexpr const char* kSteering = "tidebite.steering";  // float 0.5..2; default 1
-}  // namespace prefkeys
+// A stored float setting with a range: its key, its ends and the value it has until the
+// player changes it. A stored value outside the range reads as the nearer end.
+struct RangedSetting {
+    const char* key;
+    float min;
+    float max;
+    float initial;
+
+    float read(const eng::SettingsStore& store) const;
+};
+
+namespace prefs {
+inline constexpr const char* kSound = "tidebite.sound";  // int 1 on, 0 off; default 1
+inline constexpr RangedSetting kMusic{"tidebite.music", 0.0f, 1.0f, 1.0f};
+inline constexpr RangedSetting kEffects{"tidebite.effects", 0.0f, 1.0f, 1.0f};
+inline constexpr RangedSetting kSteering{"tidebite.steering", 0.5f, 2.0f, 1.0f};
+}  // namespace prefs
 
 struct PlayerPreferences {
-    static constexpr float kMinSteering = 0.5f, kMaxSteering = 2.0f;
     // Turning of the touch joystick is multiplied by this; 1 turns as designed.
     static inline float steering = 1.0f;
 

@@ -27,33 +27,28 @@ void SettingsPanel::show() {
 
 void SettingsPanel::toggleSound() {
     eng::SettingsStore& store = world().store();
-    store.setInt(prefkeys::kSound, PlayerPreferences::soundOn(store) ? 0 : 1);
+    store.setInt(prefs::kSound, PlayerPreferences::soundOn(store) ? 0 : 1);
     PlayerPreferences::apply(store);
     show();
 }
 
-void SettingsPanel::step(const char* key, float by, float lo, float hi, float def) {
+void SettingsPanel::step(const RangedSetting& setting, float by) {
     eng::SettingsStore& store = world().store();
-    const float now = std::clamp(store.getFloat(key, def), lo, hi);
+    const float now = setting.read(store);
     // Rounded to the step, so ten presses up and ten down come back exactly.
-    const float next = std::clamp(std::round((now + by) / std::fabs(by)) * std::fabs(by), lo, hi);
-    store.setFloat(key, next);
+    const float next =
+        std::clamp(std::round((now + by) / std::fabs(by)) * std::fabs(by), setting.min, setting.max);
+    store.setFloat(setting.key, next);
     PlayerPreferences::apply(store);
     show();
 }
 
-void SettingsPanel::musicDown() { step(prefkeys::kMusic, -kVolumeStep, 0.0f, 1.0f, 1.0f); }
-void SettingsPanel::musicUp() { step(prefkeys::kMusic, kVolumeStep, 0.0f, 1.0f, 1.0f); }
-void SettingsPanel::effectsDown() { step(prefkeys::kEffects, -kVolumeStep, 0.0f, 1.0f, 1.0f); }
-void SettingsPanel::effectsUp() { step(prefkeys::kEffects, kVolumeStep, 0.0f, 1.0f, 1.0f); }
-void SettingsPanel::steeringDown() {
-    step(prefkeys::kSteering, -kSteeringStep, PlayerPreferences::kMinSteering,
-         PlayerPreferences::kMaxSteering, 1.0f);
-}
-void SettingsPanel::steeringUp() {
-    step(prefkeys::kSteering, kSteeringStep, PlayerPreferences::kMinSteering, PlayerPreferences::kMaxSteering,
-         1.0f);
-}
+void SettingsPanel::musicDown() { step(prefs::kMusic, -kVolumeStep); }
+void SettingsPanel::musicUp() { step(prefs::kMusic, kVolumeStep); }
+void SettingsPanel::effectsDown() { step(prefs::kEffects, -kVolumeStep); }
+void SettingsPanel::effectsUp() { step(prefs::kEffects, kVolumeStep); }
+void SettingsPanel::steeringDown() { step(prefs::kSteering, -kSteeringStep); }
+void SettingsPanel::steeringUp() { step(prefs::kSteering, kSteeringStep); }
 
 void SettingsPanel::open() {
     if (eng::GameObject* d = dialog.get()) d->setActive(true);

@@ -9,6 +9,8 @@
 
 namespace game {
 
+struct RangedSetting;
+
 class SettingsPanel : public eng::Behaviour {
 public:
     static constexpr float kVolumeStep = 0.1f;
@@ -35,7 +37,7 @@ public:
     void close();
 
 private:
-    void step(const char* key, float by, float lo, float hi, float def);
+    void step(const RangedSetting& setting, float by);
     void show();
 };
 
