@@ -9,7 +9,7 @@ namespace game::keys {
 inline constexpr const char* kUnlockLevel = "unlockLevel";  // int, read default 1: unlocked level buttons
 inline constexpr const char* kLevelsCount = "LevelsCount";  // int, default 0: levels completed on this device
 inline constexpr const char* kFailCount = "FailCount";      // int, default 0: levels failed on this device
-inline constexpr const char* kObjectNo = "object_no";  // int, default 0: level number 1..8 of the story level
+inline constexpr const char* kObjectNo = "object_no";       // int, default 0: story level number (levels.h)
 inline constexpr const char* kFinalScore =
     "finalScore";  // float, default 0: survival seconds, all runs summed
 
