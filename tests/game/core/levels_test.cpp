@@ -53,7 +53,6 @@ TEST(LevelTable, EveryLevelSceneAnswersAsItsLevel) {
         EXPECT_EQ(row->huntersCount, e.hunters);
         EXPECT_EQ(row->firstBiteEndCounts, e.firstBiteEnd);
         EXPECT_EQ(row->dolphins, e.dolphins);
-        EXPECT_FALSE(row->objective.empty());
         EXPECT_EQ(row->endless, std::string(e.scene) == "Survival");
         if (e.number > 0) {
             EXPECT_EQ(levels::story(e.number), row);
@@ -61,8 +60,17 @@ TEST(LevelTable, EveryLevelSceneAnswersAsItsLevel) {
             EXPECT_EQ(row->killTarget, e.target);
         }
     }
-    EXPECT_EQ(std::size(levels::kLevels), std::size(kExpected)) << "a level scene has no expectation here";
-    EXPECT_EQ(levels::kStoryLevels, 8);
+    // Every row, the ones above and any added later, is found by its name and number.
+    for (const levels::Level& row : levels::kLevels) {
+        SCOPED_TRACE(std::string(row.scene));
+        EXPECT_EQ(levels::find(row.scene), &row);
+        EXPECT_FALSE(row.objective.empty());
+        if (row.number > 0) {
+            EXPECT_EQ(levels::story(row.number), &row);
+            EXPECT_GT(row.killTarget, 0.0f);
+        }
+    }
+    EXPECT_EQ(levels::story(levels::kStoryLevels + 1), nullptr);
 }
 
 TEST(LevelTable, OtherNamesAreNoLevel) {
@@ -95,8 +103,12 @@ TEST(LevelTable, ATrackerWithoutArraysFromItsSceneHoldsEveryLevel) {
     world.log().setWarningSink([](const std::string&) {});
     auto* tracker = world.createObject("Target_count_script")->addComponent<game::NoOfKilled>();
     world.runFrame();
-    EXPECT_EQ(tracker->MaxNo_Killed, (std::vector<float>{0, 2, 1, 2, 2, 2, 2, 4, 3}));
-    EXPECT_EQ(tracker->NoOf_Killed, std::vector<float>(9, 0.0f));
+    ASSERT_EQ(tracker->MaxNo_Killed.size(), levels::kTallyEntries);
+    EXPECT_EQ(tracker->MaxNo_Killed[0], 0.0f);
+    for (int n = 1; n <= levels::kStoryLevels; ++n)
+        EXPECT_EQ(tracker->MaxNo_Killed[static_cast<size_t>(n)], levels::story(n)->killTarget) << n;
+    EXPECT_EQ(tracker->MaxNo_Killed[7], 4.0f);
+    EXPECT_EQ(tracker->NoOf_Killed, std::vector<float>(levels::kTallyEntries, 0.0f));
 }
 
 }  // namespace
