@@ -26,8 +26,8 @@
 #include "engine/render/frame_digest.h"
 #include "engine/render/scene_view.h"
 #include "engine/render/transform_history.h"
-#include "engine/scene/registry.h"
 #include "engine/widgets/widgets.h"
+#include "game/play/gameplay_script.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/player_joy_stick.h"
 #include "game/player/player_joy_stick_mouse.h"
@@ -70,12 +70,6 @@ const char* padControlName(eng::sdl::PadAction a) {
             return "Pause Button";
     }
     return "";
-}
-
-// A registered field of a component read as JSON, or null.
-eng::Json fieldValue(const eng::Component& c, const char* name) {
-    const eng::FieldInfo* f = c.classInfo().field(name);
-    return f ? f->get(c) : eng::Json();
 }
 
 // The window and what draws into it. Opened before the game is handed over: the
@@ -531,12 +525,11 @@ private:
     // pauses through its controller, as the pause button would.
     void pauseLevelBeingPlayed() {
         eng::GameObject* gs = world_.find("Gameplay Script");
-        eng::Component* c = gs ? gs->getComponent("GamePlay_Script") : nullptr;
+        auto* c = gs ? gs->getComponent<game::GamePlay_Script>() : nullptr;
         if (!c || world_.time().timeScale() < 0.5f) return;
-        if (fieldValue(*c, "level_complete_or_fail_event") == true) return;
+        if (c->level_complete_or_fail_event) return;
         if (!usableButton(world_.find("Pause Button"))) return;  // loading, objective dialog
-        std::string error;
-        if (!world_.callOperation(*c, "pause_game_play", {}, error)) world_.log().warn(error);
+        c->pause_game_play();
     }
 
     // Blank: all but one pixel in 200 have the colour of the first one.
