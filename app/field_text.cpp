@@ -1,12 +1,12 @@
 #include "app/field_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/parse_number.h"
+#include "engine/core/compat/charconv.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 // around it ("12", "-0.5", "1e-3"; no blanks, no leading '+', no hex).
 #pragma once
 
-#include <charconv>
 #include <string_view>
+#include "engine/core/compat/charconv.h"
 
 namespace app {
 

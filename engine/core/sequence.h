@@ -17,9 +17,9 @@
 // can run.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+#include "engine/core/compat/coroutine.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
 #include "engine/scene/plain_scene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string_view>
 
+#include "engine/core/compat/charconv.h"
 #include "engine/scene/field_traits.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_library.h"
