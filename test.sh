@@ -8,6 +8,10 @@
 #   TIDEBITE_SKIP_ASAN=1 ./test.sh   skip the sanitizer build and run
 #   TIDEBITE_SKIP_FUZZ=1 ./test.sh   skip the fuzz targets
 #   TIDEBITE_FUZZ_SECONDS=N          seconds of fuzzing per target (default 8)
+#   TIDEBITE_SKIP_WEB=1 ./test.sh    skip the web build (scripts/web/check.sh)
+#
+# Last, the web build: the headless wasm build runs every scenario under node and must
+# match the native binary's output byte for byte.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -71,5 +75,13 @@ else
     fuzz_note="fuzz targets passed"
 fi
 
+if [[ ${TIDEBITE_SKIP_WEB:-0} == 1 ]]; then
+    web_note="web skipped (TIDEBITE_SKIP_WEB=1)"
+else
+    step="building the web build and comparing its scenario runs with the native ones"
+    bash scripts/web/check.sh build/ci/tidebite
+    web_note="web scenarios matched"
+fi
+
 step="finishing"
-echo "test.sh: ALL PASSED (${format_note}; ci build and tests passed; ${asan_note}; ${fuzz_note})"
+echo "test.sh: ALL PASSED (${format_note}; ci build and tests passed; ${asan_note}; ${fuzz_note}; ${web_note})"

@@ -84,10 +84,15 @@ int LocalAdBackend::shownTotal() const {
 void LocalAdBackend::deliver(std::vector<std::function<void()>> events) {
     std::erase_if(events, [](const std::function<void()>& e) { return !e; });
     if (events.empty()) return;
+#ifdef __EMSCRIPTEN__
+    // No threads on the web: delivered inline, in the same order.
+    for (auto& e : events) e();
+#else
     std::thread delivery([&events] {
         for (auto& e : events) e();
     });
     delivery.join();
+#endif
 }
 
 }  // namespace game::ads

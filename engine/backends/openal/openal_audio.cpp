@@ -7,7 +7,18 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// The browser's OpenAL (Emscripten's) has no extension header and no loopback device;
+// the names are declared here so that the same code builds and reports that at run time.
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_FLOAT_SOFT 0x1406
+#define ALC_STEREO_SOFT 0x1501
+using LPALCLOOPBACKOPENDEVICESOFT = ALCdevice* (*)(const ALCchar*);
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
 
 namespace eng {
 

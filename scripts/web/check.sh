@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The web build's checks (test.sh runs them after the native ones): installs the
+# toolchain, builds the third-party libraries for wasm (once; cached), builds the
+# `web` preset and runs every scenario file through the headless wasm build under
+# node and through the native binary, comparing log, standard output, standard error
+# and exit status byte for byte (scripts/compare_logs.sh).
+#
+#   scripts/web/check.sh NATIVE_BINARY
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+native=${1:?usage: scripts/web/check.sh NATIVE_BINARY}
+jobs="$(nproc)"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+step() { printf 'web/check.sh: %s (%d s)\n' "$1" "$SECONDS"; }
+bash scripts/web/deps.sh
+step "third-party libraries"
+bash scripts/web/third-party.sh >/dev/null
+step "configuring preset web"
+cmake --preset web >/dev/null
+step "building preset web"
+cmake --build --preset web -j"${jobs}"
+step "running every scenario under node and natively"
+scripts/compare_logs.sh "$native" build/web/tidebite-node >build/web/scenarios.txt || {
+    grep '^differs' build/web/scenarios.txt
+    tail -1 build/web/scenarios.txt
+    exit 1
+}
+step "$(tail -1 build/web/scenarios.txt)"
