@@ -12,7 +12,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=../deps.sh
 source "${here}/../deps.sh"
 
-TIDEBITE_WEB_PACKAGES=(emscripten dpkg-dev xz-utils)
+# tclsh makes SQLite's amalgamation from its source tree.
+TIDEBITE_WEB_PACKAGES=(emscripten dpkg-dev xz-utils tcl)
 # Node.js may come from elsewhere than Debian (a newer release); any `node` and `npm`
 # on PATH do.
 command -v node >/dev/null 2>&1 || TIDEBITE_WEB_PACKAGES+=(nodejs)
