@@ -44,10 +44,10 @@ struct Level {
     bool endless = false;       // the bar drains, prey restore it, the survival clock runs
 };
 
-// Captures of tube riders and jet skis, and a rival shark's kill, count in every scene;
-// boats and fish never count. The rows say only what differs from level to level.
 inline constexpr std::string_view kSurvival = "Survival";
 
+// Captures of tube riders and jet skis, and a rival shark's kill, count in every scene;
+// boats and fish never count. The rows say only what differs from level to level.
 inline constexpr Level kLevels[] = {
     {.scene = "Scene1",
      .number = 1,

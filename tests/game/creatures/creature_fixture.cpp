@@ -31,8 +31,8 @@ CreatureLevel::CreatureLevel(const std::string& scene, eng::WorldServices servic
     eng::GameObject* tally = world.createObject("Target_count_script");
     tally->setActive(false);
     tracker = tally->addComponent<game::NoOfKilled>();
-    tracker->MaxNo_Killed.assign(9, 0.0f);
-    tracker->NoOf_Killed.assign(9, 0.0f);
+    tracker->MaxNo_Killed.assign(game::levels::kTallyEntries, 0.0f);
+    tracker->NoOf_Killed.assign(game::levels::kTallyEntries, 0.0f);
     tally->setActive(true);
     shark = world.createObject("Player");
     shark->setTag("Shark");
