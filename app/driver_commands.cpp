@@ -146,7 +146,8 @@ void expectLog(Ctx& c, const Args& a) {
     const eng::GameLog& log = c.world().log();
     const uint64_t found = findLogLine(c, a[0]), end = log.lineCount();
     if (found == end) {
-        std::string recent = end > c.logCursor ? "\"" + log.lines().back() + "\" last" : "no new line";
+        std::string recent =
+            end > c.logCursor ? "\"" + std::string(log.lines().back()) + "\" last" : "no new line";
         recent += " (" + std::to_string(end - c.logCursor) + " new lines";
         if (c.logCursor < log.firstKept())
             recent += ", of which the first " + std::to_string(log.firstKept() - c.logCursor) +

@@ -79,7 +79,7 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
             return false;
         }
         std::ofstream* out = s.log.get();
-        w.log().setSink([out](const std::string& line) {
+        w.log().setSink([out](std::string_view line) {
             *out << line << '\n';
             out->flush();
         });

@@ -2,42 +2,81 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace eng {
 
 namespace {
 
+constexpr size_t kSpanSlots = 2 * GameLog::kKeptLines;
+
 // Drops the older half once the window is full, so each line is moved at most once
 // on average.
-size_t trim(std::vector<std::string>& kept) {
-    if (kept.size() < 2 * GameLog::kKeptLines) return 0;
+void trim(std::vector<std::string>& kept) {
+    if (kept.size() < 2 * GameLog::kKeptLines) return;
     const size_t dropped = kept.size() - GameLog::kKeptLines;
     kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(dropped));
-    return dropped;
 }
 
 }  // namespace
 
-void GameLog::writeText(std::string_view line) {
-    if (lines_.size() >= 2 * kKeptLines) {
-        // Drop the older half, keeping its strings for the lines to come.
-        const auto dropped = static_cast<std::ptrdiff_t>(lines_.size() - kKeptLines);
-        std::rotate(lines_.begin(), lines_.begin() + dropped, lines_.end());
-        spareTexts_.reserve(kKeptLines * 2);
-        for (auto it = lines_.end() - dropped; it != lines_.end(); ++it)
-            spareTexts_.push_back(std::move(*it));
-        lines_.resize(lines_.size() - static_cast<size_t>(dropped));
-        firstKept_ += static_cast<uint64_t>(dropped);
-    }
-    if (lines_.capacity() < 2 * kKeptLines) lines_.reserve(2 * kKeptLines);
-    if (spareTexts_.empty()) {
-        lines_.emplace_back(line);
+size_t LogLines::size() const { return log_.count_; }
+
+std::string_view LogLines::operator[](size_t i) const {
+    const GameLog::Span s = log_.spans_[(log_.start_ + i) % kSpanSlots];
+    return {log_.text_.get() + s.offset, s.length};
+}
+
+bool operator==(const LogLines& a, const std::vector<std::string>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+void GameLog::dropOldest() {
+    start_ = (start_ + 1) % kSpanSlots;
+    --count_;
+    ++firstKept_;
+    if (count_ == 0) {
+        head_ = tail_ = 0;
     } else {
-        lines_.push_back(std::move(spareTexts_.back()));
-        spareTexts_.pop_back();
-        lines_.back().assign(line);
+        tail_ = spans_[start_].offset;
     }
-    if (sink_) sink_(lines_.back());
+}
+
+size_t GameLog::makeRoom(size_t length) {
+    for (;;) {
+        if (count_ == 0) {
+            head_ = tail_ = 0;
+            return 0;
+        }
+        if (head_ >= tail_) {
+            // The text runs from tail_ to head_: room after it, else at the start. (A
+            // wrapped text never has head_ == tail_: the room taken is always short of it.)
+            if (kKeptBytes - head_ >= length) return head_;
+            if (tail_ > length) return 0;
+        } else if (tail_ - head_ > length) {
+            // The text wrapped: the room lies between head_ and tail_.
+            return head_;
+        }
+        dropOldest();
+    }
+}
+
+void GameLog::write(std::string_view line) {
+    if (!spans_) {
+        spans_ = std::make_unique<Span[]>(kSpanSlots);
+        text_ = std::make_unique<char[]>(kKeptBytes);
+    }
+    // As many lines as a full window: the older half goes at once.
+    if (count_ == kSpanSlots)
+        while (count_ > kKeptLines) dropOldest();
+    const size_t length = std::min(line.size(), kLongestKept);
+    const size_t at = makeRoom(length);
+    std::memcpy(text_.get() + at, line.data(), length);
+    spans_[(start_ + count_) % kSpanSlots] = {static_cast<uint32_t>(at), static_cast<uint32_t>(length)};
+    if (count_ == 0) tail_ = at;
+    ++count_;
+    head_ = at + length;
+    if (sink_) sink_(line);
 }
 
 void GameLog::warn(const std::string& text) {

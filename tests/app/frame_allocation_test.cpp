@@ -1,6 +1,8 @@
 // A steady frame allocates nothing: every level and "Survival", run as the game runs
 // them (SQLite settings, Bullet collisions), with the shark swimming and turning on the
-// touch joystick. Heap allocations are counted across 120 frames after a warm-up.
+// touch joystick, and the log lines its creatures write (a hunter that sees the shark
+// writes every frame) from the start of the run. Heap allocations are counted across
+// 120 frames after a warm-up.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,7 +45,7 @@ protected:
             lastError_ = error;
             return false;
         }
-        session.world->log().setSink([](const std::string&) {});
+        session.world->log().setSink([](std::string_view) {});
         tbtest::quiet(*session.world);
         return true;
     }
@@ -98,9 +100,6 @@ TEST_F(SteadyFrame, LevelsAndSurvivalAllocateNothingWhileTheSharkSwims) {
         ASSERT_NE(joystick, nullptr) << "no touch joystick in the level";
         eng::GameObject* shark = joystick->player.get();
         ASSERT_NE(shark, nullptr);
-        // As after a long run: the log's window is full, so its lines recycle storage.
-        const std::string filler(64, '.');
-        for (size_t i = 0; i <= 2 * eng::GameLog::kKeptLines; ++i) world.log().write(filler);
         swim(world, *joystick);
         for (int i = 0; i < kWarmUpFrames; ++i) world.runFrame();
         const glm::vec3 before = shark->position();

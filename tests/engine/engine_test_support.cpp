@@ -88,12 +88,12 @@ void quiet(eng::World& world) {
 std::vector<std::string> linesStarting(eng::World& world, const std::string& prefix) {
     std::vector<std::string> out;
     for (const auto& line : world.log().lines())
-        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+        if (line.rfind(prefix, 0) == 0) out.emplace_back(line);
     return out;
 }
 
 std::vector<std::string> linesFrom(eng::World& world, size_t from) {
-    const auto& lines = world.log().lines();
+    const eng::LogLines lines = world.log().lines();
     if (from >= lines.size()) return {};
     return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()};
 }

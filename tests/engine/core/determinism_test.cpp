@@ -52,7 +52,7 @@ Outcome runScene(const eng::SceneLibrary& lib, uint64_t seed) {
         world.runFrame();
         if (i % 60 == 59) run.hashes.push_back(app::stateHash(world));
     }
-    run.lines = world.log().lines();
+    run.lines = world.log().lines().copy();
     return run;
 }
 

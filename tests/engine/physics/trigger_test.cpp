@@ -58,7 +58,7 @@ struct Triggers : ::testing::Test {
         for (const auto& l : world.log().lines())
             if (l.find(" enter ") != std::string::npos || l.find(" exit ") != std::string::npos ||
                 l.find(" stay ") != std::string::npos)
-                out.push_back(l);
+                out.emplace_back(l);
         return out;
     }
     // Which side hears first is not fixed; compare without order.

@@ -204,7 +204,7 @@ TEST(AdSecret, TheAppSignatureIsNeverLoggedShownOrDumped) {
         AdTestWorld ads(fillingSettings(), p);
         ads.seconds(12.0);
         ads.plugin().ShowAds(3);
-        std::vector<std::string> texts = ads.world().log().lines();
+        std::vector<std::string> texts = ads.world().log().lines().copy();
         texts.insert(texts.end(), ads.world().log().warnings().begin(), ads.world().log().warnings().end());
         texts.insert(texts.end(), ads.backend().calls().begin(), ads.backend().calls().end());
         for (eng::GameObject* o : ads.world().objects())
