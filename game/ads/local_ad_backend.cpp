@@ -48,11 +48,18 @@ void LocalAdBackend::answer(LocalAd& ad, bool filled) {
 
 void LocalAdBackend::advance(double realSeconds) {
     now_ += realSeconds > 0.0 ? realSeconds : 0.0;
+    const auto due = [this](const std::weak_ptr<LocalAd>& weak) {
+        auto ad = weak.lock();
+        return ad && ad->alive && ad->loading && ad->dueAt <= now_ + 1e-9;
+    };
+    // Most frames answer nothing, and copy nothing.
+    if (std::none_of(ads_.begin(), ads_.end(), due)) return;
     // Answers may create or load other ads: walk a copy.
     const std::vector<std::weak_ptr<LocalAd>> ads = ads_;
     for (const auto& weak : ads) {
+        if (!due(weak)) continue;
         auto ad = weak.lock();
-        if (ad && ad->alive && ad->loading && ad->dueAt <= now_ + 1e-9) answer(*ad, policy(ad->kind).fill);
+        answer(*ad, policy(ad->kind).fill);
     }
 }
 
