@@ -1,6 +1,7 @@
 #include "game/game_classes.h"
 
 #include "game/ads/ads_classes.h"
+#include "game/content/content.h"
 #include "game/core/core_classes.h"
 #include "game/creatures/creatures_classes.h"
 #include "game/menus/menus_classes.h"
@@ -16,6 +17,7 @@ void registerClasses(eng::Registry& registry) {
     creatures::registerClasses(registry);
     menus::registerClasses(registry);
     ads::registerClasses(registry);
+    content::registerContent();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // Models made in code: each is a few parts, every part one primitive mesh
 // (engine/render/mesh.h) with its own place, size and paint. Scene files choose a
-// model by name in Renderer.shape; Renderer.color paints the parts marked Paint::Body
-// (the rest keep their own colours, such as eyes, bellies and teeth).
+// model by name in Renderer.shape (engine/render/model_library.h); Renderer.color paints the parts marked
+// Paint::Body (the rest keep their own colours, such as eyes, bellies and teeth).
 //
 // Model space: +Z is the model's front (a creature's head), +Y up, units as the
 // world's. Creatures are about their real size in metres x 1.5.
@@ -58,9 +58,10 @@ struct Model {
     float radius = 1.0f;  // bounding sphere around the model origin, model units, motion included
 };
 
+// Lookups in the process-wide model library (engine/render/model_library.h).
 // The model for a Renderer.shape; an unknown name gets the plain box model.
 const Model& modelFor(const std::string& shape);
-// True for "box", "sphere", "capsule" and every generated model name.
+// True for the engine's shapes and every model the game added.
 bool isKnownModel(const std::string& shape);
 // Every name modelFor knows, in a fixed order.
 const std::vector<std::string>& modelNames();

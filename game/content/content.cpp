@@ -1,0 +1,15 @@
+#include "game/content/content.h"
+
+#include <mutex>
+
+#include "engine/render/model_library.h"
+#include "game/content/models.h"
+
+namespace game::content {
+
+void registerContent() {
+    static std::once_flag once;
+    std::call_once(once, [] { registerModels(eng::ModelLibrary::global()); });
+}
+
+}  // namespace game::content
