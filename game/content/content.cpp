@@ -3,13 +3,18 @@
 #include <mutex>
 
 #include "engine/render/model_library.h"
+#include "engine/widgets/picture_library.h"
 #include "game/content/models.h"
+#include "game/content/pictures.h"
 
 namespace game::content {
 
 void registerContent() {
     static std::once_flag once;
-    std::call_once(once, [] { registerModels(eng::ModelLibrary::global()); });
+    std::call_once(once, [] {
+        registerModels(eng::ModelLibrary::global());
+        registerPictures(eng::PictureLibrary::global());
+    });
 }
 
 }  // namespace game::content
