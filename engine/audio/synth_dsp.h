@@ -1,5 +1,6 @@
 // Small signal-building blocks for the clip recipes: noise, oscillators, filters,
-// envelopes, and finishing a buffer into a clip. Internal to engine/audio.
+// envelopes, and finishing a buffer into a clip. The game writes its sound recipes
+// with them (engine/audio/clip_synth.h).
 #pragma once
 
 #include <cmath>

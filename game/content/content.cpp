@@ -2,10 +2,12 @@
 
 #include <mutex>
 
+#include "engine/audio/clip_synth.h"
 #include "engine/render/model_library.h"
 #include "engine/widgets/picture_library.h"
 #include "game/content/models.h"
 #include "game/content/pictures.h"
+#include "game/content/sound_recipes.h"
 
 namespace game::content {
 
@@ -14,6 +16,7 @@ void registerContent() {
     std::call_once(once, [] {
         registerModels(eng::ModelLibrary::global());
         registerPictures(eng::PictureLibrary::global());
+        registerSounds(eng::SoundLibrary::global());
     });
 }
 

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/audio/synth_recipes.h"
+#include "game/content/sound_recipes.h"
 
-namespace eng::synth {
+namespace game::content::recipes {
+
+using namespace eng::synth;
 namespace {
 
 float timeOf(size_t i) { return static_cast<float>(i) / kRate; }
@@ -213,4 +215,4 @@ Buffer jingleFail(size_t n) {
     return b;
 }
 
-}  // namespace eng::synth
+}  // namespace game::content::recipes

@@ -1,11 +1,22 @@
-// The recipes behind synthesiseClip(): each fills `n` samples at kRate, except that
-// the music gives one section of its loop, a length that divides `n` (the clip repeats
-// it). Internal.
+// The recipes behind the game's sounds (the table of clip names is sounds.cpp): each
+// fills `n` samples at eng::synth::kRate, except that the music gives one section of
+// its loop, a length that divides `n` (the clip repeats it).
 #pragma once
 
 #include "engine/audio/synth_dsp.h"
 
-namespace eng::synth {
+namespace eng {
+class SoundLibrary;
+}
+
+namespace game::content {
+
+// Adds every sound of the game to `library`.
+void registerSounds(eng::SoundLibrary& library);
+
+namespace recipes {
+
+using eng::synth::Buffer;
 
 // One-shots (effect_recipes.cpp)
 Buffer click(size_t n);
@@ -26,4 +37,5 @@ Buffer ambience(size_t n, uint32_t seed);
 Buffer jingleComplete(size_t n);
 Buffer jingleFail(size_t n);
 
-}  // namespace eng::synth
+}  // namespace recipes
+}  // namespace game::content

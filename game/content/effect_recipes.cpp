@@ -1,9 +1,11 @@
 // Sound effects: short, start and end at silence.
 #include <algorithm>
 
-#include "engine/audio/synth_recipes.h"
+#include "game/content/sound_recipes.h"
 
-namespace eng::synth {
+namespace game::content::recipes {
+
+using namespace eng::synth;
 namespace {
 
 float timeOf(size_t i) { return static_cast<float>(i) / kRate; }
@@ -202,4 +204,4 @@ Buffer bubbles(size_t n, int count, uint32_t seed) {
     return b;
 }
 
-}  // namespace eng::synth
+}  // namespace game::content::recipes
