@@ -1,7 +1,6 @@
 #include "engine/render/model_motion.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -18,17 +17,7 @@ namespace {
 
 constexpr float kTwoPi = glm::two_pi<float>();
 
-bool has(const std::string& lower, const char* word) { return lower.find(word) != std::string::npos; }
-
-MotionKind kindOfClip(const std::string& clip) {
-    std::string c = clip;
-    std::transform(c.begin(), c.end(), c.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    if (has(c, "die") || has(c, "dead") || has(c, "death")) return MotionKind::Die;
-    if (has(c, "attack") || has(c, "bite") || has(c, "eat")) return MotionKind::Attack;
-    if (c.empty() || has(c, "idle")) return MotionKind::Idle;
-    return MotionKind::Swim;
-}
+MotionKind kindOfClip(const std::string& clip) { return MotionRules::global().kindOf(clip); }
 
 // A fixed per-object offset so a crowd of the same model does not move in step.
 float objectPhase(const GameObject& o) { return 2.39996f * static_cast<float>(o.id().index % 97u); }

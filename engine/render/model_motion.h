@@ -1,11 +1,12 @@
 // Clip-driven motion of a model: what its object's Animation (or Animator) is
-// playing decides how the model's parts move this frame.
+// playing decides how the model's parts move this frame, the clip's kind as the
+// motion rules name it (engine/render/motion_rules.h):
 //
-// - a swim clip ("Swim", "swim2", "Up", "Down", "jump", ...) sways the tail once per
-//   clip length of clip time, so a faster clip beats the tail faster;
-// - an attack clip ("attack", "Attack", "bite") opens the jaw and closes it again;
-// - "die" (or "dead", "death") rolls the model belly-up over the clip;
-// - "idle", or no clip at all, drifts: a slow tail and a gentle bob.
+// - a swim clip sways the tail once per clip length of clip time, so a faster clip
+//   beats the tail faster;
+// - an attack clip opens the jaw and closes it again;
+// - a die clip rolls the model belly-up over the clip, and keeps it there;
+// - an idle clip, or no clip at all, drifts: a slow tail and a gentle bob.
 //
 // Motion only reads the world; it never changes a clip or a transform.
 #pragma once
@@ -13,13 +14,12 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/render/model.h"
+#include "engine/render/motion_rules.h"
 
 namespace eng {
 
 class GameObject;
 class World;
-
-enum class MotionKind { Idle, Swim, Attack, Die };
 
 struct MotionState {
     MotionKind kind = MotionKind::Idle;

@@ -4,6 +4,7 @@
 
 #include "engine/audio/clip_synth.h"
 #include "engine/render/model_library.h"
+#include "engine/render/motion_rules.h"
 #include "engine/widgets/picture_library.h"
 #include "game/content/models.h"
 #include "game/content/pictures.h"
@@ -17,6 +18,7 @@ void registerContent() {
         registerModels(eng::ModelLibrary::global());
         registerPictures(eng::PictureLibrary::global());
         registerSounds(eng::SoundLibrary::global());
+        registerMotionRules(eng::MotionRules::global());
     });
 }
 

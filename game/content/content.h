@@ -4,6 +4,15 @@
 // game::registerClasses (before any scene loads).
 #pragma once
 
+namespace eng {
+class MotionRules;
+}  // namespace eng
+
 namespace game::content {
+
 void registerContent();
+
+// The parts of it, each into the table it is given.
+void registerMotionRules(eng::MotionRules& rules);
+
 }  // namespace game::content
