@@ -6,6 +6,7 @@
 #include "engine/render/model_library.h"
 #include "engine/render/motion_rules.h"
 #include "engine/widgets/picture_library.h"
+#include "engine/widgets/radar_view.h"
 #include "game/content/models.h"
 #include "game/content/pictures.h"
 #include "game/content/sound_recipes.h"
@@ -19,6 +20,7 @@ void registerContent() {
         registerPictures(eng::PictureLibrary::global());
         registerSounds(eng::SoundLibrary::global());
         registerMotionRules(eng::MotionRules::global());
+        registerRadarKinds(eng::RadarKinds::global());
     });
 }
 

@@ -6,6 +6,7 @@
 
 namespace eng {
 class MotionRules;
+class RadarKinds;
 }  // namespace eng
 
 namespace game::content {
@@ -14,5 +15,6 @@ void registerContent();
 
 // The parts of it, each into the table it is given.
 void registerMotionRules(eng::MotionRules& rules);
+void registerRadarKinds(eng::RadarKinds& kinds);
 
 }  // namespace game::content

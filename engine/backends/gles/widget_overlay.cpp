@@ -17,6 +17,7 @@
 #include "engine/render/scene_components.h"
 #include "engine/render/stacked_quads.h"
 #include "engine/widgets/picture_library.h"
+#include "engine/widgets/radar_view.h"
 #include "engine/widgets/widgets.h"
 
 namespace eng::gles {
@@ -94,20 +95,6 @@ bool hasLockMark(const GameObject& control) {
         if (const auto* img = control.child(i)->getComponent<Image>(); img && img->sprite == "lock")
             return true;
     return false;
-}
-
-// Radar blips by the tag of an object's root.
-const std::map<std::string, Color>& blipColors() {
-    static const std::map<std::string, Color> m = {
-        {"Diver", {1.0f, 0.9f, 0.2f, 1}},        {"TubePerson", {1.0f, 0.9f, 0.2f, 1}},
-        {"TubePerson2", {1.0f, 0.9f, 0.2f, 1}},  {"TubePerson3", {1.0f, 0.9f, 0.2f, 1}},
-        {"Jetski", {1.0f, 0.9f, 0.2f, 1}},       {"Jetski1", {1.0f, 0.9f, 0.2f, 1}},
-        {"Fishes", {0.55f, 1.0f, 0.55f, 1}},     {"Dolphin", {0.35f, 0.9f, 1.0f, 1}},
-        {"EnemyShark", {1.0f, 0.25f, 0.25f, 1}}, {"hunter1", {1.0f, 0.55f, 0.1f, 1}},
-        {"hunter2", {1.0f, 0.55f, 0.1f, 1}},     {"hunter3", {1.0f, 0.55f, 0.1f, 1}},
-        {"Boat", {0.95f, 0.95f, 0.95f, 1}},
-    };
-    return m;
 }
 
 }  // namespace
@@ -480,33 +467,16 @@ void WidgetOverlay::widget(const World& world, const PlacedWidget& w, float scal
 void WidgetOverlay::radar(const World& world, const PlacedWidget& w, float scale) {
     const Rect r = square(w.rect, 1.0f);
     picture(r, "radar", {1, 1, 1, 1});
-    const GameObject* shark = nullptr;
-    for (GameObject* o : world.objects())
-        if (o->activeInHierarchy() && o->tag() == "Shark") {
-            shark = o;
-            break;
-        }
-    if (!shark) return;
-    glm::vec3 fwd = shark->forward();
-    fwd.y = 0;
-    if (glm::length(fwd) < 1e-4f) fwd = {0, 0, 1};
-    fwd = glm::normalize(fwd);
-    const glm::vec3 right{fwd.z, 0, -fwd.x};
+    radarView(world, *w.radar, RadarKinds::global(), radarView_);
+    if (!radarView_.centred) return;
     const float radius = r.width * 0.46f;
     const glm::vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    const float range = std::max(1.0f, w.radar->range);
     const float dot = std::max(4.0f, 7.0f * scale);
-    for (GameObject* o : world.objects()) {
-        if (!o->activeInHierarchy() || o->parent() || o == shark) continue;
-        const auto kind = blipColors().find(o->tag());
-        if (kind == blipColors().end()) continue;
-        const glm::vec3 d = o->position() - shark->position();
-        const glm::vec2 p{glm::dot(d, right), glm::dot(d, fwd)};
-        if (glm::length(p) > range) continue;
-        const glm::vec2 at = centre + p / range * radius;
-        picture({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, "dot", kind->second);
+    for (const RadarBlip& b : radarView_.blips) {
+        const glm::vec2 at = centre + b.at * radius;
+        picture({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, "dot", b.color);
     }
-    // The shark itself: a white arrow at the centre, always pointing up.
+    // The centre itself: a white arrow, always pointing up.
     picture({centre.x - dot, centre.y - dot, 2 * dot, 2 * dot}, "radar_self", {1, 1, 1, 1});
 }
 

@@ -6,8 +6,8 @@
 // Looks: a held control is darker and slightly smaller; a control that is not
 // interactable is dimmed with a lock over it; a Button without an Image is drawn as
 // the standard "button" picture, labelled with its object's name unless it has Text;
-// a Slider fills its track by its value (towards red when low); a radar shows the
-// objects around the player's shark ("Shark" tag) by kind, turned with its heading.
+// a Slider fills its track by its value (towards red when low); a radar draws the
+// blips eng::radarView() hands it (engine/widgets/radar_view.h).
 //
 // prepare() and warm() make no GL call: they may run on another thread, before the GL
 // context exists (the caller hands the overlay over afterwards). Everything else needs
@@ -27,6 +27,7 @@
 #include "engine/backends/font/widget_atlas.h"
 #include "engine/render/overlay_renderer.h"
 #include "engine/widgets/picture.h"
+#include "engine/widgets/radar_view.h"
 #include "engine/widgets/screen_layout.h"
 
 namespace eng::gles {
@@ -161,6 +162,7 @@ private:
     // Uploads into the texture so far, and as of the last digest: a frame after an
     // upload is drawn again, whatever its quads.
     uint64_t textureChanges_ = 0, digestedChanges_ = 0;
+    RadarView radarView_;       // of the radar being drawn, its storage kept
     unsigned drawnStates_ = 0;  // one bit for each kind of quad with and without blending
 };
 
