@@ -10,6 +10,59 @@ namespace game {
 
 namespace {
 
+using Source = eng::CompRef<eng::AudioSource> AudioScript::*;
+using Clip = eng::AudioClipRef AudioScript::*;
+
+// The sources made at wake-up, in this order.
+const struct {
+    Source source;
+    Clip clip;
+    bool loop, playAwake;
+    float volume;
+} kSources[] = {
+    {&AudioScript::bgMusicAudioSource, &AudioScript::bgMusic, true, true, 0.5f},
+    {&AudioScript::tigerAttackSource, &AudioScript::tigerAttackClip, false, false, 1.0f},
+    {&AudioScript::CrocodileAttackSource, &AudioScript::CrocodileAttackClip, false, false, 3.0f},
+    {&AudioScript::LevelCompleteSource, &AudioScript::LevelCompleteClip, false, false, 1.0f},
+    {&AudioScript::LevelFailSource, &AudioScript::LevelFailClip, false, false, 1.0f},
+    {&AudioScript::eatingSource, &AudioScript::eatingClip, false, false, 0.5f},
+    {&AudioScript::tigerDeathSource, &AudioScript::tigerDeathClip, false, false, 1.0f},
+    {&AudioScript::smallAttackSource, &AudioScript::smallAttackClip, false, false, 1.0f},
+    {&AudioScript::runSource, &AudioScript::runClip, false, false, 0.1f},
+    {&AudioScript::waterSplashSource, &AudioScript::waterSplashClip, false, false, 1.0f},
+    {&AudioScript::HowlingSource, &AudioScript::HowlingClip, false, false, 1.0f},
+    {&AudioScript::ElephantSource, &AudioScript::ElephantClip, false, false, 1.0f},
+    {&AudioScript::DeerDeathSource, &AudioScript::DeerDeathClip, false, false, 1.0f},
+    {&AudioScript::HorseDeathSource, &AudioScript::HorseDeathClip, false, false, 1.0f},
+    {&AudioScript::ZebraDeathSource, &AudioScript::ZebraDeathClip, false, false, 1.0f},
+    {&AudioScript::buttonClickSource, &AudioScript::buttonClick, false, false, 1.0f},
+};
+
+// What each cue plays, with the sound switch on. A cue not here plays nothing
+// (10, -2 and any other number).
+const struct {
+    int32_t cue;
+    Source source;
+    bool restart;  // start it again when it is still playing
+} kCues[] = {
+    {-1, &AudioScript::bgMusicAudioSource, true},
+    {0, &AudioScript::tigerAttackSource, false},
+    {1, &AudioScript::CrocodileAttackSource, false},
+    {2, &AudioScript::eatingSource, true},
+    {3, &AudioScript::LevelCompleteSource, true},
+    {4, &AudioScript::LevelFailSource, true},
+    {5, &AudioScript::tigerDeathSource, false},
+    {6, &AudioScript::smallAttackSource, false},
+    {7, &AudioScript::runSource, false},
+    {8, &AudioScript::waterSplashSource, false},
+    {9, &AudioScript::crashSource, false},
+    {11, &AudioScript::HowlingSource, false},
+    {12, &AudioScript::DeerDeathSource, false},
+    {13, &AudioScript::ElephantSource, false},
+    {14, &AudioScript::HorseDeathSource, false},
+    {15, &AudioScript::ZebraDeathSource, false},
+};
+
 void startSource(const eng::CompRef<eng::AudioSource>& source) {
     if (eng::AudioSource* s = source.get()) s->play();
 }
@@ -36,22 +89,8 @@ eng::AudioSource* AudioScript::getAudioSource(const eng::AudioClipRef& clip, boo
 }
 
 void AudioScript::awake() {
-    bgMusicAudioSource = getAudioSource(bgMusic, true, true, 0.5f);
-    tigerAttackSource = getAudioSource(tigerAttackClip, false, false, 1.0f);
-    CrocodileAttackSource = getAudioSource(CrocodileAttackClip, false, false, 3.0f);
-    LevelCompleteSource = getAudioSource(LevelCompleteClip, false, false, 1.0f);
-    LevelFailSource = getAudioSource(LevelFailClip, false, false, 1.0f);
-    eatingSource = getAudioSource(eatingClip, false, false, 0.5f);
-    tigerDeathSource = getAudioSource(tigerDeathClip, false, false, 1.0f);
-    smallAttackSource = getAudioSource(smallAttackClip, false, false, 1.0f);
-    runSource = getAudioSource(runClip, false, false, 0.1f);
-    waterSplashSource = getAudioSource(waterSplashClip, false, false, 1.0f);
-    HowlingSource = getAudioSource(HowlingClip, false, false, 1.0f);
-    ElephantSource = getAudioSource(ElephantClip, false, false, 1.0f);
-    DeerDeathSource = getAudioSource(DeerDeathClip, false, false, 1.0f);
-    HorseDeathSource = getAudioSource(HorseDeathClip, false, false, 1.0f);
-    ZebraDeathSource = getAudioSource(ZebraDeathClip, false, false, 1.0f);
-    buttonClickSource = getAudioSource(buttonClick, false, false, 1.0f);
+    for (const auto& made : kSources)
+        this->*made.source = getAudioSource(this->*made.clip, made.loop, made.playAwake, made.volume);
 }
 
 void AudioScript::start() { world().time().setTimeScale(1.0f); }
@@ -61,57 +100,13 @@ void AudioScript::playMusic(int32_t animation) {
         if (animation == -2) stopSource(bgMusicAudioSource);
         return;
     }
-    switch (animation) {
-        case -1:
-            startSource(bgMusicAudioSource);
-            break;
-        case 0:
-            startSourceUnlessPlaying(tigerAttackSource);
-            break;
-        case 1:
-            startSourceUnlessPlaying(CrocodileAttackSource);
-            break;
-        case 2:
-            startSource(eatingSource);
-            break;
-        case 3:
-            startSource(LevelCompleteSource);
-            break;
-        case 4:
-            startSource(LevelFailSource);
-            break;
-        case 5:
-            startSourceUnlessPlaying(tigerDeathSource);
-            break;
-        case 6:
-            startSourceUnlessPlaying(smallAttackSource);
-            break;
-        case 7:
-            startSourceUnlessPlaying(runSource);
-            break;
-        case 8:
-            startSourceUnlessPlaying(waterSplashSource);
-            break;
-        case 9:
-            startSourceUnlessPlaying(crashSource);
-            break;
-        case 11:
-            startSourceUnlessPlaying(HowlingSource);
-            break;
-        case 12:
-            startSourceUnlessPlaying(DeerDeathSource);
-            break;
-        case 13:
-            startSourceUnlessPlaying(ElephantSource);
-            break;
-        case 14:
-            startSourceUnlessPlaying(HorseDeathSource);
-            break;
-        case 15:
-            startSourceUnlessPlaying(ZebraDeathSource);
-            break;
-        default:
-            break;  // 10, -2 and unknown cues play nothing
+    for (const auto& c : kCues) {
+        if (c.cue != animation) continue;
+        if (c.restart)
+            startSource(this->*c.source);
+        else
+            startSourceUnlessPlaying(this->*c.source);
+        return;
     }
 }
 
