@@ -1,10 +1,11 @@
-// The generated models: every shared model name exists, and each model's bounding
-// sphere holds all of its parts (culling with a too-small sphere makes models pop
-// out at the screen's edges).
+// The model library and the meshes: a library builds what it is given, with a
+// bounding sphere that holds every part (culling with a too-small sphere makes
+// models pop out at the screen's edges); the meshes are sound at every detail.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 
@@ -12,86 +13,75 @@
 
 #include "engine/render/mesh.h"
 #include "engine/render/model.h"
+#include "engine/render/model_library.h"
 #include "engine/render/model_motion.h"
+#include "engine/render/model_parts.h"
 
 namespace {
 
-const char* const kSharedNames[] = {"player_shark",
-                                    "player_shark_attack",
-                                    "player_shark_capture",
-                                    "rival_shark",
-                                    "rival_shark_s1",
-                                    "rival_shark_s2",
-                                    "rival_shark_s3",
-                                    "rival_shark_s4",
-                                    "scuba_diver",
-                                    "tube_rider",
-                                    "jetski_rider",
-                                    "boat",
-                                    "boat_half",
-                                    "boat_man",
-                                    "hunter_boat",
-                                    "fish",
-                                    "fish_school",
-                                    "dolphin",
-                                    "beam_cone",
-                                    "rock",
-                                    "weed",
-                                    "seabed",
-                                    "water_surface",
-                                    "splash",
-                                    "bubbles",
-                                    "gun_flash",
-                                    "box",
-                                    "sphere",
-                                    "capsule"};
+// The farthest any vertex of `m` reaches from its origin at rest, mid tail beat
+// and with the jaw wide open.
+float farthestReach(const eng::Model& m) {
+    eng::MotionState still, beating, biting;
+    beating.kind = eng::MotionKind::Swim;
+    beating.phase = 1.5708f;
+    beating.beat = 0.4f;
+    biting.kind = eng::MotionKind::Attack;
+    biting.progress = 0.5f;
+    float farthest = 0.0f;
+    for (const eng::MotionState& motion : {still, beating, biting})
+        for (const eng::ModelPart& p : m.parts) {
+            const glm::mat4 t = eng::partMatrix(p, motion);
+            for (const eng::Vertex& v : eng::sharedMesh(p.mesh).vertices)
+                farthest = std::max(farthest, glm::length(glm::vec3(t * glm::vec4(v.position, 1.0f))));
+        }
+    return farthest;
+}
 
-TEST(ModelLibrary, EverySharedNameIsAGeneratedModelThatFitsItsBounds) {
-    std::vector<eng::Mesh> meshes;
-    for (int k = 0; k < static_cast<int>(eng::MeshKind::Count); ++k)
-        meshes.push_back(eng::buildMesh(eng::MeshKind(k)));
-    for (const char* name : kSharedNames) {
-        ASSERT_TRUE(eng::isKnownModel(name)) << name;
-        const eng::Model& m = eng::modelFor(name);
-        EXPECT_EQ(m.name, name);
-        ASSERT_FALSE(m.parts.empty()) << name;
-        // At rest, mid tail beat and with the jaw wide open.
-        eng::MotionState still, beating, biting;
-        beating.kind = eng::MotionKind::Swim;
-        beating.phase = 1.5708f;
-        beating.beat = 0.4f;
-        biting.kind = eng::MotionKind::Attack;
-        biting.progress = 0.5f;
-        float farthest = 0.0f;
-        for (const eng::MotionState& motion : {still, beating, biting})
-            for (const eng::ModelPart& p : m.parts) {
-                const eng::Mesh& mesh = meshes[static_cast<size_t>(p.mesh)];
-                ASSERT_FALSE(mesh.indices.empty()) << name;
-                const glm::mat4 t = eng::partMatrix(p, motion);
-                for (const eng::Vertex& v : mesh.vertices)
-                    farthest = std::max(farthest, glm::length(glm::vec3(t * glm::vec4(v.position, 1.0f))));
-            }
-        EXPECT_LE(farthest, m.radius) << name << " has a part outside its bounding sphere";
+TEST(ModelLibrary, KnowsTheEnginesShapesAndDrawsUnknownNamesAsTheBox) {
+    eng::ModelLibrary lib;
+    for (const char* name : {"box", "sphere", "capsule", "water_surface"}) {
+        EXPECT_TRUE(lib.knows(name)) << name;
+        EXPECT_EQ(lib.find(name).name, name);
+        EXPECT_FALSE(lib.find(name).parts.empty()) << name;
+        EXPECT_LE(farthestReach(lib.find(name)), lib.find(name).radius) << name;
     }
-    EXPECT_EQ(eng::modelNames().size(), std::size(kSharedNames));
+    EXPECT_FALSE(lib.knows("submarine"));
+    EXPECT_EQ(lib.find("submarine").name, "box");
+    EXPECT_EQ(lib.find("").name, "box");
 }
 
-TEST(ModelLibrary, LooksDifferWhereTheGameSwapsThem) {
-    // The attack, capture and wounded looks replace one another in play: each must be
-    // told apart at a glance, so none may be the same parts as its neighbour.
-    const char* const chains[][2] = {
-        {"player_shark", "player_shark_attack"}, {"player_shark_attack", "player_shark_capture"},
-        {"rival_shark", "rival_shark_s1"},       {"rival_shark_s1", "rival_shark_s2"},
-        {"rival_shark_s2", "rival_shark_s3"},    {"rival_shark_s3", "rival_shark_s4"}};
-    for (const auto& c : chains)
-        EXPECT_NE(eng::modelFor(c[0]).parts.size(), eng::modelFor(c[1]).parts.size())
-            << c[0] << " / " << c[1];
+TEST(ModelLibrary, BuildsAddedModelsWithRoomForTheirMotion) {
+    using namespace eng::parts;
+    eng::ModelLibrary lib;
+    // A tail far behind the origin, swaying about a pivot: the radius must hold it at full sway.
+    lib.add("tadpole", [](eng::Model& m) {
+        add(m, {part(eng::MeshKind::Sphere, {0, 0, 0}, V(1.0f)),
+                role(part(eng::MeshKind::Cone, {0, 0, -3.0f}, {0.3f, 0.3f, 2.0f}), eng::PartRole::Tail,
+                     {0, 0, -1.0f})});
+    });
+    lib.add("pebble", [](eng::Model& m) { add(m, {part(eng::MeshKind::Rock, {0, 0, 0}, V(0.2f))}); });
+    // A second add of a name replaces its builder and keeps its place.
+    lib.add("tadpole", [](eng::Model& m) {
+        add(m, {role(part(eng::MeshKind::Cone, {0, 0, -3.0f}, {0.3f, 0.3f, 2.0f}), eng::PartRole::Tail,
+                     {0, 0, -1.0f})});
+    });
+    const std::vector<std::string> names = lib.names();
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_EQ(names[4], "tadpole");
+    EXPECT_EQ(names[5], "pebble");
+    const eng::Model& tadpole = lib.find("tadpole");
+    EXPECT_EQ(tadpole.name, "tadpole");
+    ASSERT_EQ(tadpole.parts.size(), 1u);
+    EXPECT_LE(farthestReach(tadpole), tadpole.radius);
+    EXPECT_LT(lib.find("pebble").radius, 0.5f);
 }
 
-TEST(ModelLibrary, UnknownNamesDrawAsTheBox) {
-    EXPECT_FALSE(eng::isKnownModel("submarine"));
-    EXPECT_EQ(eng::modelFor("submarine").name, "box");
-    EXPECT_EQ(eng::modelFor("").name, "box");
+TEST(ModelLibrary, RefusesModelsAddedAfterTheFirstLookup) {
+    eng::ModelLibrary lib;
+    lib.find("box");
+    EXPECT_THROW(lib.add("late", [](eng::Model&) {}), std::logic_error);
+    EXPECT_FALSE(lib.knows("late"));
 }
 
 TEST(Meshes, TrianglesIndexTheirOwnVerticesAndNormalsAreUnit) {

@@ -1,0 +1,83 @@
+// The game's models: every model name the scenes use is made and fits its bounds,
+// and the looks the game swaps in play differ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/mesh.h"
+#include "engine/render/model.h"
+#include "engine/render/model_motion.h"
+
+namespace {
+
+const char* const kSharedNames[] = {"player_shark",
+                                    "player_shark_attack",
+                                    "player_shark_capture",
+                                    "rival_shark",
+                                    "rival_shark_s1",
+                                    "rival_shark_s2",
+                                    "rival_shark_s3",
+                                    "rival_shark_s4",
+                                    "scuba_diver",
+                                    "tube_rider",
+                                    "jetski_rider",
+                                    "boat",
+                                    "boat_half",
+                                    "boat_man",
+                                    "hunter_boat",
+                                    "fish",
+                                    "fish_school",
+                                    "dolphin",
+                                    "beam_cone",
+                                    "rock",
+                                    "weed",
+                                    "seabed",
+                                    "water_surface",
+                                    "splash",
+                                    "bubbles",
+                                    "gun_flash",
+                                    "box",
+                                    "sphere",
+                                    "capsule"};
+
+TEST(GameModels, EverySharedNameIsAGeneratedModelThatFitsItsBounds) {
+    for (const char* name : kSharedNames) {
+        ASSERT_TRUE(eng::isKnownModel(name)) << name;
+        const eng::Model& m = eng::modelFor(name);
+        EXPECT_EQ(m.name, name);
+        ASSERT_FALSE(m.parts.empty()) << name;
+        // At rest, mid tail beat and with the jaw wide open.
+        eng::MotionState still, beating, biting;
+        beating.kind = eng::MotionKind::Swim;
+        beating.phase = 1.5708f;
+        beating.beat = 0.4f;
+        biting.kind = eng::MotionKind::Attack;
+        biting.progress = 0.5f;
+        float farthest = 0.0f;
+        for (const eng::MotionState& motion : {still, beating, biting})
+            for (const eng::ModelPart& p : m.parts) {
+                const eng::Mesh& mesh = eng::sharedMesh(p.mesh);
+                ASSERT_FALSE(mesh.indices.empty()) << name;
+                const glm::mat4 t = eng::partMatrix(p, motion);
+                for (const eng::Vertex& v : mesh.vertices)
+                    farthest = std::max(farthest, glm::length(glm::vec3(t * glm::vec4(v.position, 1.0f))));
+            }
+        EXPECT_LE(farthest, m.radius) << name << " has a part outside its bounding sphere";
+    }
+    EXPECT_EQ(eng::modelNames().size(), std::size(kSharedNames));
+}
+
+TEST(GameModels, LooksDifferWhereTheGameSwapsThem) {
+    // The attack, capture and wounded looks replace one another in play: each must be
+    // told apart at a glance, so none may be the same parts as its neighbour.
+    const char* const chains[][2] = {
+        {"player_shark", "player_shark_attack"}, {"player_shark_attack", "player_shark_capture"},
+        {"rival_shark", "rival_shark_s1"},       {"rival_shark_s1", "rival_shark_s2"},
+        {"rival_shark_s2", "rival_shark_s3"},    {"rival_shark_s3", "rival_shark_s4"}};
+    for (const auto& c : chains)
+        EXPECT_NE(eng::modelFor(c[0]).parts.size(), eng::modelFor(c[1]).parts.size())
+            << c[0] << " / " << c[1];
+}
+
+}  // namespace
