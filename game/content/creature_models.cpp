@@ -8,11 +8,9 @@
 namespace game::content {
 
 using namespace eng::parts;
-using eng::Material;
 using eng::MeshKind;
 using eng::Model;
 using eng::ModelPart;
-using eng::Paint;
 using eng::PartRole;
 
 namespace {

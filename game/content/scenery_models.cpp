@@ -10,7 +10,6 @@
 namespace game::content {
 
 using namespace eng::parts;
-using eng::Material;
 using eng::MeshKind;
 using eng::Model;
 using eng::ModelPart;

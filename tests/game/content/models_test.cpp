@@ -8,6 +8,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/model.h"
 #include "engine/render/model_motion.h"
+#include "tests/engine/render/model_reach.h"
 
 namespace {
 
@@ -47,23 +48,9 @@ TEST(GameModels, EverySharedNameIsAGeneratedModelThatFitsItsBounds) {
         const eng::Model& m = eng::modelFor(name);
         EXPECT_EQ(m.name, name);
         ASSERT_FALSE(m.parts.empty()) << name;
+        for (const eng::ModelPart& p : m.parts) ASSERT_FALSE(eng::sharedMesh(p.mesh).indices.empty()) << name;
         // At rest, mid tail beat and with the jaw wide open.
-        eng::MotionState still, beating, biting;
-        beating.kind = eng::MotionKind::Swim;
-        beating.phase = 1.5708f;
-        beating.beat = 0.4f;
-        biting.kind = eng::MotionKind::Attack;
-        biting.progress = 0.5f;
-        float farthest = 0.0f;
-        for (const eng::MotionState& motion : {still, beating, biting})
-            for (const eng::ModelPart& p : m.parts) {
-                const eng::Mesh& mesh = eng::sharedMesh(p.mesh);
-                ASSERT_FALSE(mesh.indices.empty()) << name;
-                const glm::mat4 t = eng::partMatrix(p, motion);
-                for (const eng::Vertex& v : mesh.vertices)
-                    farthest = std::max(farthest, glm::length(glm::vec3(t * glm::vec4(v.position, 1.0f))));
-            }
-        EXPECT_LE(farthest, m.radius) << name << " has a part outside its bounding sphere";
+        EXPECT_LE(tbtest::farthestReach(m), m.radius) << name << " has a part outside its bounding sphere";
     }
     EXPECT_EQ(eng::modelNames().size(), std::size(kSharedNames));
 }
