@@ -1,9 +1,11 @@
 #include "engine/backends/font/font_atlas.h"
 
+#include "engine/backends/font/font_tables.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -35,23 +37,72 @@ struct FontAtlas::Font {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     float scale = 0;
+    std::unordered_map<char32_t, int> index;  // glyph index of each letter it has
 };
 
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::load(const std::string& fontFile, std::string& error) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) {
-        error = "the font " + fontFile +
-                " cannot be read (install fonts-dejavu-core, or name a TrueType font in TIDEBITE_FONT)";
+namespace {
+
+// Larger than any text font; a bigger file is not read into memory.
+constexpr std::uintmax_t kMostFontBytes = 64u << 20;
+
+// The whole of a regular file, or false with why not (a folder, a device, too big).
+bool readFontFile(const std::string& path, std::vector<unsigned char>& data, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        why = "missing";
         return false;
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = std::filesystem::is_directory(status) ? "it is a folder" : "it is not a file";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMostFontBytes) {
+        why = ec ? ec.message() : "it is too large";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "missing";
+        return false;
+    }
+    data.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    // A file cut while we read it is read as far as it goes.
+    data.resize(static_cast<size_t>(in.gcount()));
+    return true;
+}
+
+}  // namespace
+
+bool FontAtlas::load(const std::string& fontFile, std::string& error) {
     auto font = std::make_unique<Font>();
-    font->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string why;
+    if (!readFontFile(fontFile, font->data, why)) {
+        if (why == "missing") {
+            error = "the font " + fontFile +
+                    " cannot be read (install fonts-dejavu-core, or name a TrueType font in TIDEBITE_FONT)";
+        } else {
+            error = "the font " + fontFile + " is not a TrueType font (" + why + ")";
+        }
+        return false;
+    }
+    const std::vector<char32_t> letters = repertoire();
+    CheckedFont checked;
+    if (font->data.empty()) {
+        error = "the font " + fontFile + " is not a TrueType font";
+        return false;
+    }
+    if (!checkFontTables(font->data, letters, kRasterPixels, checked, why)) {
+        error = "the font " + fontFile + " is not a TrueType font (" + why + ")";
+        return false;
+    }
     stbtt_fontinfo& info = font->info;
-    const int offset = font->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info, font->data.data(), offset)) {
+    if (!stbtt_InitFont(&info, font->data.data(), checked.fontStart)) {
         error = "the font " + fontFile + " is not a TrueType font";
         return false;
     }
@@ -64,9 +115,12 @@ bool FontAtlas::load(const std::string& fontFile, std::string& error) {
     lineGap_ = static_cast<float>(gap) * scale;
 
     glyphs_.clear();
-    for (char32_t c : repertoire()) {
-        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
-        if (!index) continue;
+    // Only the letters checked, by the glyph index the check found: stb_truetype's own
+    // lookup is never asked.
+    for (char32_t c : letters) {
+        const auto found = checked.glyphs.find(c);
+        if (found == checked.glyphs.end()) continue;
+        const int index = found->second;
         Glyph g;
         int adv = 0, lsb = 0;
         stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
@@ -81,6 +135,7 @@ bool FontAtlas::load(const std::string& fontFile, std::string& error) {
             g.top = static_cast<float>(kPadding - y0);
         }
         glyphs_[c] = g;
+        font->index[c] = index;
     }
     if (glyphs_.empty()) {
         error = "the font " + fontFile + " has none of the letters the game writes";
@@ -102,9 +157,8 @@ std::vector<uint8_t> FontAtlas::distanceField(char32_t c) const {
     const Glyph& g = glyph(c);
     if (!font_ || g.width <= 0) return {};
     int w = 0, h = 0, xo = 0, yo = 0;
-    unsigned char* sdf =
-        stbtt_GetCodepointSDF(&font_->info, font_->scale, static_cast<int>(shown(c)), kPadding, 128,
-                              128.0f / static_cast<float>(kPadding), &w, &h, &xo, &yo);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&font_->info, font_->scale, font_->index.at(shown(c)), kPadding,
+                                           128, 128.0f / static_cast<float>(kPadding), &w, &h, &xo, &yo);
     if (!sdf) return {};
     std::vector<uint8_t> out(static_cast<size_t>(g.width) * static_cast<size_t>(g.height), 0);
     // The field has the size the metrics promised; copy defensively all the same.

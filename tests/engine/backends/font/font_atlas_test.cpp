@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "engine/backends/font/font_atlas.h"
 
@@ -56,6 +58,115 @@ TEST(FontAtlas, AMissingOrBadFontIsAClearError) {
     EXPECT_FALSE(atlas.load("/nonexistent/NoFont.ttf", error));
     EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
     EXPECT_FALSE(atlas.load(TIDEBITE_SOURCE_SCENES "/sounds.json", error));
+    EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << error;
+}
+
+// Damaged copies of the shipped font: each is refused with the one error a bad font
+// gets, and nothing reads outside the file (the sanitizer build runs this too).
+class DamagedFont : public ::testing::Test {
+protected:
+    static std::vector<unsigned char> shipped() {
+        std::ifstream in(eng::defaultFontFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static uint32_t get(const std::vector<unsigned char>& f, size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = v << 8 | f.at(at + static_cast<size_t>(i));
+        return v;
+    }
+    static void put(std::vector<unsigned char>& f, size_t at, int bytes, uint32_t v) {
+        for (int i = bytes - 1; i >= 0; --i, v >>= 8)
+            f.at(at + static_cast<size_t>(i)) = static_cast<unsigned char>(v);
+    }
+    // The directory entry of a table: tag, checksum, offset, length.
+    static size_t entry(const std::vector<unsigned char>& f, const char* tag) {
+        for (size_t i = 0; i < get(f, 4, 2); ++i)
+            if (std::equal(tag, tag + 4, f.begin() + static_cast<long>(12 + 16 * i))) return 12 + 16 * i;
+        ADD_FAILURE() << "no " << tag << " table";
+        return 0;
+    }
+    static size_t offset(const std::vector<unsigned char>& f, const char* tag) {
+        return get(f, entry(f, tag) + 8, 4);
+    }
+
+    std::string write(const std::string& name, const std::vector<unsigned char>& bytes) {
+        const std::string path = ::testing::TempDir() + "damaged-" + name + ".ttf";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+};
+
+TEST_F(DamagedFont, IsRefusedWithOneClearError) {
+    using Bytes = std::vector<unsigned char>;
+    struct Case {
+        const char* name;
+        void (*damage)(Bytes&);
+    };
+    const Case cases[] = {
+        {"cut-1000", [](Bytes& f) { f.resize(1000); }},
+        {"cut-10000", [](Bytes& f) { f.resize(10000); }},
+        {"garbage",
+         [](Bytes& f) {
+             std::transform(f.begin(), f.end(), f.begin(),
+                            [](unsigned char b) { return static_cast<unsigned char>(b * 97 + 13); });
+         }},
+        {"directory-past-the-end",
+         [](Bytes& f) { put(f, entry(f, "cmap") + 8, 4, static_cast<uint32_t>(f.size() - 8)); }},
+        {"table-count-past-the-end", [](Bytes& f) { put(f, 4, 2, 0xffff); }},
+        {"letter-map-outside-cmap",
+         [](Bytes& f) {
+             const size_t cmap = offset(f, "cmap");
+             for (size_t i = 0; i < get(f, cmap + 2, 2); ++i) put(f, cmap + 8 + 8 * i, 4, 0x7ffffff0);
+         }},
+        {"letter-map-counts-too-many-groups",
+         [](Bytes& f) {
+             const size_t cmap = offset(f, "cmap");
+             for (size_t i = 0; i < get(f, cmap + 2, 2); ++i) {
+                 const size_t map = cmap + get(f, cmap + 8 + 8 * i, 4);
+                 if (get(f, map, 2) == 12) put(f, map + 12, 4, 0x10000000);
+             }
+         }},
+        {"no-letter-widths", [](Bytes& f) { put(f, offset(f, "hhea") + 34, 2, 0); }},
+        {"glyf-cut-short", [](Bytes& f) { put(f, entry(f, "glyf") + 12, 4, 64); }},
+        {"letters-made-of-themselves",
+         [](Bytes& f) {
+             // Every composite letter's first part is the letter itself.
+             const size_t loca = offset(f, "loca"), glyf = offset(f, "glyf");
+             const bool longLoca = get(f, offset(f, "head") + 50, 2) == 1;
+             int patched = 0;
+             for (uint32_t g = 0; g < get(f, offset(f, "maxp") + 4, 2); ++g) {
+                 const size_t from = longLoca ? get(f, loca + 4 * g, 4) : 2 * get(f, loca + 2 * g, 2);
+                 if (static_cast<int16_t>(get(f, glyf + from, 2)) >= 0) continue;
+                 put(f, glyf + from + 12, 2, g);
+                 ++patched;
+             }
+             EXPECT_GT(patched, 0);
+         }},
+    };
+    const Bytes font = shipped();
+    ASSERT_GT(font.size(), 10000u);
+    for (const Case& c : cases) {
+        Bytes damaged = font;
+        c.damage(damaged);
+        eng::FontAtlas atlas;
+        std::string error;
+        EXPECT_FALSE(atlas.load(write(c.name, damaged), error)) << c.name;
+        EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
+    }
+    // The shipped font written the same way still loads: the cases fail for their damage.
+    eng::FontAtlas atlas;
+    std::string error;
+    EXPECT_TRUE(atlas.load(write("intact", font), error)) << error;
+}
+
+TEST_F(DamagedFont, AFolderOrAnEmptyFileIsNotAFont) {
+    eng::FontAtlas atlas;
+    std::string error;
+    EXPECT_FALSE(atlas.load(::testing::TempDir(), error));
+    EXPECT_NE(error.find("is not a TrueType font (it is a folder)"), std::string::npos) << error;
+    EXPECT_FALSE(atlas.load(write("empty", {}), error));
     EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << error;
 }
 
