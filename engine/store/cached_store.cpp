@@ -1,5 +1,7 @@
 #include "engine/store/cached_store.h"
 
+#include <cmath>
+
 namespace eng {
 
 CachedStore::CachedStore(const std::vector<Entry>& entries, std::unique_ptr<StoreFile> file)
@@ -16,7 +18,9 @@ int32_t CachedStore::getInt(std::string_view key, int32_t def) const {
 
 float CachedStore::getFloat(std::string_view key, float def) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->second.isFloat ? it->second.floatValue : def;
+    return it != values_.end() && it->second.isFloat && std::isfinite(it->second.floatValue)
+               ? it->second.floatValue
+               : def;
 }
 
 void CachedStore::setInt(std::string_view key, int32_t value) {

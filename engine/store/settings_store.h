@@ -3,7 +3,10 @@
 // Keys are case-sensitive UTF-8 texts. Each key holds exactly one value, either an
 // int or a float; writing a key with the other type replaces the value and its type.
 // Reading a key through the wrong type returns the caller's default, as if absent
-// (hasKey still answers true). Every write is durable when the call returns.
+// (hasKey still answers true). So does reading a float that is not a number or is
+// infinite: no setting is either, so such a value is damage (a hand-edited file, a
+// row with no value or a text) and play goes on with the default. Every write is durable when the call
+// returns.
 //
 // All calls happen on the main thread; implementations are not thread-safe.
 #pragma once
@@ -22,7 +25,7 @@ public:
         std::string key;
         bool isFloat = false;
         int32_t intValue = 0;  // valid when !isFloat
-        float floatValue = 0;  // valid when isFloat
+        float floatValue = 0;  // valid when isFloat; as stored, so it may be damaged (NaN)
     };
 
     virtual ~SettingsStore() = default;
@@ -30,7 +33,8 @@ public:
     virtual bool hasKey(std::string_view key) const = 0;
     // The stored int, or `def` when the key is absent or holds a float.
     virtual int32_t getInt(std::string_view key, int32_t def = 0) const = 0;
-    // The stored float, or `def` when the key is absent or holds an int.
+    // The stored float, or `def` when the key is absent, holds an int or holds a
+    // float that is not finite.
     virtual float getFloat(std::string_view key, float def = 0.0f) const = 0;
     virtual void setInt(std::string_view key, int32_t value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;

@@ -1,6 +1,7 @@
 #include "game/core/player_preferences.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/store/settings_store.h"
 #include "game/core/static_variables.h"
@@ -8,7 +9,9 @@
 namespace game {
 
 float RangedSetting::read(const eng::SettingsStore& store) const {
-    return std::clamp(store.getFloat(key, initial), min, max);
+    // std::clamp lets NaN through; a value that is no number reads as the initial one.
+    const float v = store.getFloat(key, initial);
+    return std::isnan(v) ? initial : std::clamp(v, min, max);
 }
 
 bool PlayerPreferences::soundOn(const eng::SettingsStore& store) {

@@ -13,7 +13,8 @@ class SettingsStore;
 namespace game {
 
 // A stored float setting with a range: its key, its ends and the value it has until the
-// player changes it. A stored value outside the range reads as the nearer end.
+// player changes it. A stored value outside the range reads as the nearer end, and
+// one that is no number as the initial value.
 struct RangedSetting {
     const char* key;
     float min;

@@ -1,19 +1,25 @@
 // The settings file failing under a running game: a refused write keeps the value in
 // memory, warns once (file and reason) and is retried; a game with no usable settings
 // file still starts, saying once that progress will not be kept; a second game on the
-// same data folder reads it but does not write it.
+// same data folder reads it but does not write it; a damaged stored value reads as
+// the default.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/game_session.h"
 #include "engine/backends/sqlite/sqlite_store.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "game/core/player_preferences.h"
+#include "game/menus/settings_panel.h"
 
 namespace {
 
@@ -155,6 +161,54 @@ TEST(SettingsFailures, AnUnsupportedFormatIsMovedAsideLikeAnyDamage) {
     game.store().setInt("unlockLevel", 3);
     game.session = {};
     EXPECT_EQ(stored(file, "unlockLevel"), 3);
+}
+
+// A damaged stored float (no value, a text, an infinity) reads as the reader's default
+// and never reaches play; an out-of-range steering factor is clamped; and a press of
+// the settings panel stores a good value in its place.
+TEST(SettingsFailures, ADamagedStoredFloatReadsAsTheDefaultAndAPressRepairsIt) {
+    struct Case {
+        const char* stored;  // the float_value column, as SQL
+        float read;          // getFloat with a default of 0.75
+        float steering;      // what play steers with
+    };
+    const Case cases[] = {
+        {"NULL", 0.75f, 1.0f},   {"'fast'", 0.75f, 1.0f}, {"X'00ff'", 0.75f, 1.0f}, {"9e999", 0.75f, 1.0f},
+        {"-9e999", 0.75f, 1.0f}, {"9.0", 9.0f, 2.0f},     {"0.1", 0.1f, 0.5f},      {"1.5", 1.5f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Folder dir;
+        const fs::path file = dir.path / "settings.db";
+        {
+            Game first(dir.path);
+            ASSERT_TRUE(first.opened) << first.error;
+        }
+        const std::string row = std::string("INSERT INTO settings VALUES('tidebite.steering', 1, NULL, ") +
+                                c.stored + "), ('finalScore', 1, NULL, " + c.stored + ")";
+        sql(file, row.c_str());
+        Game game(dir.path);
+        ASSERT_TRUE(game.opened) << game.error;
+        EXPECT_TRUE(game.warnings.empty()) << "a damaged value is not a damaged file";
+        EXPECT_EQ(game.store().getFloat("tidebite.steering", 0.75f), c.read);
+        EXPECT_EQ(game.store().getFloat("finalScore", 0.75f), c.read);
+        EXPECT_EQ(game::PlayerPreferences::steeringOf(game.store()), c.steering);
+
+        std::string error;
+        ASSERT_TRUE(game.session.world->loadSceneNow("MainMenu", error)) << error;
+        game::SettingsPanel* panel = nullptr;
+        for (eng::GameObject* o : game.session.world->objects())
+            if (auto* p = o->getComponent<game::SettingsPanel>()) panel = p;
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(game::PlayerPreferences::steering, c.steering);
+        panel->steeringUp();
+        const float up = std::min(c.steering + game::SettingsPanel::kSteeringStep, 2.0f);
+        EXPECT_EQ(game::PlayerPreferences::steering, up);
+        game.session = {};
+        auto reread = eng::openSqliteStore(file, {});
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(reread->getFloat("tidebite.steering", 0.75f), up) << "the press stored a good value";
+    }
 }
 
 TEST(SettingsFailures, ASecondGameOnTheFolderReadsButDoesNotWrite) {

@@ -250,10 +250,13 @@ Attempt tryOpen(const fs::path& file, const Warn& warn, FolderLock* lock) {
         SettingsStore::Entry e;
         e.key = text(s, 0);
         e.isFloat = sqlite3_column_int(s, 1) != 0;
+        // A float row whose value is no number (NULL, a text, a blob) reads as NaN,
+        // which the cache answers with the reader's default.
+        const int type = sqlite3_column_type(s, 3);
         if (e.isFloat)
-            e.floatValue = sqlite3_column_type(s, 3) == SQLITE_NULL
-                               ? std::numeric_limits<float>::quiet_NaN()
-                               : static_cast<float>(sqlite3_column_double(s, 3));
+            e.floatValue = type == SQLITE_FLOAT || type == SQLITE_INTEGER
+                               ? static_cast<float>(sqlite3_column_double(s, 3))
+                               : std::numeric_limits<float>::quiet_NaN();
         else
             e.intValue = sqlite3_column_int(s, 2);
         entries.push_back(std::move(e));

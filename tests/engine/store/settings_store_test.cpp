@@ -262,14 +262,15 @@ TYPED_TEST(SettingsStoreTest, FloatsComeBackBitForBit) {
         std::numeric_limits<float>::min(),
         std::numeric_limits<float>::denorm_min(),
         std::numeric_limits<float>::epsilon(),
-        std::numeric_limits<float>::infinity(),
-        -std::numeric_limits<float>::infinity(),
         3.0f,
         0.0f,
     };
     SettingsStore& s = this->kind.open();
     for (size_t i = 0; i < values.size(); ++i) s.setFloat("f" + std::to_string(i), values[i]);
-    s.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    // No setting is infinite or NaN: such a value is damage and reads as the default.
+    const float damaged[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+    for (size_t i = 0; i < std::size(damaged); ++i) s.setFloat("damaged" + std::to_string(i), damaged[i]);
 
     SettingsStore& r = this->kind.reopen();
     for (size_t i = 0; i < values.size(); ++i) {
@@ -277,7 +278,10 @@ TYPED_TEST(SettingsStoreTest, FloatsComeBackBitForBit) {
         EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(values[i]))
             << "stored " << values[i] << ", read " << got;
     }
-    EXPECT_TRUE(std::isnan(r.getFloat("nan")));
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        EXPECT_EQ(r.getFloat("damaged" + std::to_string(i), 42.0f), 42.0f) << damaged[i];
+        EXPECT_TRUE(r.hasKey("damaged" + std::to_string(i)));
+    }
 }
 
 // --- SQLite only -------------------------------------------------------------
