@@ -73,16 +73,13 @@ int stored(const fs::path& file, const char* key) {
 TEST(SettingsFailures, ARefusedWriteKeepsTheValueWarnsOnceAndIsRetried) {
     Folder dir;
     const fs::path file = dir.path / "settings.db";
-    {
-        Game first(dir.path);
-        ASSERT_TRUE(first.opened) << first.error;
-    }
-    // The database refuses every change from now on.
+    Game game(dir.path);
+    ASSERT_TRUE(game.opened) << game.error;
+    // The database refuses every change from now on (triggers in the file at start
+    // would have it moved aside; these come while the game runs).
     sql(file,
         "CREATE TRIGGER no_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'refused'); END;"
         "CREATE TRIGGER no_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    Game game(dir.path);
-    ASSERT_TRUE(game.opened) << game.error;
     game.warnings.clear();
     game.store().setInt("unlockLevel", 4);
     game.store().setInt("LevelsCount", 3);
@@ -104,6 +101,44 @@ TEST(SettingsFailures, ARefusedWriteKeepsTheValueWarnsOnceAndIsRetried) {
     EXPECT_EQ(stored(file, "unlockLevel"), 4);
     EXPECT_EQ(stored(file, "LevelsCount"), 3);
     EXPECT_EQ(stored(file, "FailCount"), 1);
+}
+
+constexpr const char* kEndlessTrigger =
+    "CREATE TRIGGER spin AFTER INSERT ON settings BEGIN SELECT count(*) FROM (WITH RECURSIVE c(x) AS "
+    "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); END;";
+
+// A trigger that never ends: in the file at start, the file is moved aside like any
+// damaged one and the game's writes are kept; put there while the game runs, the
+// write is stopped, kept in memory and warned about once, and play goes on.
+TEST(SettingsFailures, ATriggerThatNeverEndsNeitherHangsTheGameNorLosesItsWrites) {
+    Folder dir;
+    const fs::path file = dir.path / "settings.db";
+    {
+        Game first(dir.path);
+        ASSERT_TRUE(first.opened) << first.error;
+    }
+    sql(file, kEndlessTrigger);
+    {
+        Game game(dir.path);
+        ASSERT_TRUE(game.opened) << game.error;
+        ASSERT_EQ(game.warnings.size(), 1u);
+        EXPECT_NE(game.warnings[0].find("trigger 'spin' the game did not make"), std::string::npos)
+            << game.warnings[0];
+        EXPECT_NE(game.warnings[0].find("moved it to"), std::string::npos) << game.warnings[0];
+        game.store().setInt("unlockLevel", 2);
+    }
+    EXPECT_EQ(stored(file, "unlockLevel"), 2);
+
+    Game game(dir.path);
+    ASSERT_TRUE(game.opened) << game.error;
+    ASSERT_TRUE(game.warnings.empty()) << game.warnings[0];
+    sql(file, kEndlessTrigger);
+    game.store().setInt("unlockLevel", 3);
+    game.store().setInt("LevelsCount", 3);
+    EXPECT_EQ(game.store().getInt("unlockLevel"), 3) << "the running game keeps the value";
+    ASSERT_EQ(game.warnings.size(), 1u) << "one warning for the failing stretch";
+    EXPECT_NE(game.warnings[0].find("cannot save settings to " + file.string()), std::string::npos)
+        << game.warnings[0];
 }
 
 TEST(SettingsFailures, WithoutAUsableFileTheGameStartsInMemory) {

@@ -61,6 +61,21 @@ constexpr const char* kSelectAll = "SELECT key, is_float, int_value, float_value
 // How long a write waits for another process holding the file's lock.
 constexpr int kBusyTimeoutMs = 2000;
 
+// The longest any one statement may run (waiting for a lock apart). Ours take well
+// under a millisecond on a settings file; one that runs on (a trigger or view that
+// never ends, put in the file by someone else while the game runs) is interrupted
+// and counts as a refused write, so the game never hangs on its settings.
+constexpr auto kMostStatementTime = std::chrono::seconds(2);
+// SQLite's virtual machine steps between two looks at the clock.
+constexpr int kStepsBetweenLooks = 10000;
+
+// The deadline of the statement running now; all store calls are on the main thread.
+thread_local std::chrono::steady_clock::time_point tStatementDeadline;
+
+void startStatement() { tStatementDeadline = std::chrono::steady_clock::now() + kMostStatementTime; }
+
+int pastDeadline(void*) { return std::chrono::steady_clock::now() > tStatementDeadline ? 1 : 0; }
+
 std::string text(sqlite3_stmt* s, int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
@@ -71,6 +86,7 @@ std::string text(sqlite3_stmt* s, int col) {
 template <class RowFn>
 int forEachRow(sqlite3* db, const char* sql, RowFn&& row) {
     sqlite3_stmt* raw = nullptr;
+    startStatement();
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     StmtPtr stmt(raw);
     if (rc != SQLITE_OK) return rc;
@@ -159,6 +175,7 @@ private:
                 sqlite3_bind_null(s, 4);
             }
         }
+        startStatement();
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -193,6 +210,9 @@ bool meansUnreadable(int rc) {
 }
 
 Attempt fail(sqlite3* db, int rc) {
+    // Reading a settings file takes milliseconds; one that takes longer is not ours.
+    if ((rc & 0xff) == SQLITE_INTERRUPT)
+        return {Outcome::Unreadable, "reading it did not finish in time", nullptr};
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     // A header from a newer or foreign format reads as a plain SQLITE_ERROR.
     const bool unsupported = (rc & 0xff) == SQLITE_ERROR && message == "unsupported file format";
@@ -207,6 +227,9 @@ Attempt tryOpen(const fs::path& file, const Warn& warn, FolderLock* lock) {
     DbPtr db(raw);
     if (rc != SQLITE_OK) return fail(db.get(), rc);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_progress_handler(db.get(), kStepsBetweenLooks, pastDeadline, nullptr);
+    // Functions with side effects are never run from the file's own schema.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Until the file is accepted, closing must not fold its WAL into it: a rejected
     // file and its WAL are moved aside exactly as they were found.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -234,14 +257,27 @@ Attempt tryOpen(const fs::path& file, const Warn& warn, FolderLock* lock) {
         if (kind != "table" || columns != kExpectedColumns)
             return {Outcome::Unreadable, "'settings' is not the expected table", nullptr};
     }
+    // Nothing but our table and the index of its key: a trigger, view, index or table
+    // someone else put in the file could run on (or refuse) every write.
+    std::string foreign;
+    rc = forEachRow(
+        db.get(),
+        "SELECT type, name FROM sqlite_master WHERE NOT (type = 'table' AND name = 'settings') AND "
+        "NOT (type = 'index' AND name = 'sqlite_autoindex_settings_1') LIMIT 1",
+        [&](sqlite3_stmt* s) { foreign = text(s, 0) + " '" + text(s, 1) + "'"; });
+    if (rc != SQLITE_OK) return fail(db.get(), rc);
+    if (!foreign.empty())
+        return {Outcome::Unreadable, "it holds a " + foreign + " the game did not make", nullptr};
 
     std::string mode;
     rc = forEachRow(db.get(), "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = text(s, 0); });
     if (rc != SQLITE_OK) return fail(db.get(), rc);
     if (mode != "wal")
         return {Outcome::Failed, "could not switch to WAL journaling (got '" + mode + "')", nullptr};
+    startStatement();
     rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db.get(), rc);
+    startStatement();
     rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db.get(), rc);
 

@@ -13,7 +13,8 @@ namespace eng {
 
 // Opens (creating when missing) the database at `file`, creating parent folders.
 // A file that cannot be opened as a settings database (not SQLite, corrupt, an
-// unsupported format, wrong schema) is renamed to "<file>.corrupt-<unix seconds>" and
+// unsupported format, wrong schema, any schema object the store did not make: a
+// trigger, view, index or other table) is renamed to "<file>.corrupt-<unix seconds>" and
 // a fresh database is made; `warn` receives one line saying what was moved where.
 // Returns nullptr only when no database can be made at all (an unwritable folder, a
 // full disk, a folder, FIFO or dangling link where the file should be); `warn` then
@@ -23,7 +24,9 @@ namespace eng {
 // "<file>.lock" (released when it is destroyed or the process ends). A second store on
 // the same file reads the settings but keeps its changes in memory, after one warning.
 // A write the file refuses later keeps the value in memory, warns once with the file
-// and the reason, and is tried again before each later write.
+// and the reason, and is tried again before each later write. No statement runs
+// longer than 2 seconds: one that does is interrupted (a file read that long at open
+// counts as damaged; a write, as refused), so the game never hangs on its settings.
 std::unique_ptr<SettingsStore> openSqliteStore(const std::filesystem::path& file,
                                                const std::function<void(const std::string&)>& warn);
 

@@ -329,6 +329,27 @@ void foreignSettingsTable(const fs::path& file) {
 
 void settingsIsAView(const fs::path& file) { execRaw(file, "CREATE VIEW settings AS SELECT 1 AS key"); }
 
+// Our own table, with something beside it the store did not make.
+constexpr const char* kOurTable =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, is_float INTEGER NOT NULL, int_value INTEGER, "
+    "float_value REAL);";
+
+void withSql(const fs::path& file, const char* extra) {
+    execRaw(file, (std::string(kOurTable) + extra).c_str());
+}
+
+void aTriggerThatNeverEnds(const fs::path& file) {
+    withSql(file,
+            "CREATE TRIGGER spin AFTER INSERT ON settings BEGIN SELECT count(*) FROM (WITH RECURSIVE c(x) AS "
+            "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); END;");
+}
+
+void aView(const fs::path& file) { withSql(file, "CREATE VIEW everything AS SELECT * FROM settings;"); }
+
+void anExtraIndex(const fs::path& file) { withSql(file, "CREATE INDEX by_value ON settings(int_value);"); }
+
+void anotherTable(const fs::path& file) { withSql(file, "CREATE TABLE notes(text TEXT);"); }
+
 void damagedPages(const fs::path& file) {
     // A real store with enough rows to span several pages, then its table pages scribbled on.
     {
@@ -379,7 +400,11 @@ INSTANTIATE_TEST_SUITE_P(Damage, SqliteRecovery,
                          ::testing::Values(DamageCase{"GarbageText", garbageText},
                                            DamageCase{"ForeignSettingsTable", foreignSettingsTable},
                                            DamageCase{"SettingsIsAView", settingsIsAView},
-                                           DamageCase{"DamagedPages", damagedPages}),
+                                           DamageCase{"DamagedPages", damagedPages},
+                                           DamageCase{"ATriggerThatNeverEnds", aTriggerThatNeverEnds},
+                                           DamageCase{"AView", aView},
+                                           DamageCase{"AnExtraIndex", anExtraIndex},
+                                           DamageCase{"AnotherTable", anotherTable}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SqliteStore, MovedAsideNameNeverOverwritesAnEarlierCopy) {
