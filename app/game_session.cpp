@@ -29,10 +29,11 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
 
     const std::filesystem::path dbFile =
         o.dataDir.empty() ? eng::defaultSettingsPath() : std::filesystem::path(o.dataDir) / "settings.db";
-    if (o.freshData) {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            std::filesystem::remove(dbFile.string() + suffix, ec);
+    // Never under a running game: it would write on into a deleted file and lose
+    // every completion it makes.
+    if (o.freshData && !eng::removeSqliteStore(dbFile, error)) {
+        error = "--fresh-data: " + error + " (quit that game first, or name another --data-dir)";
+        return false;
     }
     // The store warns for as long as it lives (a write the disk refuses, say): until
     // the world's log exists its warnings wait here.

@@ -28,7 +28,8 @@ const char* usageText() {
            "of the scene. SCRIPT is a scenario file (one command per line; '-' reads\n"
            "standard input). --log FILE receives the game's log lines; engine warnings go\n"
            "to standard error. --fresh-data removes the stored settings in --data-dir\n"
-           "before the run. Exit status: 0 all expectations held, 1 one did not, 2 a bad\n"
+           "before the run; while another running game uses that folder it deletes\n"
+           "nothing and exits with status 2. Exit status: 0 all expectations held, 1 one did not, 2 a bad\n"
            "command line, script or scene.\n";
 }
 

@@ -420,6 +420,36 @@ std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn&
     return cannotOpen(fresh.reason);
 }
 
+bool removeSqliteStore(const fs::path& file, std::string& error) {
+    const fs::path lockFile = withSuffix(file, ".lock");
+    std::error_code ec;
+    // No folder, no settings: nothing to remove (and no lock file made for nothing).
+    if (!fs::exists(fs::symlink_status(file.has_parent_path() ? file.parent_path() : fs::path("."), ec)))
+        return true;
+    const int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot clear settings database " + file.string() + ": cannot create its lock file " +
+                lockFile.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    FolderLock lock(fd);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error =
+            "settings database " + file.string() + " is in use by another running game; nothing was removed";
+        return false;
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path f = withSuffix(file, suffix);
+        fs::remove(f, ec);
+        if (ec) {
+            error = "cannot clear settings database " + file.string() + ": cannot remove " + f.string() +
+                    ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 fs::path defaultSettingsPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tidebite" / "settings.db";

@@ -30,6 +30,12 @@ namespace eng {
 std::unique_ptr<SettingsStore> openSqliteStore(const std::filesystem::path& file,
                                                const std::function<void(const std::string&)>& warn);
 
+// Removes the database at `file` and its side files (WAL, shared memory, journal), for
+// a fresh start, holding the folder's lock meanwhile. While another running game holds
+// the lock nothing is removed: false, with `error` saying so (its game writes on into
+// that file). False too, with the reason, when a file cannot be removed.
+bool removeSqliteStore(const std::filesystem::path& file, std::string& error);
+
 // The default location: $XDG_DATA_HOME/tidebite/settings.db, else
 // $HOME/.local/share/tidebite/settings.db, else ./tidebite-data/settings.db.
 std::filesystem::path defaultSettingsPath();
