@@ -63,8 +63,10 @@ size_t GameLog::makeRoom(size_t length) {
 
 void GameLog::write(std::string_view line) {
     if (!spans_) {
-        spans_ = std::make_unique<Span[]>(kSpanSlots);
-        text_ = std::make_unique<char[]>(kKeptBytes);
+        // Left unset: a page of either is only touched (and so made resident) once
+        // lines reach it.
+        spans_.reset(new Span[kSpanSlots]);
+        text_.reset(new char[kKeptBytes]);
     }
     // As many lines as a full window: the older half goes at once.
     if (count_ == kSpanSlots)
