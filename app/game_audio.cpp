@@ -58,9 +58,13 @@ void GameAudio::makeClips(Work& work) {
 }
 
 void GameAudio::startSynthesis() {
+#ifdef __EMSCRIPTEN__
+    makeClips(work_);  // no threads in a page: the clips are made here, at once
+#else
     const std::lock_guard<std::mutex> lock(work_.mutex);
     if (worker_.joinable() || work_.todo.empty()) return;
     worker_ = std::thread([this] { makeClips(work_); });
+#endif
 }
 
 void GameAudio::finishSynthesis() {

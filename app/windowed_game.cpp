@@ -10,6 +10,10 @@
 #include <memory>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/frame_pacer.h"
 #include "app/frame_report.h"
 #include "app/frame_trace.h"
@@ -129,65 +133,91 @@ public:
 
     int interactive() {
         followDrawable();
-        double last = window_.seconds();
-        int ticks = 0;
-        bool firstFrame = true;
+        loopLast_ = window_.seconds();
+        loopTicks_ = 0;
+        loopFirstFrame_ = true;
         pacer_.setDisplayHz(window_.refreshHz());
         frameEnd_ = Clock::now();
+#ifdef __EMSCRIPTEN__
+        // In a page the browser runs the frames, one a display refresh, from its own loop:
+        // this call never comes back (what the frames use was made to outlive it).
+        emscripten_set_main_loop_arg(
+            [](void* game) {
+                auto& g = *static_cast<WindowedGame*>(game);
+                const Frame f = g.playFrame();
+                if (f == Frame::Stop) g.report();
+                if (f == Frame::Stop || f == Frame::Failed) emscripten_cancel_main_loop();
+            },
+            this, 0, true);
+#endif
         for (;;) {
-            if (!window_.pollEvents([this](const SDL_Event& e) { router_->handle(e); })) break;
-            if (window_.takeSuspendRequest()) {
-                router_->releaseAll();
-                pauseLevelBeingPlayed();
-            }
-            if (window_.minimized()) {
-                // Nothing is drawn (or ticked) while minimised.
-                window_.waitEvents(100);
-                last = window_.seconds();
-                clock_.reset();
-                pacer_.reset();
-                frameEnd_ = Clock::now();  // the time minimised is no frame's
-                continue;
-            }
-            followDrawable();
-            router_->update();
-            const double now = window_.seconds();
-            const eng::FrameClock::Steps steps =
-                clock_.advance(firstFrame ? eng::FrameClock::kTickSeconds : now - last);
-            firstFrame = false;
-            last = now;
-            for (int i = 0; i < steps.ticks; ++i) {
-                tick();
-                ++ticks;
-            }
-            const auto drawStart = Clock::now();
-            // At rest, a frame that would look exactly like the one on screen is not drawn.
-            // With game time all but stopped, poses are drawn as the last tick left them:
-            // between two ticks that differ by a ten-millionth there is nothing to see.
-            const float alpha = world_.time().timeScale() < 0.01f ? 1.0f : steps.alpha;
-            if (drawFrame(alpha, !options_.benchmark && resting())) {
-                const auto drawEnd = Clock::now();
-                window_.swap();
-                recordFrame(drawStart, drawEnd, steps.ticks);
-            }
-            // Sound, vibration and controllers start once the first frame is shown: a
-            // source playing by then is heard from where it is, and controllers plugged
-            // in come as events. So do the 3D shaders, when a loading screen hid the
-            // 3D view of the first frame.
-            if (!deferredStarted_) {
-                startDeferred();
-                if (programsReady()) warm();
-                // Game time does not catch up on this one-off work: the next frame runs
-                // one tick, not a burst of them.
-                last = window_.seconds();
-            }
-            if (!programError_.empty()) return cannotShowTheGame(programError_);
-            if (services_) services_->afterFrame();
-            if ((options_.framesGiven || options_.benchmark) && ticks >= options_.frames) break;
-            if (!options_.benchmark) restUntilTheNextFrame();
+            const Frame f = playFrame();
+            if (f == Frame::Failed) return exitCode_;
+            if (f == Frame::Stop) break;
+            if (f == Frame::Next && !options_.benchmark) restUntilTheNextFrame();
         }
         report();
         return kOk;
+    }
+
+    // What a frame of play leaves to the loop: rest until the next, start it at once
+    // (minimised), stop playing, or stop with exitCode_.
+    enum class Frame { Next, NextAtOnce, Stop, Failed };
+
+    Frame playFrame() {
+        if (!window_.pollEvents([this](const SDL_Event& e) { router_->handle(e); })) return Frame::Stop;
+        if (window_.takeSuspendRequest()) {
+            router_->releaseAll();
+            pauseLevelBeingPlayed();
+        }
+        if (window_.minimized()) {
+            // Nothing is drawn (or ticked) while minimised.
+            window_.waitEvents(100);
+            loopLast_ = window_.seconds();
+            clock_.reset();
+            pacer_.reset();
+            frameEnd_ = Clock::now();  // the time minimised is no frame's
+            return Frame::NextAtOnce;
+        }
+        followDrawable();
+        router_->update();
+        const double now = window_.seconds();
+        const eng::FrameClock::Steps steps =
+            clock_.advance(loopFirstFrame_ ? eng::FrameClock::kTickSeconds : now - loopLast_);
+        loopFirstFrame_ = false;
+        loopLast_ = now;
+        for (int i = 0; i < steps.ticks; ++i) {
+            tick();
+            ++loopTicks_;
+        }
+        const auto drawStart = Clock::now();
+        // At rest, a frame that would look exactly like the one on screen is not drawn.
+        // With game time all but stopped, poses are drawn as the last tick left them:
+        // between two ticks that differ by a ten-millionth there is nothing to see.
+        const float alpha = world_.time().timeScale() < 0.01f ? 1.0f : steps.alpha;
+        if (drawFrame(alpha, !options_.benchmark && resting())) {
+            const auto drawEnd = Clock::now();
+            window_.swap();
+            recordFrame(drawStart, drawEnd, steps.ticks);
+        }
+        // Sound, vibration and controllers start once the first frame is shown: a
+        // source playing by then is heard from where it is, and controllers plugged
+        // in come as events. So do the 3D shaders, when a loading screen hid the
+        // 3D view of the first frame.
+        if (!deferredStarted_) {
+            startDeferred();
+            if (programsReady()) warm();
+            // Game time does not catch up on this one-off work: the next frame runs
+            // one tick, not a burst of them.
+            loopLast_ = window_.seconds();
+        }
+        if (!programError_.empty()) {
+            exitCode_ = cannotShowTheGame(programError_);
+            return Frame::Failed;
+        }
+        if (services_) services_->afterFrame();
+        if ((options_.framesGiven || options_.benchmark) && loopTicks_ >= options_.frames) return Frame::Stop;
+        return Frame::Next;
     }
 
     int screenshotAfterFrames() {
@@ -617,6 +647,10 @@ private:
     uint64_t shownDigest_ = 0;    // of the frame on screen, 0 when unknown
     eng::ObjectRef pauseButton_;  // the level's, while one is being played
     double firstInteractiveMs_ = -1.0;
+    double loopLast_ = 0.0;  // the window's clock at the last frame played by hand
+    int loopTicks_ = 0;      // ticks played by hand
+    bool loopFirstFrame_ = true;
+    int exitCode_ = kOk;  // of a frame that failed
     bool deferredStarted_ = false;
     std::string programError_;  // a shader compiled late failed
 };
@@ -694,7 +728,12 @@ eng::sdl::WindowOptions windowOptions(const Options& o) {
 int runWindowed(const Options& options, const char* argv0) {
     eng::OpenAlAudio::quietLibraryLogs();
     eng::sdl::Window::prepareProcess();
+#ifdef __EMSCRIPTEN__
+    // The page's frames run after this returns (see interactive): what they use lives on.
+    Options& o = *new Options(options);
+#else
     Options o = options;
+#endif
     // Played by hand, the window points as its platform does (a touch screen is looked
     // for once it is open); a script keeps the touch pointer it was written for.
     if (!o.platformGiven && o.script.empty()) o.pointer = pointerFor(builtPlatform());
@@ -706,15 +745,27 @@ int runWindowed(const Options& options, const char* argv0) {
     }
     // Opening the window and its GL context is mostly the system's loading and setting
     // up of the GL driver; the game's own start-up runs beside it, on a worker.
+#ifdef __EMSCRIPTEN__
+    Screen& screen = *new Screen;
+    Prepared& prepared = *new Prepared;
+#else
     Screen screen;
     Prepared prepared;
+#endif
     std::string windowError;
     // SDL's events start before the worker does: starting them may fork (see startEvents).
     const bool eventsStarted = screen.window.startEvents(windowError);
+#ifdef __EMSCRIPTEN__
+    // No threads in a page: prepared before the window opens.
+    prepare(o, argv0, screen.renderer, prepared);
+    bool windowOpen = eventsStarted && screen.window.open(windowOptions(o), windowError);
+    if (windowOpen) markStartup("window");
+#else
     std::thread worker([&] { prepare(o, argv0, screen.renderer, prepared); });
     bool windowOpen = eventsStarted && screen.window.open(windowOptions(o), windowError);
     if (windowOpen) markStartup("window");
     worker.join();
+#endif
     if (!prepared.sessionOpen) {
         std::cerr << "tidebite: " << prepared.sessionError << "\n";
         return kBadInput;
@@ -739,7 +790,11 @@ int runWindowed(const Options& options, const char* argv0) {
         return kNoDisplay;
     }
     markStartup("widgets");
+#ifdef __EMSCRIPTEN__
+    WindowedGame& game = *new WindowedGame(o, prepared.session, screen, std::move(prepared.overlay));
+#else
     WindowedGame game(o, prepared.session, screen, std::move(prepared.overlay));
+#endif
     // A script's frames are timed as play (the benchmark): it warms the states first.
     if (!o.script.empty()) game.warm();
     game.start();

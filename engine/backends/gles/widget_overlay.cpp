@@ -184,15 +184,19 @@ void WidgetOverlay::startAhead(const World& world) {
     // The worker reads the font (read-only once loaded) and the picture library; only
     // it writes `made` until `done`.
     Ahead& made = *ahead;
-    made.worker =
-        std::thread([&made, &font = atlas_.font(), wanted = std::move(wanted), glyphs = std::move(glyphs)] {
-            for (const std::string& name : wanted) {
-                Picture p;
-                if (makePicture(name, p)) made.pictures.emplace_back(name, std::move(p));
-            }
-            for (const char32_t c : glyphs) made.glyphs.emplace_back(c, font.distanceField(c));
-            made.done.store(true, std::memory_order_release);
-        });
+    auto paint = [&made, &font = atlas_.font(), wanted = std::move(wanted), glyphs = std::move(glyphs)] {
+        for (const std::string& name : wanted) {
+            Picture p;
+            if (makePicture(name, p)) made.pictures.emplace_back(name, std::move(p));
+        }
+        for (const char32_t c : glyphs) made.glyphs.emplace_back(c, font.distanceField(c));
+        made.done.store(true, std::memory_order_release);
+    };
+#ifdef __EMSCRIPTEN__
+    paint();  // no threads in a page: painted at once
+#else
+    made.worker = std::thread(std::move(paint));
+#endif
     ahead_ = std::move(ahead);
 }
 

@@ -34,11 +34,15 @@ constexpr float kMaxDistance = 120.0f;
 // ALSA's own handler is back.
 class QuietAlsa {
 public:
+#ifdef __EMSCRIPTEN__
+    QuietAlsa() {}  // a page plays through Web Audio, and loads no libraries
+#else
     QuietAlsa() {
         alsa_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
         if (alsa_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
         if (setHandler_) setHandler_(&ignore);
     }
+#endif
     ~QuietAlsa() {
         if (setHandler_) setHandler_(nullptr);
         if (alsa_) dlclose(alsa_);
