@@ -4,8 +4,35 @@
 #   ./play.sh                 opens the game window on the main menu
 #   ./play.sh --headless ...  runs without a window (the scenario driver)
 #   ./play.sh --help          the game's own options
+#   ./play.sh --web [--port N] [--host ADDR]
+#                             builds the web build and serves it (127.0.0.1:8080 unless
+#                             told otherwise); open the address it prints in a browser
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+
+if [[ ${1:-} == --web ]]; then
+    shift
+    serve_args=()
+    while (($#)); do
+        case "$1" in
+            --port | --host)
+                (($# >= 2)) || { echo "play.sh: $1 needs a value" >&2; exit 2; }
+                serve_args+=("$1" "$2")
+                shift 2
+                ;;
+            *)
+                echo "play.sh: unknown argument '$1' after --web; expected --port N or --host ADDR" >&2
+                exit 2
+                ;;
+        esac
+    done
+    bash scripts/deps.sh
+    bash scripts/web/deps.sh
+    export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+    cmake --preset web
+    cmake --build --preset web -j"$(nproc)" --target tidebite_web
+    exec node scripts/web/serve.js build/web/site "${serve_args[@]}"
+fi
 
 bash scripts/deps.sh --game
 

@@ -10,8 +10,9 @@
 #   TIDEBITE_FUZZ_SECONDS=N          seconds of fuzzing per target (default 8)
 #   TIDEBITE_SKIP_WEB=1 ./test.sh    skip the web build (scripts/web/check.sh)
 #
-# Last, the web build: the headless wasm build runs every scenario under node and must
-# match the native binary's output byte for byte.
+# Last, the web build (scripts/web/check.sh): the headless wasm build runs every scenario
+# under node and must match the native binary's output byte for byte, and the page must
+# draw the main menu in headless chromium.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 

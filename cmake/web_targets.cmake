@@ -12,3 +12,34 @@ find_program(TIDEBITE_NODE node REQUIRED)
 file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/tidebite-node"
      CONTENT "#!/bin/sh\n# Node 20 fetches with its own fetch unless told not to; 3.1.6's loader needs its own.\nexec \"${TIDEBITE_NODE}\" --no-experimental-fetch \"$<TARGET_FILE_DIR:tidebite_headless>/tidebite_headless.js\" \"$@\"\n"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# `tidebite_web`: the game in a browser page (web/index.html), drawing with WebGL 2
+# through our SDL and GLES backends. Its scenes and font are packed into
+# tidebite.data at the paths the native build reads them from.
+file(GLOB TIDEBITE_WINDOW_SOURCES CONFIGURE_DEPENDS engine/backends/sdl/*.cpp engine/backends/gles/*.cpp
+     engine/backends/stb/*.cpp app/windowed_*.cpp app/window_*.cpp)
+add_library(tidebite_window STATIC ${TIDEBITE_WINDOW_SOURCES})
+target_link_libraries(tidebite_window PUBLIC tidebite_app PRIVATE PkgConfig::SDL2 PkgConfig::GLES tidebite_warnings)
+target_include_directories(tidebite_window SYSTEM PRIVATE ${TIDEBITE_STB_DIR})
+
+set(TIDEBITE_SITE_DIR "${CMAKE_CURRENT_BINARY_DIR}/site")
+add_executable(tidebite_web app/main.cpp)
+target_link_libraries(tidebite_web PRIVATE tidebite_window PkgConfig::SDL2 PkgConfig::GLES PkgConfig::OPENAL
+                      tidebite_warnings)
+set_target_properties(tidebite_web PROPERTIES OUTPUT_NAME tidebite RUNTIME_OUTPUT_DIRECTORY "${TIDEBITE_SITE_DIR}")
+target_link_options(tidebite_web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=8MB
+                    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+                    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/scenes@${TIDEBITE_SOURCE_SCENES}"
+                    "SHELL:--preload-file ${TIDEBITE_FONT_FILE}@${TIDEBITE_FONT_FILE}")
+set_property(TARGET tidebite_web APPEND PROPERTY LINK_DEPENDS ${TIDEBITE_FONT_FILE})
+file(GLOB TIDEBITE_PAGE_FILES CONFIGURE_DEPENDS web/*)
+foreach(page_file ${TIDEBITE_PAGE_FILES})
+  get_filename_component(name ${page_file} NAME)
+  configure_file(${page_file} "${TIDEBITE_SITE_DIR}/${name}" COPYONLY)
+endforeach()
+
+# Precompressed copies beside the files, served to browsers that take gzip
+# (scripts/web/serve.js; most static hosts do the same with .gz files).
+add_custom_command(TARGET tidebite_web POST_BUILD
+                   COMMAND gzip -9 -k -f tidebite.js tidebite.wasm tidebite.data
+                   WORKING_DIRECTORY "${TIDEBITE_SITE_DIR}" VERBATIM)

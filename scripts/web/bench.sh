@@ -11,8 +11,8 @@ set -euo pipefail
 native=${1:?usage: scripts/web/bench.sh NATIVE_BINARY [WASM_RUNNER] [SCENE] [SECONDS] [RUNS]}
 wasm=${2:-build/web/tidebite-node}
 scene=${3:-Survival}
-seconds=${4:-60}
-runs=${5:-3}
+seconds=${4:-300}
+runs=${5:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -30,7 +30,7 @@ best_ms() {
     for ((i = 0; i < runs; i++)); do
         rm -rf "$work/data"
         t0=$(date +%s%N)
-        "$bin" --headless --scene "$scene" --data-dir "$work/data" --fresh-data "$scn" >/dev/null
+        "$bin" --headless --scene "$scene" --data-dir "$work/data" --fresh-data "$scn" >/dev/null 2>&1
         t1=$(date +%s%N)
         ms=$(((t1 - t0) / 1000000))
         [[ -z $best || $ms -lt $best ]] && best=$ms

@@ -3,7 +3,8 @@
 # toolchain, builds the third-party libraries for wasm (once; cached), builds the
 # `web` preset and runs every scenario file through the headless wasm build under
 # node and through the native binary, comparing log, standard output, standard error
-# and exit status byte for byte (scripts/compare_logs.sh).
+# and exit status byte for byte (scripts/compare_logs.sh); then the page in Debian's
+# chromium, headless, driven by playwright-core from the npm registry (tests/web/).
 #
 #   scripts/web/check.sh NATIVE_BINARY
 set -euo pipefail
@@ -13,7 +14,7 @@ jobs="$(nproc)"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 step() { printf 'web/check.sh: %s (%d s)\n' "$1" "$SECONDS"; }
-bash scripts/web/deps.sh
+bash scripts/web/deps.sh --browser
 step "third-party libraries"
 bash scripts/web/third-party.sh >/dev/null
 step "configuring preset web"
@@ -27,3 +28,10 @@ scripts/compare_logs.sh "$native" build/web/tidebite-node >build/web/scenarios.t
     exit 1
 }
 step "$(tail -1 build/web/scenarios.txt)"
+step "browser tests (tests/web, chromium headless)"
+if [[ ! -d tests/web/node_modules/playwright-core ]] ||
+    [[ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]]; then
+    npm ci --prefix tests/web --no-audit --no-fund
+fi
+TIDEBITE_WEB_SITE=build/web/site node --test tests/web/
+step "web checks passed"

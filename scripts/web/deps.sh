@@ -4,6 +4,7 @@
 # `apt-get source` (scripts/web/third-party.sh).
 #
 #   scripts/web/deps.sh            what the headless wasm build and its tests need
+#   scripts/web/deps.sh --browser  those plus Debian's chromium for the browser tests
 #
 # Like scripts/deps.sh: nothing is installed when everything is there; as root the
 # missing packages are installed with apt-get, otherwise the sudo command is printed.
@@ -16,6 +17,14 @@ source "${here}/../deps.sh"
 TIDEBITE_WEB_PACKAGES=(emscripten dpkg-dev xz-utils tcl)
 # Node.js may come from elsewhere than Debian (a newer release); any `node` and `npm`
 # on PATH do.
+case "${1:-}" in
+    "") ;;
+    --browser) TIDEBITE_WEB_PACKAGES+=(chromium) ;;
+    *)
+        echo "web/deps.sh: unknown argument '$1'; expected nothing or --browser" >&2
+        exit 2
+        ;;
+esac
 command -v node >/dev/null 2>&1 || TIDEBITE_WEB_PACKAGES+=(nodejs)
 command -v npm >/dev/null 2>&1 || TIDEBITE_WEB_PACKAGES+=(npm)
 

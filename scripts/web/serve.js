@@ -1,0 +1,88 @@
+// Serves a built web folder over HTTP, for ./play.sh --web and the browser tests: only
+// files under the folder, with their content types; precompressed .gz files when the
+// browser takes gzip.
+//
+//   node scripts/web/serve.js DIR [--port N] [--host ADDR]
+//
+// Prints "serving DIR at http://HOST:PORT/" once it listens (port 0 picks a free one).
+"use strict";
+const http = require("http");
+const fs = require("fs");
+const path = require("path");
+
+const args = process.argv.slice(2);
+let root = null;
+let port = 8080;
+let host = "127.0.0.1";
+for (let i = 0; i < args.length; i++) {
+  if (args[i] === "--port") port = Number(args[++i]);
+  else if (args[i] === "--host") host = args[++i];
+  else if (root === null) root = path.resolve(args[i]);
+  else {
+    console.error(`serve.js: unexpected argument '${args[i]}'`);
+    process.exit(2);
+  }
+}
+if (!root || !Number.isInteger(port) || port < 0 || port > 65535 || !host) {
+  console.error("usage: node scripts/web/serve.js DIR [--port N] [--host ADDR]");
+  process.exit(2);
+}
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+  ".css": "text/css; charset=utf-8",
+};
+
+const server = http.createServer((req, res) => {
+  let file;
+  try {
+    const url = new URL(req.url, "http://localhost");
+    file = path.join(root, decodeURIComponent(url.pathname));
+  } catch {
+    res.writeHead(400).end("bad request\n");
+    return;
+  }
+  if (file !== root && !file.startsWith(root + path.sep)) {
+    res.writeHead(403).end("forbidden\n");
+    return;
+  }
+  if (file.endsWith(path.sep) || file === root) file = path.join(file, "index.html");
+  if (req.method !== "GET" && req.method !== "HEAD") {
+    res.writeHead(405).end("method not allowed\n");
+    return;
+  }
+  const headers = {
+    "Content-Type": types[path.extname(file)] || "application/octet-stream",
+    "Cache-Control": "no-cache",
+  };
+  let body = file;
+  if (/\bgzip\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".gz")) {
+    body = file + ".gz";
+    headers["Content-Encoding"] = "gzip";
+  }
+  fs.stat(body, (err, st) => {
+    if (err || !st.isFile()) {
+      res.writeHead(404).end("not found\n");
+      return;
+    }
+    headers["Content-Length"] = st.size;
+    res.writeHead(200, headers);
+    if (req.method === "HEAD") res.end();
+    else fs.createReadStream(body).pipe(res);
+  });
+});
+server.on("error", (e) => {
+  console.error(`serve.js: cannot serve on ${host}:${port}: ${e.message}`);
+  process.exit(1);
+});
+server.listen(port, host, () => {
+  const a = server.address();
+  const shown = a.family === "IPv6" ? `[${a.address}]` : a.address;
+  console.log(`serving ${root} at http://${shown}:${a.port}/`);
+});
