@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -87,6 +88,16 @@ int cannotShowTheGame(const std::string& why) {
     std::cerr << "tidebite: cannot show the game: " << why
               << "; run it with --headless to play without a window\n";
     return kNoDisplay;
+}
+
+// The display went away under the running game (its X server ended): the same one line
+// and exit status as no display at start. Every setting was stored as it changed, so
+// nothing is lost by leaving at once, from whichever thread found it.
+[[noreturn]] void displayLost(const std::string& why) {
+    std::cout.flush();
+    std::cerr << "tidebite: cannot show the game: " << why
+              << "; run it with --headless to play without a window" << std::endl;
+    std::_Exit(kNoDisplay);
 }
 
 class WindowedGame {
@@ -728,6 +739,7 @@ eng::sdl::WindowOptions windowOptions(const Options& o) {
 int runWindowed(const Options& options, const char* argv0) {
     eng::OpenAlAudio::quietLibraryLogs();
     eng::sdl::Window::prepareProcess();
+    eng::sdl::Window::setDisplayLostHandler(&displayLost);
 #ifdef __EMSCRIPTEN__
     // The page's frames run after this returns (see interactive): what they use lives on.
     Options& o = *new Options(options);

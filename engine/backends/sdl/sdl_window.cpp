@@ -118,6 +118,34 @@ struct XErrorTrap {
 };
 #endif
 
+void (*gDisplayLost)(const std::string& what) = nullptr;
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib calls this once the connection to the X server has broken, from the thread
+// that found it; by default it prints its own message and exits with status 1.
+int displayConnectionBroke(Display*) {
+    const char* name = std::getenv("DISPLAY");
+    if (gDisplayLost)
+        gDisplayLost(std::string("the connection to the X server ") + (name ? name : "") + " broke");
+    return 0;
+}
+
+// Put in place of the handler SDL sets as its video starts; looked up in the Xlib SDL
+// has loaded.
+void catchDisplayLoss() {
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using IOHandler = int (*)(Display*);
+    using SetIOHandler = IOHandler (*)(IOHandler);
+    if (const auto set = reinterpret_cast<SetIOHandler>(dlsym(x11, "XSetIOErrorHandler")))
+        set(&displayConnectionBroke);
+    // SDL keeps Xlib loaded for the life of the process; this only drops our reference.
+    dlclose(x11);
+}
+#else
+void catchDisplayLoss() {}
+#endif
+
 // What SDL really used: the environment can force EGL, and SDL picks it by itself when
 // GLX has no GLES 3.0.
 ContextApi currentContextApi() {
@@ -186,6 +214,7 @@ bool Window::open(const WindowOptions& o, std::string& error) {
         return false;
     }
     preload->wait();
+    if (gDisplayLost) catchDisplayLoss();
     const XErrorTrap trap;
     for (const ContextApi api : contextApisToTry()) {
         chooseContextApi(api);
@@ -236,6 +265,8 @@ void Window::prepareProcess() {
     setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
 }
+
+void Window::setDisplayLostHandler(void (*handler)(const std::string& what)) { gDisplayLost = handler; }
 
 void Window::show() { SDL_ShowWindow(window_); }
 

@@ -40,6 +40,11 @@ public:
     // Sets what SDL and X read from the environment as they start. Call before any
     // other thread runs (it changes the environment).
     static void prepareProcess();
+    // What to do when the connection to the display breaks under a running window (the
+    // X server gone): `handler` gets a line naming what broke and must end the process
+    // (on X11 Xlib ends it itself, with status 1, if the handler returns). Set it before
+    // open().
+    static void setDisplayLostHandler(void (*handler)(const std::string& what));
 
     // Starts SDL's events. Call it before starting any thread of the game's own: SDL
     // connects to the session's D-Bus here, and with no session bus D-Bus forks a
