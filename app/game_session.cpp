@@ -74,16 +74,17 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
     w.input().setPlatform(o.platform);
     w.input().setPointer(o.pointer);  // before the first scene, whose joystick reads it
     if (!o.logFile.empty()) {
-        s.log = std::make_unique<std::ofstream>(o.logFile, std::ios::binary | std::ios::trunc);
-        if (!*s.log) {
+        std::string capProblem;
+        const uint64_t cap = logMaxBytes(capProblem);
+        if (!capProblem.empty()) w.log().warn(capProblem);
+        s.log = std::make_unique<LogFile>();
+        eng::GameLog* gameLog = &w.log();
+        if (!s.log->open(o.logFile, cap, [gameLog](const std::string& line) { gameLog->warn(line); })) {
             error = "cannot write the log file " + o.logFile;
             return false;
         }
-        std::ofstream* out = s.log.get();
-        w.log().setSink([out](std::string_view line) {
-            *out << line << '\n';
-            out->flush();
-        });
+        LogFile* out = s.log.get();
+        w.log().setSink([out](std::string_view line) { out->write(line); });
     }
     std::string adsWarning;
     if (!game::ads::startAdServices(content, o.headless, error, adsWarning)) return false;

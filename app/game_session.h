@@ -1,5 +1,5 @@
 // A running game without a window: the world with its real backends (SQLite store,
-// Bullet collisions), the content folder and the log file.
+// Bullet collisions), the content folder and the log file (capped: app/log_file.h).
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/headless_options.h"
+#include "app/log_file.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_library.h"
 
@@ -19,7 +20,7 @@ inline constexpr const char* kFirstScene = "MainMenu";
 struct Session {
     std::unique_ptr<eng::SceneLibrary> scenes;
     std::unique_ptr<eng::World> world;
-    std::unique_ptr<std::ofstream> log;
+    std::unique_ptr<LogFile> log;  // the --log file
 };
 
 // Builds the world and loads the first scene. False with `error` set (a missing

@@ -26,11 +26,12 @@ const char* usageText() {
            "\n"
            "--headless runs the game without a window. Without SCRIPT it runs N frames (default 600)\n"
            "of the scene. SCRIPT is a scenario file (one command per line; '-' reads\n"
-           "standard input). --log FILE receives the game's log lines; engine warnings go\n"
-           "to standard error. --fresh-data removes the stored settings in --data-dir\n"
-           "before the run; while another running game uses that folder it deletes\n"
-           "nothing and exits with status 2. Exit status: 0 all expectations held, 1 one did not, 2 a bad\n"
-           "command line, script or scene.\n";
+           "standard input). --log FILE receives the game's log lines (at 16 MiB, or at\n"
+           "TIDEBITE_LOG_MAX_BYTES bytes, FILE moves to FILE.1 and starts again); engine\n"
+           "warnings go to standard error. --fresh-data removes the stored settings in\n"
+           "--data-dir before the run; while another running game uses that folder it\n"
+           "deletes nothing and exits with status 2. Exit status: 0 all expectations held,\n"
+           "1 one did not, 2 a bad command line, script or scene.\n";
 }
 
 eng::Pointer pointerFor(eng::Platform platform) {
