@@ -6,6 +6,7 @@
 #include "app/content_paths.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/backends/sqlite/sqlite_store.h"
+#include "engine/physics/physics_world.h"
 #include "game/ads/ad_services.h"
 #include "game/core/player_preferences.h"
 
@@ -61,7 +62,7 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
 
     eng::WorldServices services;
     services.store = std::move(store);
-    services.physics = eng::makeBulletPhysics();
+    services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
     services.scenes = s.scenes.get();
     services.seed = o.seed;
     s.world = std::make_unique<eng::World>(std::move(services));

@@ -16,6 +16,7 @@
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/scene_library.h"
 #include "engine/widgets/widgets.h"
 
@@ -29,7 +30,7 @@ struct Level {
     explicit Level(const std::string& scene) {
         library = std::make_unique<eng::SceneLibrary>(app::findSceneFolder("/proc/self/exe"));
         eng::WorldServices services;
-        services.physics = eng::makeBulletPhysics();
+        services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
         services.scenes = library.get();
         world = std::make_unique<eng::World>(std::move(services));
         world->log().setWarningSink([](const std::string&) {});

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/class_builder.h"
 
 namespace {
@@ -111,7 +112,7 @@ BENCHMARK(BM_Frame_1kRunningSequences)->Unit(benchmark::kMicrosecond);
 
 static void BM_PhysicsStep_1kColliders_100Triggers(benchmark::State& state) {
     eng::WorldServices services;
-    services.physics = eng::makeBulletPhysics();
+    services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
     eng::World world(std::move(services));
     // 1,000 solid colliders on a 10 x 10 x 10 grid, 100 triggers scattered among them.
     for (int i = 0; i < 1000; ++i) {

@@ -22,6 +22,7 @@
 
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/scene_library.h"
 
 namespace {
@@ -84,7 +85,7 @@ private:
 
 eng::WorldServices bulletServices(const eng::SceneLibrary& scenes) {
     eng::WorldServices services;
-    services.physics = eng::makeBulletPhysics();
+    services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
     services.scenes = &scenes;
     return services;
 }

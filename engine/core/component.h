@@ -50,6 +50,10 @@ public:
     void setEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // What the component last heard through its live callbacks (onEnable / onDisable,
+    // onLiveChanged): the engine's services read it where isActiveAndEnabled() would
+    // read the object too.
+    bool isLive() const { return live_; }
 
     virtual bool isBehaviour() const { return false; }
     virtual bool isCollider() const { return false; }

@@ -69,10 +69,10 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
-    for (GameObject* p = parent_; p; p = p->parent_) p->collidersBelow_ -= collidersBelow_;
+    for (GameObject* p = parent_; p; p = p->parent_) p->moveListenersBelow_ -= moveListenersBelow_;
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
-    for (GameObject* p = parent_; p; p = p->parent_) p->collidersBelow_ += collidersBelow_;
+    for (GameObject* p = parent_; p; p = p->parent_) p->moveListenersBelow_ += moveListenersBelow_;
     invalidate(kAllDirty);
     if (keepWorld) {
         setPosition(wp);
@@ -105,9 +105,9 @@ void GameObject::setLocalEulerAngles(glm::vec3 degrees) {
 }
 
 void GameObject::invalidate(uint8_t mask) {
-    if ((dirty_ & mask) == mask && collidersBelow_ == 0) return;
+    if ((dirty_ & mask) == mask && moveListenersBelow_ == 0) return;
     dirty_ |= mask;
-    if (collidersBelow_ != 0) internals(*world_).collidersMoved(*this);
+    if (moveListenersBelow_ != 0) internals(*world_).objectMoved(*this);
     for (GameObject* c : children_) c->invalidate(mask);
 }
 

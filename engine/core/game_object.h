@@ -21,8 +21,6 @@
 
 namespace eng {
 
-class Collider;
-
 enum class Space { Self, World };
 
 class GameObject {
@@ -98,6 +96,13 @@ public:
     void setEulerAngles(glm::vec3 degrees);
     glm::vec3 lossyScale() const;
     glm::mat4 localToWorld() const;
+    // Asks the processor to fetch the memory the world pose is read from, for a loop
+    // that reads the poses of many objects a few places ahead.
+    void prefetchPose() const {
+        __builtin_prefetch(&localPosition_);
+        __builtin_prefetch(&worldRotation_);
+        __builtin_prefetch(&worldScale_);
+    }
 
     // Own axes in world space (unit length).
     glm::vec3 forward() const;
@@ -137,7 +142,7 @@ private:
     // Cached world values: a set bit means that value must be recomputed. A bit set on
     // an object is set on all its descendants too (a value is only computed from its
     // parent's computed value), so marking can stop at an object that has it already,
-    // unless colliders below it need to hear of the move.
+    // unless move listeners below it need to hear of the move.
     enum : uint8_t {
         kMatrixDirty = 1,
         kInverseDirty = 2,
@@ -168,12 +173,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable uint8_t dirty_ = kAllDirty;
-    uint32_t collidersBelow_ = 0;  // registered colliders on this object and its descendants
-    // In the world's list of objects whose colliders' poses wait for the next sync, at
-    // movedSlot_; a further move then needs to tell nobody.
-    bool collidersQueued_ = false;
-    uint32_t movedSlot_ = 0;
-    Collider* firstCollider_ = nullptr;  // registered colliders, in component order (Collider::nextOnObject_)
+    // Move listeners on this object and its descendants (WorldInternals::addMoveListener):
+    // while there are any, every change of the world transform is reported.
+    uint32_t moveListenersBelow_ = 0;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::mat4 worldMatrix_{1.0f};

@@ -1,13 +1,12 @@
-// World: objects, activation and messages. The frame phases live in
-// world_frame.cpp, sequences and delayed calls in world_sequences.cpp, physics in
-// world_physics.cpp, scene switching in world_scenes.cpp.
+// World: objects, activation, services and messages. The frame phases live in
+// world_frame.cpp, sequences and delayed calls in world_sequences.cpp, scene
+// switching in engine/scene/world_scenes.cpp.
 #include "engine/core/world.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/behaviour.h"
-#include "engine/physics/collider.h"
 #include "engine/scene/registry.h"
 
 namespace eng {
@@ -15,16 +14,56 @@ namespace eng {
 World::World(WorldServices services)
     : random_(services.seed),
       store_(services.store ? std::move(services.store) : makeMemoryStore()),
-      physics_(services.physics ? std::move(services.physics) : makeNullPhysics()),
-      scenes_(services.scenes) {}
+      scenes_(services.scenes) {
+    // A type given twice keeps the later one.
+    for (size_t i = 0; i < services.services.size(); ++i) {
+        if (!services.services[i]) continue;
+        bool replaced = false;
+        for (size_t j = i + 1; j < services.services.size() && !replaced; ++j)
+            replaced = services.services[j] && services.services[j]->slot() == services.services[i]->slot();
+        if (!replaced) addService(std::move(services.services[i]));
+    }
+}
 
 World::~World() {
     // Free everything with the usual callbacks so that components can let go of
-    // backend resources.
+    // backend resources and of the services.
     for (GameObject* root : roots()) destroy(root);
     freeDestroyed();
     for (auto& e : sequences_)
         if (e->handle) e->handle.destroy();
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->cleared();
+    services_.clear();
+}
+
+Service& World::addService(std::unique_ptr<Service> service) {
+    const uint32_t slot = service->slot();
+    if (slot < serviceBySlot_.size() && serviceBySlot_[slot]) return *serviceBySlot_[slot];
+    if (slot >= serviceBySlot_.size()) serviceBySlot_.resize(slot + 1, nullptr);
+    Service* s = service.get();
+    services_.push_back(std::move(service));
+    serviceBySlot_[slot] = s;
+    s->world_ = this;
+    const uint32_t hooks = s->hooks();
+    for (int phase = 0; phase < kFramePhaseCount; ++phase)
+        if (hooks & phaseHook(static_cast<FramePhase>(phase))) phaseServices_[phase].push_back(s);
+    if (hooks & kHearsMoves) moveListeners_.push_back(s);
+    if (hooks & kHearsBehaviours) behaviourListeners_.push_back(s);
+    if (hooks & kHearsScenes) sceneListeners_.push_back(s);
+    s->joined();
+    return *s;
+}
+
+void World::addMoveListener(GameObject& object) {
+    for (GameObject* o = &object; o; o = o->parent_) ++o->moveListenersBelow_;
+}
+
+void World::removeMoveListener(GameObject& object) {
+    for (GameObject* o = &object; o; o = o->parent_) --o->moveListenersBelow_;
+}
+
+void World::objectMoved(GameObject& object) {
+    for (Service* s : moveListeners_) s->objectMoved(object);
 }
 
 GameObject* World::allocate(std::string name, GameObject* parent) {
@@ -82,8 +121,8 @@ void World::attachComponent(Component& c) {
         c.onAttached();
         if (c.wantsEngineTick()) engineTicked_.push_back(&c);
         if (c.isBehaviour()) {
-            if (obj.firstCollider_) linkColliders(obj);  // its colliders now have someone to tell of contacts
             ticks_.add(static_cast<Behaviour&>(c));
+            for (Service* s : behaviourListeners_) s->behaviourAttached(static_cast<Behaviour&>(c));
         }
     }
     if (c.isBehaviour() && obj.activeInHierarchy_) wakeBehaviour(static_cast<Behaviour&>(c));

@@ -16,19 +16,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/sequence.h"
+#include "engine/core/service.h"
 #include "engine/core/tick_list.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
-#include "engine/physics/physics_backend.h"
 #include "engine/store/settings_store.h"
 #include "engine/widgets/screen_pointer.h"
 
 namespace eng {
 
 class Behaviour;
-class Collider;
 class SceneLibrary;
-struct RaycastHit;
 
 // Game time. Frame ticks run at a fixed 60 Hz of real time; the game time of a frame
 // is 1/60 s times the global time scale.
@@ -58,17 +56,19 @@ private:
     uint64_t frame_ = 0;
 };
 
-struct RaycastHit {
-    Collider* collider = nullptr;  // never null in a hit
-    glm::vec3 point{0.0f};
-    float distance = 0.0f;
-};
-
+// What a world is set up with. The services join the world in the order given; a
+// service type given twice keeps the later one. A service not given is made as its
+// stand-in when it is first asked for (see engine/core/service.h).
 struct WorldServices {
-    std::unique_ptr<SettingsStore> store;     // default: in memory
-    std::unique_ptr<PhysicsBackend> physics;  // default: no collisions
-    const SceneLibrary* scenes = nullptr;     // where scenes load from; may be null
+    std::unique_ptr<SettingsStore> store;  // default: in memory
+    std::vector<std::unique_ptr<Service>> services;
+    const SceneLibrary* scenes = nullptr;  // where scenes load from; may be null
     uint64_t seed = 1;
+
+    WorldServices& add(std::unique_ptr<Service> service) {
+        services.push_back(std::move(service));
+        return *this;
+    }
 };
 
 class World {
@@ -88,7 +88,20 @@ public:
     Random& random() { return random_; }
     SettingsStore& store() { return *store_; }
     const SettingsStore& store() const { return *store_; }
-    PhysicsBackend& physics() { return *physics_; }
+
+    // The world's service of type S, or nullptr (engine/core/service.h).
+    template <class S>
+    S* findService() const {
+        const uint32_t slot = serviceSlot<S>();
+        return slot < serviceBySlot_.size() ? static_cast<S*>(serviceBySlot_[slot]) : nullptr;
+    }
+    // Takes `service` and joins it (an accessor adding a stand-in). A service of the
+    // same type the world has already is kept, and `service` dropped.
+    template <class S>
+    S& addService(std::unique_ptr<S> service) {
+        return static_cast<S&>(addService(std::unique_ptr<Service>(std::move(service))));
+    }
+    Service& addService(std::unique_ptr<Service> service);
 
     // --- objects ---
     // A new active root object; its components are added with addComponent.
@@ -135,14 +148,10 @@ public:
     const std::string& sceneError() const { return sceneError_; }
     const SceneLibrary* sceneLibrary() const { return scenes_; }
 
-    // --- physics queries ---
-    // Sees every collider where it is now. A collider's shape edited inside a frame
-    // after that frame's first ray or character move is seen from the next physics step.
-    std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                      bool hitTriggers = true);
-
     // --- the frame (see engine/core/frame.h) ---
     void runFrame();
+    // runFrame is running.
+    bool inFrame() const { return inFrame_; }
 
     // Timed sequences running now, over every behaviour.
     int runningSequenceCount() const;
@@ -176,30 +185,17 @@ private:
     void startSequence(Behaviour& owner, Sequence sequence);
     void stopSequences(Behaviour& owner);
     void invoke(Behaviour& owner, const std::string& operation, double delaySeconds);
-    void registerCollider(Collider& collider);
-    void unregisterCollider(Collider& collider);
-    // Called when the world transform of `object` changed and it or a descendant has a
-    // collider: its own colliders get their pose pushed at the next sync.
-    void collidersMoved(GameObject& object);
-    void shapeEdited(Collider& collider);
-    // Relinks the object's list of registered colliders, in component order.
-    void linkColliders(GameObject& object);
-    // The registered collider of a body, or nullptr.
-    Collider* colliderOf(BodyId body) const {
-        return body < colliderOfBody_.size() ? colliderOfBody_[body] : nullptr;
-    }
+    // Move listeners: counted on the object and each ancestor (GameObject::moveListenersBelow_).
+    void addMoveListener(GameObject& object);
+    void removeMoveListener(GameObject& object);
+    // Called when the world transform of `object` changed and it or a descendant has
+    // move listeners: the services that hear of moves are told.
+    void objectMoved(GameObject& object);
     void componentEnabledChanged(Component& component);
     void activeChanged(GameObject& object);
     void attachComponent(Component& component);
     GameObject* createObjectDeferred(std::string name, GameObject* parent);
     void wakeObjects(const std::vector<GameObject*>& created);
-    void syncPhysics();
-    // What a ray or a character move needs: syncPhysics, except that inside a frame the
-    // shape-edit scan runs for the frame's first query only (later queries of the frame
-    // see every move, and shape edits made before that first query).
-    void syncForQuery();
-    void syncShapes();
-    void syncPoses();
 
     GameObject* allocate(std::string name, GameObject* parent);
     void wakeBehaviour(Behaviour& b);
@@ -208,7 +204,7 @@ private:
     void refreshTick(Behaviour& b);
     void startPending();
     void physicsSteps();
-    void physicsStep();
+    void runPhase(FramePhase phase);
     void tickBehaviours();
     void runDueSequences();
     void runDueCalls();
@@ -219,10 +215,6 @@ private:
     void resumeSequence(SequenceEntry& entry);
     void cancelSequencesOf(GameObject& object);
     void compactLists();
-    void compactColliders();
-    // A trigger contact as the behaviours on `self` hear of it.
-    enum class ContactPhase { Enter, Stay, Exit };
-    void deliverContact(Collider& self, Collider& other, ContactPhase phase);
 
     Time time_;
     Input input_;
@@ -231,8 +223,14 @@ private:
     GameLog log_;
     Random random_;
     std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<PhysicsBackend> physics_;
     const SceneLibrary* scenes_ = nullptr;
+    // Services in the order they joined, by slot, and by what they hear.
+    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<Service*> serviceBySlot_;
+    std::vector<Service*> phaseServices_[kFramePhaseCount];
+    std::vector<Service*> moveListeners_;
+    std::vector<Service*> behaviourListeners_;
+    std::vector<Service*> sceneListeners_;
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
@@ -243,31 +241,13 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startBatch_;  // storage for startPending()
     std::vector<Component*> engineTicked_;
-    std::vector<Collider*> colliders_;  // registration order; nulls are holes (see unregisterCollider)
-    size_t colliderHoles_ = 0;
-    // By body id (ids count up from 1, see physics_backend.h); null for bodies of no collider.
-    std::vector<Collider*> colliderOfBody_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     std::vector<DelayedCall> calls_;
-    std::vector<std::pair<BodyId, BodyId>> contacts_;  // overlapping pairs after the last step, sorted
-    // Per-step scratch lists, kept so that a steady step allocates nothing.
-    struct ContactReport {
-        BodyId firstBody, secondBody;
-        ContactPhase phase;
-    };
-    std::vector<std::pair<BodyId, BodyId>> overlaps_;
-    std::vector<ContactReport> contactReports_;
-    std::vector<Behaviour*> contactReceivers_;
-    std::vector<Collider*> staleColliders_;
-    std::vector<Collider*> editedColliders_;  // shape set since the last sync; nulls are unregistered ones
-    // Objects whose colliders' poses wait for the next sync; nulls are ones that lost them.
-    std::vector<GameObject*> movedObjects_;
     uint64_t nextSequenceId_ = 1;
     uint64_t nextCallId_ = 1;
     bool listsDirty_ = false;
-    bool inFrame_ = false;            // runFrame is running
-    uint64_t shapesSyncedFrame_ = 0;  // the frame whose first query scanned the shapes
+    bool inFrame_ = false;  // runFrame is running
 
     std::string sceneName_;
     std::string pendingScene_;

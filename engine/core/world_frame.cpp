@@ -5,7 +5,6 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/frame.h"
 #include "engine/core/world.h"
-#include "engine/physics/collider.h"
 
 namespace eng {
 
@@ -20,6 +19,7 @@ void World::runFrame() {
     startPending();
     // 2b. on-screen controls under the pointers
     pointer_.dispatch(*this);
+    runPhase(FramePhase::Controls);
     // 3. physics
     physicsSteps();
     // 4. frame ticks
@@ -35,7 +35,22 @@ void World::runFrame() {
     switchScene();
     // 9. input
     input_.endFrame();
+    runPhase(FramePhase::EndFrame);
     inFrame_ = false;
+}
+
+void World::runPhase(FramePhase phase) {
+    // By index: a stand-in service made during the phase joins the list.
+    const std::vector<Service*>& services = phaseServices_[static_cast<int>(phase)];
+    for (size_t i = 0; i < services.size(); ++i) services[i]->runPhase(phase);
+}
+
+void World::physicsSteps() {
+    time_.physicsAccumulator_ += time_.frameDelta_;
+    while (time_.physicsAccumulator_ + 1e-9 >= Time::kPhysicsStep) {
+        time_.physicsAccumulator_ -= Time::kPhysicsStep;
+        runPhase(FramePhase::PhysicsStep);
+    }
 }
 
 void World::startPending() {

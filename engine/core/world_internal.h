@@ -1,6 +1,6 @@
 // The parts of World that only the engine's own pieces call: behaviours starting
-// their sequences, objects reporting activation, colliders joining the physics
-// world, the scene loader building objects before waking them. Engine sources (and
+// their sequences, objects reporting activation, services listening to
+// objects' moves, the scene loader building objects before waking them. Engine sources (and
 // engine tests) include this header; game code never does, and World's public
 // header does not offer these calls.
 #pragma once
@@ -24,13 +24,15 @@ public:
     void invoke(Behaviour& owner, const std::string& operation, double delaySeconds) {
         world_.invoke(owner, operation, delaySeconds);
     }
-    void registerCollider(Collider& collider) { world_.registerCollider(collider); }
-    void unregisterCollider(Collider& collider) { world_.unregisterCollider(collider); }
-    // Called when the world transform of `object` changed and it or a descendant has a
-    // collider: its own colliders get their pose pushed at the next sync.
-    void collidersMoved(GameObject& object) { world_.collidersMoved(object); }
-    // Called when a shape field of a registered collider was set: the next sync checks it.
-    void shapeEdited(Collider& collider) { world_.shapeEdited(collider); }
+    // A service keeping something of `object` that must follow it (a collider's body)
+    // listens to its moves: every change of its world transform from then on reaches
+    // the services that hear of moves (Service::objectMoved), until the listener is
+    // removed. Listeners are counted, so one object may have several.
+    void addMoveListener(GameObject& object) { world_.addMoveListener(object); }
+    void removeMoveListener(GameObject& object) { world_.removeMoveListener(object); }
+    // Called when the world transform of `object` changed and it or a descendant has
+    // move listeners.
+    void objectMoved(GameObject& object) { world_.objectMoved(object); }
     // Applies a component's enable flag change.
     void componentEnabledChanged(Component& component) { world_.componentEnabledChanged(component); }
     // Called by GameObject::setActive and setParent.
@@ -45,11 +47,6 @@ public:
     // Every live object in creation order, in place; entries may be null (freed
     // objects not yet squeezed out).
     const std::vector<GameObject*>& creationOrder() const { return world_.creationOrder_; }
-    // Rebuilds colliders whose shape was edited and pushes the poses of the colliders
-    // that moved since the last sync into the physics backend.
-    void syncPhysics() { world_.syncPhysics(); }
-    // The same before a query (see World::syncForQuery).
-    void syncForQuery() { world_.syncForQuery(); }
 
 private:
     World& world_;

@@ -3,7 +3,8 @@
 #include "engine/core/finite.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/core/world_internal.h"
+#include "engine/physics/physics_backend.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/registry.h"
 
 namespace eng {
@@ -24,7 +25,7 @@ ShapeDesc Collider::shapeDesc() const {
 }
 
 void noteShapeEdit(Collider& collider) {
-    if (collider.registered_) internals(collider.world()).shapeEdited(collider);
+    if (collider.registered_) physics(collider.world()).shapeEdited(collider);
 }
 
 bool Collider::shapeChanged() const {
@@ -41,33 +42,33 @@ void Collider::onAttached() {
     builtTrigger_ = isTrigger;
     Pose pose{o.position(), o.rotation(), o.lossyScale()};
     // Made at the origin while the object's world pose is not finite; the body stays
-    // off until it is (see World::syncPhysics). Created switched off: it joins the
+    // off until it is (see PhysicsWorld::syncPhysics). Created switched off: it joins the
     // collision world once, when it goes live.
     if (!isFinite(pose.position) || !isFinite(pose.rotation) || !isFinite(pose.scale)) pose = Pose{};
-    body_ = world().physics().createBody(builtShape_, pose, isTrigger, false);
-    internals(world()).registerCollider(*this);
+    body_ = physics(world()).backend().createBody(builtShape_, pose, isTrigger, false);
+    physics(world()).registerCollider(*this);
     pushedValid_ = false;
 }
 
 void Collider::rebuild() {
     if (!registered_) return;
-    internals(world()).unregisterCollider(*this);
-    world().physics().destroyBody(body_);
+    physics(world()).unregisterCollider(*this);
+    physics(world()).backend().destroyBody(body_);
     onAttached();
-    world().physics().setEnabled(body_, isActiveAndEnabled());
+    physics(world()).backend().setEnabled(body_, isActiveAndEnabled());
 }
 
 void Collider::onLiveChanged(bool live) {
     if (!registered_) return;
-    world().physics().setEnabled(body_, live);
+    physics(world()).backend().setEnabled(body_, live);
     pushedEnabled_ = live;
-    internals(world()).collidersMoved(gameObject());  // the next sync checks its pose (it may be off for one)
+    physics(world()).collidersMoved(gameObject());  // the next sync checks its pose (it may be off for one)
 }
 
 void Collider::onDetached() {
     if (!registered_) return;
-    internals(world()).unregisterCollider(*this);
-    world().physics().destroyBody(body_);
+    physics(world()).unregisterCollider(*this);
+    physics(world()).backend().destroyBody(body_);
 }
 
 CharacterController::CharacterController() {
@@ -89,8 +90,8 @@ void CharacterController::move(glm::vec3 displacement) {
     }
     // Sweep against the world as it is now (objects moved or colliders edited since
     // the last physics step included), like a ray cast.
-    internals(world()).syncForQuery();
-    o.setPosition(world().physics().moveCharacter(body(), displacement));
+    physics(world()).syncForQuery();
+    o.setPosition(physics(world()).backend().moveCharacter(body(), displacement));
     notePushedPosition(o.position());
 }
 

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
-#include "engine/physics/physics_backend.h"
+#include "engine/physics/shapes.h"
 
 namespace eng {
 
@@ -41,7 +41,7 @@ private:
 class Collider : public Component {
     // What a physics step reads for every collider whose object moved, kept together
     // right after the component's own flags (one or two cache lines per collider).
-    friend class World;
+    friend class PhysicsWorld;
     friend void noteShapeEdit(Collider& collider);
     BodyId body_ = kNoBody;
     bool registered_ = false;
@@ -50,7 +50,7 @@ class Collider : public Component {
     bool pushedEnabled_ = false;
     bool pushedValid_ = false;
     // The object has behaviours (contacts are delivered to its live ones); kept by
-    // World::linkColliders.
+    // PhysicsWorld::linkColliders.
     bool hasBehaviours_ = false;
     Pose pushedPose_;
     Collider* nextOnObject_ = nullptr;  // the object's next registered collider, in component order
@@ -85,8 +85,8 @@ protected:
     void onDetached() override;
 
 private:
-    size_t slot_ = 0;  // index in the world's collider list while registered
-    // In the world's list of colliders whose shape was set since the last step, at editSlot_.
+    size_t slot_ = 0;  // index in the physics world's collider list while registered
+    // In the physics world's list of colliders whose shape was set since the last step, at editSlot_.
     bool editQueued_ = false;
     size_t editSlot_ = 0;
     ShapeDesc builtShape_;  // what body_ was made from

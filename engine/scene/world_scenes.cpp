@@ -35,11 +35,7 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     }
     // Old objects go first (their onDisable / onDestroy run while the new ones sleep).
     freeDestroyed();
-    // Contacts of freed colliders are forgotten with them.
-    contacts_.erase(
-        std::remove_if(contacts_.begin(), contacts_.end(),
-                       [&](const auto& p) { return !colliderOf(p.first) || !colliderOf(p.second); }),
-        contacts_.end());
+    for (Service* s : sceneListeners_) s->sceneSwitched();
     sceneName_ = name;
     wakeObjects(fresh);
     return true;

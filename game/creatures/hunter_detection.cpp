@@ -1,5 +1,6 @@
 #include "game/creatures/hunter_detection.h"
 
+#include "engine/physics/physics_world.h"
 #include "engine/scene/class_builder.h"
 
 #include "engine/animation/animation.h"
@@ -39,7 +40,7 @@ void Detection_Script::setSweep(bool on) {
 void Detection_Script::update() {
     eng::World& w = world();
     eng::GameObject& self = gameObject();
-    const auto hit = w.raycast(self.position(), self.up(), static_cast<float>(Raycast_lenght));
+    const auto hit = eng::physics(w).raycast(self.position(), self.up(), static_cast<float>(Raycast_lenght));
     const bool seen = hit && hit->collider->gameObject().root().tag() == tags::kShark;
     if (seen) {
         w.log().write("tag.... " + hit->collider->gameObject().root().tag());

@@ -5,6 +5,7 @@
 #include "app/state_dump.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/class_builder.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -43,7 +44,7 @@ Outcome runScene(const eng::SceneLibrary& lib, uint64_t seed) {
     registerTestDice();
     auto s = tbtest::services(seed);
     s.scenes = &lib;
-    s.physics = eng::makeBulletPhysics();
+    s.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
     eng::World world(std::move(s));
     std::string error;
     EXPECT_TRUE(world.loadSceneNow("Dice", error)) << error;

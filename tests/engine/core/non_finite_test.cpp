@@ -9,6 +9,7 @@
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool same(glm::vec3 a, glm::vec3 b) { return a == b; }
 struct NonFinite : ::testing::Test {
     eng::World world{[] {
         auto s = tbtest::services();
-        s.physics = eng::makeBulletPhysics();
+        s.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
         return s;
     }()};
     std::vector<std::string> warnings;
@@ -114,9 +115,9 @@ TEST_F(NonFinite, PhysicsNeverSeesAValueThatIsNotFinite) {
     controller->move({3e38f, 0, 0});
     EXPECT_EQ(shark->position().x, 3e38f);
     for (int i = 0; i < 5; ++i) EXPECT_NO_THROW(world.runFrame());
-    EXPECT_FALSE(world.raycast({kNaN, 0, 0}, {1, 0, 0}, 10, true));
-    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, kInf, 0}, 10, true));
-    EXPECT_NO_THROW(world.raycast({0, 0, 0}, {1, 0, 0}, kInf, true));
+    EXPECT_FALSE(eng::physics(world).raycast({kNaN, 0, 0}, {1, 0, 0}, 10, true));
+    EXPECT_FALSE(eng::physics(world).raycast({0, 0, 0}, {0, kInf, 0}, 10, true));
+    EXPECT_NO_THROW(eng::physics(world).raycast({0, 0, 0}, {1, 0, 0}, kInf, true));
     EXPECT_FALSE(warnings.empty());
 }
 

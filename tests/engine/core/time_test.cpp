@@ -7,6 +7,7 @@
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(Time, WaitDoesNotEndWhileAlmostPausedAndEndsSoonAfterResuming) {
 struct StepCounter : ::testing::Test {
     World world{[] {
         auto s = tbtest::services();
-        s.physics = eng::makeBulletPhysics();
+        s.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
         return s;
     }()};
     int stays = 0, enters = 0;

@@ -4,6 +4,7 @@
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -16,7 +17,7 @@ using eng::World;
 struct Controller : ::testing::Test {
     World world{[] {
         auto s = tbtest::services();
-        s.physics = eng::makeBulletPhysics();
+        s.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
         return s;
     }()};
     CharacterController* body = nullptr;

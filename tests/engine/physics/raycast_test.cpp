@@ -7,6 +7,7 @@
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -18,7 +19,7 @@ using eng::World;
 struct Raycast : ::testing::Test {
     World world{[] {
         auto s = tbtest::services();
-        s.physics = eng::makeBulletPhysics();
+        s.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
         return s;
     }()};
     GameObject* wall(const std::string& name, float z) {
@@ -30,7 +31,7 @@ struct Raycast : ::testing::Test {
         return o;
     }
     std::string hitName(glm::vec3 dir, float length, bool triggers = true) {
-        auto hit = world.raycast({0, 0, 0}, dir, length, triggers);
+        auto hit = eng::physics(world).raycast({0, 0, 0}, dir, length, triggers);
         return hit ? hit->collider->gameObject().name() : "nothing";
     }
 };
@@ -43,7 +44,7 @@ TEST_F(Raycast, ReturnsTheFirstColliderWithinTheLength) {
     auto* trigger = ghost->addComponent<Collider>();
     trigger->isTrigger = true;
 
-    auto hit = world.raycast({0, 0, 0}, {0, 0, 3}, 20.0f, false);  // direction need not be unit
+    auto hit = eng::physics(world).raycast({0, 0, 0}, {0, 0, 3}, 20.0f, false);  // direction need not be unit
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->collider->gameObject(), near);
     EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
@@ -70,7 +71,8 @@ TEST_F(Raycast, RaysInsideAFrameSeeMovesAtOnceAndShapeEditsByTheNextStep) {
         if (world.time().frameCount() != 2) return;
         auto* box = near->getComponent<Collider>();
         box->size = {4, 4, 3};  // before the frame's first ray: its near face moves to 3.5
-        seen.push_back(std::to_string(world.raycast({0, 0, 0}, {0, 0, 1}, 20.0f, false)->distance));
+        seen.push_back(
+            std::to_string(eng::physics(world).raycast({0, 0, 0}, {0, 0, 1}, 20.0f, false)->distance));
         near->setPosition({0, 0, 12});  // a move is seen by the next ray of the same frame
         seen.push_back(hitName({0, 0, 1}, 20.0f, false));
         box->size = {4, 4, 1};  // after the first ray: seen from the next physics step
@@ -83,7 +85,7 @@ TEST_F(Raycast, RaysInsideAFrameSeeMovesAtOnceAndShapeEditsByTheNextStep) {
     EXPECT_EQ(seen[1], "Far");
     world.runFrame();
     world.runFrame();  // a physics step has run since the last edit
-    EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1}, 20.0f, false)->distance, 4.5f, 0.01f);
+    EXPECT_NEAR(eng::physics(world).raycast({0, 0, 0}, {0, 0, 1}, 20.0f, false)->distance, 4.5f, 0.01f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/registry.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -24,7 +25,7 @@ using tbtest::TestRecorder;
 struct Triggers : ::testing::Test {
     World world{[] {
         auto s = tbtest::services();
-        s.physics = eng::makeBulletPhysics();
+        s.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
         return s;
     }()};
     GameObject* shark = nullptr;
@@ -118,7 +119,7 @@ TEST_F(Triggers, CallbacksMayUseThePhysicsWorldAndSwitchCollidersOff) {
     // other side off are safe here.
     bool rayHit = false;
     mouthRec->onEnter = [&](TestRecorder& self, Collider& other) {
-        rayHit = self.world().raycast({0, 0, -5}, {0, 0, 1}, 20.0f).has_value();
+        rayHit = eng::physics(self.world()).raycast({0, 0, -5}, {0, 0, 1}, 20.0f).has_value();
         other.gameObject().setActive(false);
     };
     fish->setPosition({0, 0, 1});
@@ -232,18 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  kEntered},
         // A ray brings the backend up to date; a move after it must still be pushed.
-        EditCase{
-            "MovedAgainAfterARay",
-            [](Triggers& scene) {
-                scene.fish->setPosition({0, 0, 3.2f});
-                EXPECT_FALSE(scene.world.raycast({5, 0, 3.2f}, {-1, 0, 0}, 20.0f, false) == std::nullopt);
-                scene.fish->setPosition({0, 0, 2.0f});
-            },
-            kEntered},
+        EditCase{"MovedAgainAfterARay",
+                 [](Triggers& scene) {
+                     scene.fish->setPosition({0, 0, 3.2f});
+                     EXPECT_FALSE(eng::physics(scene.world).raycast({5, 0, 3.2f}, {-1, 0, 0}, 20.0f, false) ==
+                                  std::nullopt);
+                     scene.fish->setPosition({0, 0, 2.0f});
+                 },
+                 kEntered},
         EditCase{"GrownAfterARayAndAMove",
                  [](Triggers& scene) {
                      scene.fish->setPosition({0, 0, 3.2f});
-                     scene.world.raycast({5, 0, 3.2f}, {-1, 0, 0}, 20.0f, false);
+                     eng::physics(scene.world).raycast({5, 0, 3.2f}, {-1, 0, 0}, 20.0f, false);
                      fishBody(scene).radius = 1.5f;
                  },
                  kEntered},

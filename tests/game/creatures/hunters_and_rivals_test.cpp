@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/scene_components.h"
 #include "game/creatures/hunter_detection.h"
 #include "game/creatures/rival_detection.h"
@@ -18,7 +19,7 @@ using tbtest::CreatureLevel;
 
 eng::WorldServices withPhysics() {
     eng::WorldServices s;
-    s.physics = eng::makeBulletPhysics();
+    s.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
     return s;
 }
 

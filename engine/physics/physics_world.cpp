@@ -1,28 +1,66 @@
-// Physics steps, trigger reports and ray casts.
+// The physics world: collider bookkeeping, physics steps, trigger reports and ray casts.
+#include "engine/physics/physics_world.h"
+
 #include <algorithm>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/finite.h"
-#include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_backend.h"
 
 namespace eng {
 
-void World::registerCollider(Collider& c) {
+PhysicsWorld::PhysicsWorld(std::unique_ptr<PhysicsBackend> backend)
+    : Service(serviceSlot<PhysicsWorld>(),
+              phaseHook(FramePhase::PhysicsStep) | kHearsMoves | kHearsBehaviours | kHearsScenes),
+      backend_(backend ? std::move(backend) : makeNullPhysics()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& addStandInPhysics(World& world) { return world.addService(std::make_unique<PhysicsWorld>()); }
+
+void PhysicsWorld::runPhase(FramePhase phase) {
+    if (phase == FramePhase::PhysicsStep) step();
+}
+
+PhysicsWorld::ObjectColliders& PhysicsWorld::entryOf(const GameObject& object) {
+    const uint32_t index = object.id().index;
+    if (index >= byObject_.size()) byObject_.resize(index + 1);
+    return byObject_[index];
+}
+
+void PhysicsWorld::behaviourAttached(Behaviour& behaviour) {
+    GameObject& object = behaviour.gameObject();
+    const uint32_t index = object.id().index;
+    // its colliders now have someone to tell of contacts
+    if (index < byObject_.size() && byObject_[index].first) linkColliders(object);
+}
+
+void PhysicsWorld::sceneSwitched() {
+    // Contacts of freed colliders are forgotten with them.
+    contacts_.erase(
+        std::remove_if(contacts_.begin(), contacts_.end(),
+                       [&](const auto& p) { return !colliderOf(p.first) || !colliderOf(p.second); }),
+        contacts_.end());
+}
+
+void PhysicsWorld::registerCollider(Collider& c) {
     c.registered_ = true;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     if (c.body_ >= colliderOfBody_.size()) colliderOfBody_.resize(c.body_ + 1, nullptr);
     colliderOfBody_[c.body_] = &c;
-    for (GameObject* o = &c.gameObject(); o; o = o->parent_) ++o->collidersBelow_;
+    internals(world()).addMoveListener(c.gameObject());
     linkColliders(c.gameObject());
     collidersMoved(c.gameObject());  // its pose and switch are pushed at the next sync
 }
 
-void World::linkColliders(GameObject& object) {
-    Collider** next = &object.firstCollider_;
+void PhysicsWorld::linkColliders(GameObject& object) {
+    ObjectColliders& entry = entryOf(object);
+    Collider** next = &entry.first;
     bool behaviours = false;
-    for (auto& component : object.components_) {
+    for (auto& component : object.components()) {
         behaviours = behaviours || component->isBehaviour();
         if (!component->isCollider()) continue;
         auto& c = static_cast<Collider&>(*component);
@@ -31,38 +69,42 @@ void World::linkColliders(GameObject& object) {
         next = &c.nextOnObject_;
     }
     *next = nullptr;
-    for (Collider* c = object.firstCollider_; c; c = c->nextOnObject_) c->hasBehaviours_ = behaviours;
+    for (Collider* c = entry.first; c; c = c->nextOnObject_) c->hasBehaviours_ = behaviours;
 }
 
-void World::collidersMoved(GameObject& object) {
+void PhysicsWorld::collidersMoved(GameObject& object) {
     // An object moves many times between syncs (a position, then a turn): once it waits
     // in the list, further moves touch nothing but the object, and none touches its colliders.
-    if (object.collidersQueued_ || !object.firstCollider_) return;
-    object.collidersQueued_ = true;
-    object.movedSlot_ = static_cast<uint32_t>(movedObjects_.size());
+    const uint32_t index = object.id().index;
+    if (index >= byObject_.size()) return;  // never had a collider
+    ObjectColliders& entry = byObject_[index];
+    if (entry.queued || !entry.first) return;
+    entry.queued = true;
+    entry.movedSlot = static_cast<uint32_t>(movedObjects_.size());
     movedObjects_.push_back(&object);
 }
 
-void World::shapeEdited(Collider& c) {
+void PhysicsWorld::shapeEdited(Collider& c) {
     if (c.editQueued_) return;
     c.editQueued_ = true;
     c.editSlot_ = editedColliders_.size();
     editedColliders_.push_back(&c);
 }
 
-void World::unregisterCollider(Collider& c) {
+void PhysicsWorld::unregisterCollider(Collider& c) {
     // Leaves a hole, so that the others keep their order; holes are squeezed out once
     // they are half the list, which keeps tearing down N colliders linear.
     colliders_[c.slot_] = nullptr;
     ++colliderHoles_;
     colliderOfBody_[c.body_] = nullptr;
     c.registered_ = false;
-    for (GameObject* o = &c.gameObject(); o; o = o->parent_) --o->collidersBelow_;
     GameObject& o = c.gameObject();
+    internals(world()).removeMoveListener(o);
     linkColliders(o);
-    if (!o.firstCollider_ && o.collidersQueued_) {
-        movedObjects_[o.movedSlot_] = nullptr;
-        o.collidersQueued_ = false;
+    ObjectColliders& entry = entryOf(o);
+    if (!entry.first && entry.queued) {
+        movedObjects_[entry.movedSlot] = nullptr;
+        entry.queued = false;
     }
     if (c.editQueued_) {
         editedColliders_[c.editSlot_] = nullptr;
@@ -71,7 +113,7 @@ void World::unregisterCollider(Collider& c) {
     if (colliderHoles_ * 2 > colliders_.size()) compactColliders();
 }
 
-void World::compactColliders() {
+void PhysicsWorld::compactColliders() {
     size_t kept = 0;
     for (Collider* c : colliders_) {
         if (!c) continue;
@@ -82,22 +124,24 @@ void World::compactColliders() {
     colliderHoles_ = 0;
 }
 
-void World::syncPhysics() {
+void PhysicsWorld::syncPhysics() {
     syncShapes();
     syncPoses();
 }
 
-void World::syncForQuery() {
+void PhysicsWorld::syncForQuery() {
     // The shape scan reads every collider, so inside a frame it runs for the first query
     // only: with many casters (a hunter's ray each frame) it would cost casters x colliders.
-    if (!inFrame_ || shapesSyncedFrame_ != time_.frame_) {
+    const bool inFrame = world().inFrame();
+    const uint64_t frame = world().time().frameCount();
+    if (!inFrame || shapesSyncedFrame_ != frame) {
         syncShapes();
-        shapesSyncedFrame_ = inFrame_ ? time_.frame_ : 0;
+        shapesSyncedFrame_ = inFrame ? frame : 0;
     }
     syncPoses();
 }
 
-void World::syncShapes() {
+void PhysicsWorld::syncShapes() {
     // Only colliders whose shape fields were set can differ from their bodies.
     if (editedColliders_.empty()) return;
     staleColliders_.clear();
@@ -115,42 +159,43 @@ void World::syncShapes() {
     for (size_t i = 0; i < staleColliders_.size(); ++i) staleColliders_[i]->rebuild();
 }
 
-void World::syncPoses() {
+void PhysicsWorld::syncPoses() {
     // Only the colliders of objects that moved, or that are new, can differ from what the
-    // backend was told. Objects and colliders lie apart in memory: the ones a few places
-    // ahead are fetched while these are pushed (of an object, the lines its world pose is
-    // read from).
+    // backend was told. Objects, their entries and colliders lie apart in memory: the
+    // ones a few places ahead are fetched while these are pushed (of an object, the lines
+    // its world pose is read from).
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < movedObjects_.size(); ++i) {
-        if (i + kAhead < movedObjects_.size() && movedObjects_[i + kAhead]) {
-            const GameObject& ahead = *movedObjects_[i + kAhead];
-            __builtin_prefetch(&ahead.localPosition_);
-            __builtin_prefetch(&ahead.worldRotation_);
-            __builtin_prefetch(&ahead.worldScale_);
-        }
+        if (i + kAhead < movedObjects_.size() && movedObjects_[i + kAhead])
+            movedObjects_[i + kAhead]->prefetchPose();
+        // Then, once the object is in, its entry here, and once that is, its first collider.
         if (i + kAhead / 2 < movedObjects_.size() && movedObjects_[i + kAhead / 2])
-            __builtin_prefetch(movedObjects_[i + kAhead / 2]->firstCollider_);
+            __builtin_prefetch(&byObject_[movedObjects_[i + kAhead / 2]->id().index]);
+        if (i + kAhead / 4 < movedObjects_.size() && movedObjects_[i + kAhead / 4])
+            __builtin_prefetch(byObject_[movedObjects_[i + kAhead / 4]->id().index].first);
         GameObject* o = movedObjects_[i];
         if (!o) continue;
-        o->collidersQueued_ = false;
+        ObjectColliders& entry = byObject_[o->id().index];
+        entry.queued = false;
         const Pose pose{o->position(), o->rotation(), o->lossyScale()};
         // Finite parts can still make a world pose that is not (3e38 times a scale of 10);
         // the body is then switched off where it was until the pose is finite again.
         const bool finite = isFinite(pose.position) && isFinite(pose.rotation) && isFinite(pose.scale);
         if (!finite)
-            log_.warnOnce("physics|pose|" + o->path(), "\"" + o->path() +
-                                                           "\": its world pose is not finite; its collider "
-                                                           "is off until it is");
-        for (Collider* c = o->firstCollider_; c; c = c->nextOnObject_) {
+            world().log().warnOnce("physics|pose|" + o->path(),
+                                   "\"" + o->path() +
+                                       "\": its world pose is not finite; its collider "
+                                       "is off until it is");
+        for (Collider* c = entry.first; c; c = c->nextOnObject_) {
             const Pose& last = c->pushedPose_;
             if (finite && (!c->pushedValid_ || pose.position != last.position ||
                            pose.rotation != last.rotation || pose.scale != last.scale)) {
-                physics_->setPose(c->body_, pose);
+                backend_->setPose(c->body_, pose);
                 c->pushedPose_ = pose;
             }
-            const bool enabled = c->live_ && finite;
+            const bool enabled = c->isLive() && finite;
             if (!c->pushedValid_ || c->pushedEnabled_ != enabled) {
-                physics_->setEnabled(c->body_, enabled);
+                backend_->setEnabled(c->body_, enabled);
                 c->pushedEnabled_ = enabled;
             }
             c->pushedValid_ = true;
@@ -159,26 +204,18 @@ void World::syncPoses() {
     movedObjects_.clear();
 }
 
-void World::physicsSteps() {
-    time_.physicsAccumulator_ += time_.frameDelta_;
-    while (time_.physicsAccumulator_ + 1e-9 >= Time::kPhysicsStep) {
-        time_.physicsAccumulator_ -= Time::kPhysicsStep;
-        physicsStep();
-    }
-}
-
-void World::deliverContact(Collider& self, Collider& other, ContactPhase phase) {
+void PhysicsWorld::deliverContact(Collider& self, Collider& other, ContactPhase phase) {
     if (!self.hasBehaviours_) return;  // nobody to tell, and the object's memory stays untouched
     // The receivers as they are now (a callback may add components); the list is a
     // stack so that the storage is kept between steps.
     const size_t first = contactReceivers_.size();
-    for (auto& component : self.gameObject().components_)
-        if (component->isBehaviour() && component->live_)
+    for (auto& component : self.gameObject().components())
+        if (component->isBehaviour() && component->isLive())
             contactReceivers_.push_back(static_cast<Behaviour*>(component.get()));
     const size_t end = contactReceivers_.size();
     for (size_t i = first; i < end; ++i) {
         Behaviour* receiver = contactReceivers_[i];
-        if (!receiver->live_) continue;
+        if (!receiver->isLive()) continue;
         switch (phase) {
             case ContactPhase::Enter:
                 receiver->onTriggerEnter(other);
@@ -194,11 +231,11 @@ void World::deliverContact(Collider& self, Collider& other, ContactPhase phase) 
     contactReceivers_.resize(first);
 }
 
-void World::physicsStep() {
+void PhysicsWorld::step() {
     syncPhysics();
     // The pairs of this step go to overlaps_, then trade places with contacts_; both
     // keep their storage from step to step.
-    physics_->collectTriggerOverlaps(overlaps_);
+    backend_->collectTriggerOverlaps(overlaps_);
     overlaps_.swap(contacts_);
     const std::vector<std::pair<BodyId, BodyId>>& now = contacts_;
     const std::vector<std::pair<BodyId, BodyId>>& before = overlaps_;
@@ -224,7 +261,7 @@ void World::physicsStep() {
         Collider* second = colliderOf(report.secondBody);
         if (!first || !second) continue;
         // A collider that was switched off or is being freed leaves without a report.
-        if (report.phase == ContactPhase::Exit && (!first->live_ || !second->live_)) continue;
+        if (report.phase == ContactPhase::Exit && (!first->isLive() || !second->isLive())) continue;
         deliverContact(*first, *second, report.phase);
         // The first callback may have freed nothing (frees wait for frame end), but
         // it may have switched colliders off; the other side still hears of it.
@@ -232,12 +269,12 @@ void World::physicsStep() {
     }
 }
 
-std::optional<RaycastHit> World::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                         bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                bool hitTriggers) {
     // A ray that is not finite hits nothing (an infinite length is fine: rays are cut).
     if (!isFinite(origin) || !isFinite(direction) || std::isnan(maxDistance)) return std::nullopt;
     syncForQuery();
-    auto hit = physics_->raycast(origin, direction, maxDistance, hitTriggers);
+    auto hit = backend_->raycast(origin, direction, maxDistance, hitTriggers);
     if (!hit) return std::nullopt;
     Collider* collider = colliderOf(hit->body);
     if (!collider) return std::nullopt;
