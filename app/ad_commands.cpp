@@ -1,4 +1,5 @@
 #include "app/ad_commands.h"
+#include "engine/device/input.h"
 
 #include <ostream>
 
@@ -25,7 +26,7 @@ game::ads::LocalAdBackend& backend() { return game::ads::AdServices::global().ba
 void setPlatform(CommandContext& c, const Args& a) {
     eng::Platform p;
     if (!eng::parsePlatform(a[0], p)) c.bad("unknown platform '" + a[0] + "' (android, iphone or other)");
-    c.world().input().setPlatform(p);
+    eng::input(c.world()).setPlatform(p);
 }
 
 void adsReady(CommandContext& c, const Args& a) { backend().setReady(kindOf(c, a[0]), c.yesNo(a[1])); }

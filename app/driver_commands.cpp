@@ -12,7 +12,10 @@
 #include "app/state_dump.h"
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "engine/scene/scene_library.h"
+#include "engine/store/store_service.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 
@@ -24,7 +27,7 @@ using Ctx = CommandContext;
 
 void touch(Ctx& c, const Args& a, bool (eng::Input::*move)(int, glm::vec2)) {
     const int finger = c.integer(a[0], "FINGER");
-    if (!(c.world().input().*move)(finger, {c.number(a[1], "X"), c.number(a[2], "Y")}))
+    if (!(eng::input(c.world()).*move)(finger, {c.number(a[1], "X"), c.number(a[2], "Y")}))
         c.bad("finger " + a[0] + " is not down");
 }
 
@@ -69,9 +72,9 @@ void call(Ctx& c, const Args& a) {
 
 void storeSet(Ctx& c, const Args& a) {
     if (a[1] == "int")
-        c.world().store().setInt(a[0], c.integer(a[2], "VALUE"));
+        eng::store(c.world()).setInt(a[0], c.integer(a[2], "VALUE"));
     else if (a[1] == "float")
-        c.world().store().setFloat(a[0], c.number(a[2], "VALUE"));
+        eng::store(c.world()).setFloat(a[0], c.number(a[2], "VALUE"));
     else
         c.bad("usage: store set KEY int|float VALUE");
 }
@@ -121,7 +124,7 @@ void expectSlider(Ctx& c, const Args& a) {
 }
 
 void expectKey(Ctx& c, const Args& a) {
-    const std::string got = storedValueText(c.world().store(), a[0]);
+    const std::string got = storedValueText(eng::store(c.world()), a[0]);
     bool same = got == a[1];
     if (!same && a[1] != "absent" && got != "absent") {
         double stored = 0, want = 0;
@@ -209,7 +212,7 @@ void frameCheck(Ctx& c, const std::string& message) {
 glm::vec2 drawnCentre(Ctx& c, const std::string& path) {
     eng::GameObject& obj = c.object(path);
     const std::vector<eng::PlacedWidget> widgets =
-        eng::layoutScreen(c.world(), eng::ScreenMetrics::of(c.world().device()));
+        eng::layoutScreen(c.world(), eng::ScreenMetrics::of(eng::device(c.world())));
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (it->object == &obj)
             return {it->rect.x + it->rect.width * 0.5f, it->rect.y + it->rect.height * 0.5f};
@@ -237,7 +240,7 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args& a) {
          const int width = c.integer(a[0], "WIDTH"), height = c.integer(a[1], "HEIGHT");
          if (width < 1 || height < 1) c.bad("screen expects a size of at least 1 x 1 pixels");
-         c.world().device().setScreenSize(width, height);
+         eng::device(c.world()).setScreenSize(width, height);
      }},
     {"tick", "[N]", "N frame ticks (default 1)",
      [](Ctx& c, const Args& a) {
@@ -257,7 +260,8 @@ const std::vector<DriverCommand> kCommands = {
      }},
     {"touch down", "FINGER X Y", "a finger touches pixel X, Y (from the bottom-left corner)",
      [](Ctx& c, const Args& a) {
-         c.world().input().touchDown(c.integer(a[0], "FINGER"), {c.number(a[1], "X"), c.number(a[2], "Y")});
+         eng::input(c.world()).touchDown(c.integer(a[0], "FINGER"),
+                                         {c.number(a[1], "X"), c.number(a[2], "Y")});
      }},
     {"touch move", "FINGER X Y", "a finger that is down moves to X, Y",
      [](Ctx& c, const Args& a) { touch(c, a, &eng::Input::touchMove); }},
@@ -265,16 +269,16 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args& a) { touch(c, a, &eng::Input::touchUp); }},
     {"mouse move", "X Y", "the pointer moves to pixel X, Y",
      [](Ctx& c, const Args& a) {
-         c.world().input().mouseMove({c.number(a[0], "X"), c.number(a[1], "Y")});
+         eng::input(c.world()).mouseMove({c.number(a[0], "X"), c.number(a[1], "Y")});
      }},
     {"mouse down", "", "the pointer's button goes down",
-     [](Ctx& c, const Args&) { c.world().input().mousePress(); }},
+     [](Ctx& c, const Args&) { eng::input(c.world()).mousePress(); }},
     {"mouse up", "", "the pointer's button comes up",
-     [](Ctx& c, const Args&) { c.world().input().mouseRelease(); }},
+     [](Ctx& c, const Args&) { eng::input(c.world()).mouseRelease(); }},
     {"key down", "back|space|d", "a key goes down",
-     [](Ctx& c, const Args& a) { c.world().input().keyPress(key(c, a[0])); }},
+     [](Ctx& c, const Args& a) { eng::input(c.world()).keyPress(key(c, a[0])); }},
     {"key up", "back|space|d", "a key comes up",
-     [](Ctx& c, const Args& a) { c.world().input().keyRelease(key(c, a[0])); }},
+     [](Ctx& c, const Args& a) { eng::input(c.world()).keyRelease(key(c, a[0])); }},
     {"press", "OBJECT", "click an on-screen control (down and up)", press},
     {"hold", "OBJECT", "press an on-screen control and keep it down",
      [](Ctx& c, const Args& a) { control(c, a[0]).press(); }},
@@ -295,7 +299,7 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args& a) { c.object(a[0]).setActive(false); }},
     {"store set", "KEY int|float VALUE", "write a stored setting", storeSet},
     {"store delete", "KEY", "remove a stored setting",
-     [](Ctx& c, const Args& a) { c.world().store().deleteKey(a[0]); }},
+     [](Ctx& c, const Args& a) { eng::store(c.world()).deleteKey(a[0]); }},
     {"expect scene", "NAME", "the loaded scene",
      [](Ctx& c, const Args& a) {
          if (c.world().loadedSceneName() != a[0])
@@ -321,12 +325,12 @@ const std::vector<DriverCommand> kCommands = {
     {"expect vibrations", "N", "the number of vibrations so far",
      [](Ctx& c, const Args& a) {
          const int want = c.integer(a[0], "N");
-         if (c.world().device().vibrationCount() != want)
-             c.fail(a[0] + " vibrations", std::to_string(c.world().device().vibrationCount()));
+         if (eng::device(c.world()).vibrationCount() != want)
+             c.fail(a[0] + " vibrations", std::to_string(eng::device(c.world()).vibrationCount()));
      }},
     {"expect url", "\"ADDRESS\"", "the last address opened",
      [](Ctx& c, const Args& a) {
-         const std::string& got = c.world().device().lastUrl();
+         const std::string& got = eng::device(c.world()).lastUrl();
          if (got != a[0]) c.fail("address \"" + a[0] + "\"", got.empty() ? "none opened" : "\"" + got + "\"");
      }},
     {"expect position", "OBJECT X Y Z TOL", "the world position, within TOL", expectPosition},
@@ -348,11 +352,11 @@ const std::vector<DriverCommand> kCommands = {
     {"window move", "DX DY", "the window's mouse moves by DX, DY pixels (right, up) (windowed runs)",
      [](Ctx& c, const Args& a) {
          const glm::vec2 by{c.number(a[0], "DX"), c.number(a[1], "DY")};
-         windowMouse(c, c.world().input().mousePosition() + by, FrameView::MouseButton::None);
+         windowMouse(c, eng::input(c.world()).mousePosition() + by, FrameView::MouseButton::None);
      }},
     {"window release", "", "the window's mouse button comes up where the pointer is (windowed runs)",
      [](Ctx& c, const Args&) {
-         windowMouse(c, c.world().input().mousePosition(), FrameView::MouseButton::Up);
+         windowMouse(c, eng::input(c.world()).mousePosition(), FrameView::MouseButton::Up);
      }},
     {"window key", "NAME down|up",
      "a key of the window's keyboard (Space, D, Left, Up, Escape...) goes down or up, through the window's "
@@ -378,7 +382,7 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args& a) {
          eng::Pointer p;
          if (!eng::parsePointer(a[0], p)) c.bad("unknown pointer '" + a[0] + "' (touch or mouse)");
-         c.world().input().setPointer(p);
+         eng::input(c.world()).setPointer(p);
      }},
     {"ads ready", "banner|interstitial|rewarded|location|video yes|no",
      "that kind of ad is loaded now and later loads fill (yes), or it is gone and later loads fail (no)",
@@ -392,7 +396,7 @@ const std::vector<DriverCommand> kCommands = {
     {"expect banner", "yes|no", "whether a banner is on screen", expectBanner},
     {"print adcalls", "", "every ad network call so far, one a line, on standard output", printAdCalls},
     {"print key", "KEY", "a stored setting, or absent, on standard output",
-     [](Ctx& c, const Args& a) { c.out() << storedValueText(c.world().store(), a[0]) << "\n"; }},
+     [](Ctx& c, const Args& a) { c.out() << storedValueText(eng::store(c.world()), a[0]) << "\n"; }},
     {"print field", "OBJECT FIELD", "a field's value on standard output",
      [](Ctx& c, const Args& a) {
          c.out() << valueText(c.readField(c.fieldOf(c.object(a[0]), a[1]))) << "\n";

@@ -7,6 +7,7 @@
 #include "engine/core/game_log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_library.h"
+#include "engine/store/store_service.h"
 #include "game/core/player_preferences.h"
 #include "game/core/static_variables.h"
 
@@ -93,8 +94,8 @@ void GameAudio::loadMade() {
 void GameAudio::update(const eng::World& world) {
     loadMade();
     mixer_.settings.soundOn = game::StaticVariables::soundsEnabled;
-    mixer_.settings.musicVolume = game::PlayerPreferences::music(world.store());
-    mixer_.settings.effectsVolume = game::PlayerPreferences::effects(world.store());
+    mixer_.settings.musicVolume = game::PlayerPreferences::music(eng::store(world));
+    mixer_.settings.effectsVolume = game::PlayerPreferences::effects(eng::store(world));
     const std::vector<eng::Voice> voices = mixer_.voices(world);
     bool waiting = false;
     for (const eng::Voice& v : voices) waiting = waiting || !loaded_.count(v.clip);

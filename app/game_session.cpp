@@ -6,7 +6,11 @@
 #include "app/content_paths.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/backends/sqlite/sqlite_store.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/store/store_service.h"
+#include "engine/widgets/screen_pointer.h"
 #include "game/ads/ad_services.h"
 #include "game/core/player_preferences.h"
 
@@ -60,9 +64,14 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
         store = eng::makeMemoryStore();
     }
 
+    // The services the game runs with; a world made elsewhere (tests, tools, the
+    // level pictures) gets the stand-in of each one it asks for.
     eng::WorldServices services;
-    services.store = std::move(store);
-    services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
+    services.add(std::make_unique<eng::StoreService>(std::move(store)))
+        .add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()))
+        .add(std::make_unique<eng::Input>())
+        .add(std::make_unique<eng::Device>())
+        .add(std::make_unique<eng::ScreenPointer>());
     services.scenes = s.scenes.get();
     services.seed = o.seed;
     s.world = std::make_unique<eng::World>(std::move(services));
@@ -70,10 +79,11 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
     warnings->log = &s.world->log();
 
     eng::World& w = *s.world;
-    game::PlayerPreferences::apply(w.store());  // the player's sound switch and steering, as they left them
-    w.device().setScreenSize(o.screenWidth, o.screenHeight);
-    w.input().setPlatform(o.platform);
-    w.input().setPointer(o.pointer);  // before the first scene, whose joystick reads it
+    game::PlayerPreferences::apply(
+        eng::store(w));  // the player's sound switch and steering, as they left them
+    eng::device(w).setScreenSize(o.screenWidth, o.screenHeight);
+    eng::input(w).setPlatform(o.platform);
+    eng::input(w).setPointer(o.pointer);  // before the first scene, whose joystick reads it
     if (!o.logFile.empty()) {
         std::string capProblem;
         const uint64_t cap = logMaxBytes(capProblem);

@@ -2,6 +2,7 @@
 
 #include "engine/core/number_text.h"
 #include "engine/scene/registry.h"
+#include "engine/store/store_service.h"
 
 namespace app {
 
@@ -46,7 +47,7 @@ nlohmann::json dumpWorld(eng::World& world) {
     for (eng::GameObject* root : world.roots()) objs.push_back(dumpObject(*root));
     j["objects"] = objs;
     nlohmann::json store = nlohmann::json::object();
-    for (const auto& e : world.store().entries()) {
+    for (const auto& e : eng::store(world).entries()) {
         if (e.isFloat)
             store[e.key] = e.floatValue;
         else

@@ -9,6 +9,7 @@
 #include "engine/backends/gles/gles_renderer.h"
 #include "engine/backends/gles/widget_overlay.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/render/scene_view.h"
 #include "engine/scene/scene_library.h"
 #include "game/ads/ads_manager.h"
@@ -47,7 +48,7 @@ bool renderLevelPicture(const eng::SceneLibrary& library, int k, eng::gles::Rend
         services.scenes = &library;
         eng::World scratch(std::move(services));
         scratch.log().setWarningSink([](const std::string&) {});
-        scratch.device().setScreenSize(kLevelPictureSize.x, kLevelPictureSize.y);
+        eng::device(scratch).setScreenSize(kLevelPictureSize.x, kLevelPictureSize.y);
         std::string error;
         const std::string scene = game::levels::storyScene(k);
         if (!scene.empty() && scratch.loadSceneNow(scene, error)) {

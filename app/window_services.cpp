@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/scene/scene_library.h"
 
 namespace app {
@@ -25,8 +26,8 @@ WindowServices::WindowServices(eng::World& world, const eng::SceneLibrary& scene
             SDL_HapticClose(h);
         }
     }
-    world.device().setVibrator([this] { rumble(); });
-    world.device().setUrlOpener([](const std::string& address) { SDL_OpenURL(address.c_str()); });
+    eng::device(world).setVibrator([this] { rumble(); });
+    eng::device(world).setUrlOpener([](const std::string& address) { SDL_OpenURL(address.c_str()); });
 }
 
 WindowServices::~WindowServices() {
@@ -51,7 +52,7 @@ void WindowServices::afterTick(const eng::World& world, bool focused) {
     audio_->settings().focused = focused;
     audio_->update(world);
     // Awake while a level is played, and whenever the game asked for it for good.
-    const int awake = world.device().sleepTimeout() == -1 || world.find("Gameplay Script") ? 1 : 0;
+    const int awake = eng::device(world).sleepTimeout() == -1 || world.find("Gameplay Script") ? 1 : 0;
     if (awake != keptAwake_) {
         awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         keptAwake_ = awake;

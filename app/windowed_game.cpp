@@ -32,6 +32,8 @@
 #include "engine/render/scene_view.h"
 #include "engine/render/transform_history.h"
 #include "engine/widgets/widgets.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "game/play/gameplay_script.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/player_joy_stick.h"
@@ -131,7 +133,7 @@ public:
         platform_ = options_.platformGiven ? options_.platform : builtPlatform();
         if (!options_.platformGiven && SDL_GetNumTouchDevices() > 0 && platform_ == eng::Platform::Other)
             platform_ = eng::Platform::Android;
-        world_.input().setPlatform(platform_);
+        eng::input(world_).setPlatform(platform_);
         if (!options_.platformGiven && options_.script.empty()) choosePointer(pointerFor(platform_));
         eng::sdl::InputBindings b;
         b.mouseIsFinger = usesTouchJoystick(platform_);
@@ -139,7 +141,7 @@ public:
         b.padControl = [this](eng::sdl::PadAction a) { return usableButton(world_.find(padControlName(a))); };
         b.controlAt = [this](glm::vec2 p) { return controlAt(p); };
         b.onKnob = [this](glm::vec2 p) { return onTouchKnob(p); };
-        router_ = std::make_unique<eng::sdl::InputRouter>(window_, world_.input(), std::move(b));
+        router_ = std::make_unique<eng::sdl::InputRouter>(window_, eng::input(world_), std::move(b));
     }
 
     int interactive() {
@@ -291,7 +293,7 @@ private:
     // nothing held down. A level is being played while its pause button can be pressed.
     bool resting() {
         if (world_.time().timeScale() < 0.01f) return true;
-        const eng::Input& in = world_.input();
+        const eng::Input& in = eng::input(world_);
         if (in.touchCount() != 0 || in.mouseButtonHeld()) return false;
         // Looked up again only while it cannot be pressed: in play, a frame finds nothing.
         if (!usableButton(pauseButton_.get())) pauseButton_ = world_.find("Pause Button");
@@ -392,8 +394,8 @@ private:
     void followDrawable() {
         const glm::ivec2 d = window_.drawableSize();
         if (d.x > 0 && d.y > 0 &&
-            (d.x != world_.device().screenWidth() || d.y != world_.device().screenHeight()))
-            world_.device().setScreenSize(d.x, d.y);
+            (d.x != eng::device(world_).screenWidth() || d.y != eng::device(world_).screenHeight()))
+            eng::device(world_).setScreenSize(d.x, d.y);
     }
 
     // The renderer's shaders, compiled now if they were left for later; false (with
@@ -450,8 +452,8 @@ private:
     // A touch screen found once the window is open makes a desktop build point by touch.
     // A level already loaded chose its joystick by the earlier guess, so it starts again.
     void choosePointer(eng::Pointer pointer) {
-        if (world_.input().pointer() == pointer) return;
-        world_.input().setPointer(pointer);
+        if (eng::input(world_).pointer() == pointer) return;
+        eng::input(world_).setPointer(pointer);
         if (!world_.find("Joystick")) return;
         std::string error;
         if (!world_.loadSceneNow(world_.loadedSceneName(), error)) world_.log().warn(error);
@@ -479,8 +481,8 @@ private:
         glm::vec3 rest = knob->position();
         if (const glm::vec3 r = stick.state->joystickOrigionalpos; r.x != 0.0f || r.y != 0.0f) rest = r;
         const float reach = stick.state->maxJoyDelta;
-        const auto w = static_cast<float>(world_.device().screenWidth());
-        const auto h = static_cast<float>(world_.device().screenHeight());
+        const auto w = static_cast<float>(eng::device(world_).screenWidth());
+        const auto h = static_cast<float>(eng::device(world_).screenHeight());
         return eng::sdl::StickPlace{{rest.x * w, rest.y * h}, 1.5f * reach * std::max(w, h), stick.mouse};
     }
 
@@ -491,7 +493,7 @@ private:
         if (!image || !image->enabled() || !knob->activeInHierarchy()) return false;
         const SteeringJoystick stick = steeringJoystick(*knob);
         return stick.state && !stick.mouse &&
-               game::onKnob(knob, pixel, world_.device().screenWidth(), world_.device().screenHeight());
+               game::onKnob(knob, pixel, eng::device(world_).screenWidth(), eng::device(world_).screenHeight());
     }
 
     // A mouse event at a pixel (from the bottom-left) through SDL's queue and the input
@@ -552,7 +554,7 @@ private:
         if (overlay_)
             if (eng::Button* b = overlay_->controlAt(world_, pixel)) return b;
         // Without a widget layer, screen images that carry a button still take clicks.
-        const int w = world_.device().screenWidth(), h = world_.device().screenHeight();
+        const int w = eng::device(world_).screenWidth(), h = eng::device(world_).screenHeight();
         eng::Button* hit = nullptr;
         for (eng::GameObject* o : world_.objects()) {
             const auto* img = o->getComponent<eng::ScreenImage>();

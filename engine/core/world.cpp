@@ -11,10 +11,7 @@
 
 namespace eng {
 
-World::World(WorldServices services)
-    : random_(services.seed),
-      store_(services.store ? std::move(services.store) : makeMemoryStore()),
-      scenes_(services.scenes) {
+World::World(WorldServices services) : random_(services.seed), scenes_(services.scenes) {
     // A type given twice keeps the later one.
     for (size_t i = 0; i < services.services.size(); ++i) {
         if (!services.services[i]) continue;

@@ -18,10 +18,6 @@
 #include "engine/core/sequence.h"
 #include "engine/core/service.h"
 #include "engine/core/tick_list.h"
-#include "engine/device/device.h"
-#include "engine/device/input.h"
-#include "engine/store/settings_store.h"
-#include "engine/widgets/screen_pointer.h"
 
 namespace eng {
 
@@ -60,7 +56,6 @@ private:
 // service type given twice keeps the later one. A service not given is made as its
 // stand-in when it is first asked for (see engine/core/service.h).
 struct WorldServices {
-    std::unique_ptr<SettingsStore> store;  // default: in memory
     std::vector<std::unique_ptr<Service>> services;
     const SceneLibrary* scenes = nullptr;  // where scenes load from; may be null
     uint64_t seed = 1;
@@ -81,13 +76,8 @@ public:
     // --- services ---
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    Input& input() { return input_; }
-    Device& device() { return device_; }
-    const Device& device() const { return device_; }
     GameLog& log() { return log_; }
     Random& random() { return random_; }
-    SettingsStore& store() { return *store_; }
-    const SettingsStore& store() const { return *store_; }
 
     // The world's service of type S, or nullptr (engine/core/service.h).
     template <class S>
@@ -217,12 +207,8 @@ private:
     void compactLists();
 
     Time time_;
-    Input input_;
-    ScreenPointer pointer_;
-    Device device_;
     GameLog log_;
     Random random_;
-    std::unique_ptr<SettingsStore> store_;
     const SceneLibrary* scenes_ = nullptr;
     // Services in the order they joined, by slot, and by what they hear.
     std::vector<std::unique_ptr<Service>> services_;

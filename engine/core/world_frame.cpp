@@ -18,7 +18,6 @@ void World::runFrame() {
     // 2. start
     startPending();
     // 2b. on-screen controls under the pointers
-    pointer_.dispatch(*this);
     runPhase(FramePhase::Controls);
     // 3. physics
     physicsSteps();
@@ -34,7 +33,6 @@ void World::runFrame() {
     // 8. scene switch
     switchScene();
     // 9. input
-    input_.endFrame();
     runPhase(FramePhase::EndFrame);
     inFrame_ = false;
 }

@@ -1,15 +1,23 @@
 // The device the game runs on: screen size, vibration, screen sleep, package
 // identifier and opening web addresses. Headless, it records what was asked.
+//
+// A world's device is eng::device(world), a service of no frame phase; a world gets
+// one the first time it is asked for.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "engine/core/service.h"
+#include "engine/core/world.h"
+
 namespace eng {
 
-class Device {
+class Device final : public Service {
 public:
+    Device() : Service(serviceSlot<Device>(), 0) {}
+
     int32_t screenWidth() const { return width_; }    // pixels
     int32_t screenHeight() const { return height_; }  // pixels
     void setScreenSize(int32_t width, int32_t height);
@@ -63,6 +71,15 @@ private:
     std::function<void(const std::string&)> opener_;
     std::function<void()> vibrator_;
 };
+
+Device& addStandInDevice(World& world);
+// The device of `world`.
+inline Device& device(World& world) {
+    if (Device* found = world.findService<Device>()) [[likely]]
+        return *found;
+    return addStandInDevice(world);
+}
+inline const Device& device(const World& world) { return device(const_cast<World&>(world)); }
 
 // True for an absolute http:// or https:// address without blanks or control characters.
 bool isWebAddress(const std::string& address);

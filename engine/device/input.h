@@ -1,6 +1,9 @@
 // Input for one frame: touches, the mouse and the keys the game reads, plus the
 // platform's identity. The driver (or a window backend) writes it between frames;
 // the game reads it during the frame. Positions are pixels from the bottom-left.
+//
+// A world's input is eng::input(world), a service that ends its frame in phase 9 of
+// engine/core/frame.h; a world gets one the first time it is asked for.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/finite.h"
+#include "engine/core/service.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
@@ -36,8 +41,9 @@ const char* pointerName(Pointer pointer);
 // "back", "space", "d"; false for anything else.
 bool parseKey(const std::string& text, Key& out);
 
-class Input {
+class Input final : public Service {
 public:
+    Input() : Service(serviceSlot<Input>(), phaseHook(FramePhase::EndFrame)) {}
     // --- read by the game during a frame ---
     // Touches in the order their fingers landed; an ended touch stays for the frame
     // in which it ended.
@@ -74,6 +80,9 @@ public:
     // End of a frame: ended touches go, the rest become stationary, "this frame"
     // flags clear.
     void endFrame();
+    void runPhase(FramePhase phase) override {
+        if (phase == FramePhase::EndFrame) endFrame();
+    }
 
 private:
     std::vector<Touch> touches_;
@@ -83,5 +92,14 @@ private:
     Platform platform_ = Platform::Other;
     Pointer pointer_ = Pointer::Touch;
 };
+
+Input& addStandInInput(World& world);
+// The input of `world`.
+inline Input& input(World& world) {
+    if (Input* found = world.findService<Input>()) [[likely]]
+        return *found;
+    return addStandInInput(world);
+}
+inline const Input& input(const World& world) { return input(const_cast<World&>(world)); }
 
 }  // namespace eng

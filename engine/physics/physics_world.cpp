@@ -84,6 +84,8 @@ void PhysicsWorld::collidersMoved(GameObject& object) {
     movedObjects_.push_back(&object);
 }
 
+void PhysicsWorld::objectMoved(GameObject& object) { collidersMoved(object); }
+
 void PhysicsWorld::shapeEdited(Collider& c) {
     if (c.editQueued_) return;
     c.editQueued_ = true;

@@ -66,7 +66,7 @@ public:
     }
 
     void runPhase(FramePhase phase) override;
-    void objectMoved(GameObject& object) override { collidersMoved(object); }
+    void objectMoved(GameObject& object) override;
     void behaviourAttached(Behaviour& behaviour) override;
     void sceneSwitched() override;
 

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 
 namespace eng {
 
+ScreenPointer& addStandInPointer(World& world) { return world.addService(std::make_unique<ScreenPointer>()); }
+
 void ScreenPointer::dispatch(World& world) {
-    const Input& in = world.input();
+    const Input& in = input(world);
     for (const Touch& t : in.touches()) {
         if (t.phase == TouchPhase::Began) down(world, t.fingerId, t.position);
         if (t.phase == TouchPhase::Ended) up(world, t.fingerId, t.position);
@@ -22,7 +26,7 @@ void ScreenPointer::dispatch(World& world) {
 
 void ScreenPointer::down(World& world, int32_t finger, glm::vec2 pixel) {
     up(world, finger, pixel);  // a finger that went down twice lets go of its old control
-    Button* control = controlAt(layoutScreen(world, ScreenMetrics::of(world.device())), pixel);
+    Button* control = controlAt(layoutScreen(world, ScreenMetrics::of(device(world))), pixel);
     if (!control) return;
     held_.push_back({finger, control});
     control->press();
@@ -35,7 +39,7 @@ void ScreenPointer::up(World& world, int32_t finger, glm::vec2 pixel) {
     held_.erase(it);
     Button* button = control.get();
     if (!button) return;  // its object is gone
-    if (controlAt(layoutScreen(world, ScreenMetrics::of(world.device())), pixel) == button) {
+    if (controlAt(layoutScreen(world, ScreenMetrics::of(device(world))), pixel) == button) {
         button->release();
     } else {
         button->cancel();

@@ -6,6 +6,9 @@
 // engine/core/frame.h), so a behaviour sees the presses of the frame in its tick.
 // The mouse presses controls only while no finger touches the screen (a window may
 // report one tap as both), and the window itself presses nothing under the pointer.
+//
+// A service of the world, eng::pointer(world), in phase 2b; a world gets one when
+// its first Button joins it (nothing can be pressed before that).
 #pragma once
 
 #include <cstdint>
@@ -14,18 +17,24 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/service.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
 class Button;
-class World;
 
-class ScreenPointer {
+class ScreenPointer final : public Service {
 public:
     // The finger id the mouse's primary button uses.
     static constexpr int32_t kMouseFinger = -1;
 
+    ScreenPointer() : Service(serviceSlot<ScreenPointer>(), phaseHook(FramePhase::Controls)) {}
+
     void dispatch(World& world);
+    void runPhase(FramePhase phase) override {
+        if (phase == FramePhase::Controls) dispatch(world());
+    }
     // Controls pressed and not yet released, one per finger.
     int heldCount() const { return static_cast<int>(held_.size()); }
 
@@ -38,5 +47,13 @@ private:
     void up(World& world, int32_t finger, glm::vec2 pixel);
     std::vector<Held> held_;
 };
+
+ScreenPointer& addStandInPointer(World& world);
+// The on-screen pointer of `world`.
+inline ScreenPointer& pointer(World& world) {
+    if (ScreenPointer* found = world.findService<ScreenPointer>()) [[likely]]
+        return *found;
+    return addStandInPointer(world);
+}
 
 }  // namespace eng

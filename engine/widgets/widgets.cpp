@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/widgets/screen_pointer.h"
 
 namespace eng {
 
@@ -27,6 +28,8 @@ bool Button::fire(const std::vector<Binding>& bindings) {
     }
     return true;
 }
+
+void Button::onAttached() { pointer(world()); }
 
 bool Button::click() {
     if (!isActiveAndEnabled() || !interactable) return false;

@@ -55,6 +55,10 @@ public:
     // Between a press and its release or cancel: drawn pressed.
     bool isHeld() const { return held_; }
 
+protected:
+    // The world's pointer is made with its first control.
+    void onAttached() override;
+
 private:
     bool fire(const std::vector<Binding>& bindings);
     bool held_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/class_builder.h"
+#include "engine/store/store_service.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 #include "game/core/levels.h"
@@ -95,7 +96,7 @@ AdScreen* openAdScreen(eng::World& world, const std::string& kind, std::function
     ad->onClosed = std::move(closed);
 
     const Promotion promo =
-        promotionFor(world.loadedSceneName(), world.store().getInt(keys::kUnlockLevel, 1));
+        promotionFor(world.loadedSceneName(), eng::store(world).getInt(keys::kUnlockLevel, 1));
     // The picture with its line beneath it, so neither covers the other.
     eng::GameObject* picture = world.createObject("Promotion", screen);
     place(*picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {400.0f, 260.0f});

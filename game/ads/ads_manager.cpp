@@ -1,6 +1,8 @@
 #include "game/ads/ads_manager.h"
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "engine/scene/class_builder.h"
 #include "game/ads/ad_services.h"
 #include "game/ads/plugin_manager.h"
@@ -52,7 +54,7 @@ void AdsManager::DestroyBanner() {
 }
 
 void AdsManager::open(const std::string& address, const char* what) {
-    if (!world().device().openUrl(address))
+    if (!eng::device(world()).openUrl(address))
         world().log().warn(std::string("AdsManager: the ") + what + " address \"" + address +
                            "\" is not an http or https address; nothing opened (check the ad settings)");
 }
@@ -60,12 +62,12 @@ void AdsManager::open(const std::string& address, const char* what) {
 void AdsManager::RateUs() {
     eng::World& w = world();
     const ads::AdSettings& s = ads::AdServices::global().settings();
-    if (w.input().platform() == eng::Platform::IPhone) {
+    if (eng::input(w).platform() == eng::Platform::IPhone) {
         PluginManager* m = manager(w, "RateUs");
         if (!m) return;
         rateUs = s.iosAppPagePrefix + m->iosRateusAppId;
     } else {
-        rateUs = s.androidAppDetailsPrefix + w.device().packageIdentifier();
+        rateUs = s.androidAppDetailsPrefix + eng::device(w).packageIdentifier();
     }
     open(rateUs, "rate-us");
 }
@@ -92,7 +94,7 @@ void AdsManager::MoreGames() {
         {&PluginManager::isOnWendleStudiosAccount, &PluginManager::wendleStudiosUrl,
          &PluginManager::foskAndroidMoreGamesUrl},
     };
-    const bool ios = world().input().platform() == eng::Platform::IPhone;
+    const bool ios = eng::input(world()).platform() == eng::Platform::IPhone;
     for (const Account& a : kAccounts) {
         if (!(m->*a.flag)) continue;
         open(m->*(ios ? a.ios : a.android), "more-games");

@@ -5,7 +5,10 @@
 
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "engine/scene/class_builder.h"
+#include "engine/store/store_service.h"
 #include "game/ads/ad_screen.h"
 #include "game/ads/ad_services.h"
 #include "game/core/stored_keys.h"
@@ -63,8 +66,8 @@ void PluginManager::awake() {
         instance = this;
         gameObject().setSurvivesSceneLoad(true);
         AdServices::global().backend().setPresenter(this);
-        if (!w.store().hasKey(keys::kOnce)) {
-            eng::SettingsStore& store = w.store();
+        if (!eng::store(w).hasKey(keys::kOnce)) {
+            eng::SettingsStore& store = eng::store(w);
             for (const char* key : {keys::kOnce, keys::kCanHitApi, keys::kMainMenu, keys::kGamePlay,
                                     keys::kPause, keys::kLevelSelection})
                 store.setInt(key, 1);
@@ -86,8 +89,8 @@ void PluginManager::start() {
     eng::World& w = world();
     AdServices& services = AdServices::global();
     const ads::AdSettings& s = services.settings();
-    w.device().setSleepTimeout(-1);  // never sleep
-    const eng::Platform platform = w.input().platform();
+    eng::device(w).setSleepTimeout(-1);  // never sleep
+    const eng::Platform platform = eng::input(w).platform();
     const bool ios = platform == eng::Platform::IPhone;
     const bool android = platform == eng::Platform::Android;
     if (ios || android) {
@@ -169,7 +172,7 @@ void PluginManager::ShowAds(int32_t sceneId) {
     };
     for (const Screen& s : kScreens) {
         if (s.id != sceneId) continue;
-        eng::SettingsStore& store = world().store();
+        eng::SettingsStore& store = eng::store(world());
         if (!s.skipKey || store.getInt(s.skipKey) == 0) {
             (this->*s.chooser)();
         } else {
@@ -181,7 +184,7 @@ void PluginManager::ShowAds(int32_t sceneId) {
 }
 
 void PluginManager::choose(const char* key, const std::vector<Row>& rows) {
-    eng::SettingsStore& store = world().store();
+    eng::SettingsStore& store = eng::store(world());
     const int32_t index = store.getInt(key);
     for (const Row& row : rows) {
         if (row.index != index) continue;

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/store/store_service.h"
 #include "game/core/creature_tags.h"
 #include "game/core/levels.h"
 #include "game/core/stored_keys.h"
@@ -36,7 +37,7 @@ NoOfKilled* findTracker(eng::World& world, std::string_view who) {
 
 void addOneKill(eng::World& world, NoOfKilled* tracker) {
     if (!tracker) return;
-    const int n = world.store().getInt(keys::kObjectNo, 0);
+    const int n = eng::store(world).getInt(keys::kObjectNo, 0);
     if (n < 0 || static_cast<size_t>(n) >= tracker->NoOf_Killed.size()) return;
     tracker->NoOf_Killed[static_cast<size_t>(n)] += 1.0f;
 }

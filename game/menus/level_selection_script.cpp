@@ -5,7 +5,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
+#include "engine/device/input.h"
 #include "engine/scene/class_builder.h"
+#include "engine/store/store_service.h"
 #include "engine/widgets/widgets.h"
 #include "game/core/levels.h"
 #include "game/core/scene_names.h"
@@ -37,8 +39,8 @@ eng::Sequence LevelSelectionScript::loadScreenDisplay() {
 
 void LevelSelectionScript::start() {
     eng::World& w = world();
-    w.store().setInt(keys::kChartBoastPart, 1);
-    playerPrefUnlockValue = w.store().getInt(keys::kUnlockLevel, 1);
+    eng::store(w).setInt(keys::kChartBoastPart, 1);
+    playerPrefUnlockValue = eng::store(w).getInt(keys::kUnlockLevel, 1);
     w.log().write(eng::intText(playerPrefUnlockValue));
     const int64_t count = std::clamp<int64_t>(playerPrefUnlockValue, 0, static_cast<int64_t>(level.size()));
     for (int64_t i = 0; i < count; ++i)
@@ -52,7 +54,7 @@ void LevelSelectionScript::unlock(eng::GameObject& button) {
 }
 
 void LevelSelectionScript::update() {
-    if (world().input().keyDown(eng::Key::Back)) backButton();
+    if (eng::input(world()).keyDown(eng::Key::Back)) backButton();
 }
 
 void LevelSelectionScript::playClick() {

@@ -6,18 +6,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/scene/class_builder.h"
+#include "engine/store/store_service.h"
 #include "game/core/player_preferences.h"
 #include "game/core/static_variables.h"
 
 namespace game {
 
 void SettingsPanel::awake() {
-    PlayerPreferences::apply(world().store());
+    PlayerPreferences::apply(eng::store(world()));
     show();
 }
 
 void SettingsPanel::show() {
-    const eng::SettingsStore& store = world().store();
+    const eng::SettingsStore& store = eng::store(world());
     if (eng::Text* t = soundLabel.get())
         t->text = PlayerPreferences::soundOn(store) ? "Sound: on" : "Sound: off";
     if (eng::Slider* s = musicBar.get()) s->setValue(PlayerPreferences::music(store));
@@ -26,14 +27,14 @@ void SettingsPanel::show() {
 }
 
 void SettingsPanel::toggleSound() {
-    eng::SettingsStore& store = world().store();
+    eng::SettingsStore& store = eng::store(world());
     store.setInt(prefs::kSound, PlayerPreferences::soundOn(store) ? 0 : 1);
     PlayerPreferences::apply(store);
     show();
 }
 
 void SettingsPanel::step(const RangedSetting& setting, float by) {
-    eng::SettingsStore& store = world().store();
+    eng::SettingsStore& store = eng::store(world());
     const float now = setting.read(store);
     // Rounded to the step, so ten presses up and ten down come back exactly.
     const float next =

@@ -4,13 +4,14 @@
 
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
+#include "engine/store/store_service.h"
 #include "game/core/stored_keys.h"
 
 namespace game {
 
 void CountUpSurvival::start() {
     stopTimerOnLevelComplete = false;
-    previousScore = world().store().getFloat(keys::kFinalScore, 0.0f);
+    previousScore = eng::store(world()).getFloat(keys::kFinalScore, 0.0f);
     world().log().write(" Previous Score Value :  " + eng::floatText(previousScore));
 }
 
@@ -35,7 +36,7 @@ void CountUpSurvival::SubmitScore() {
     finalScore = previousScore + countUp;
     eng::World& w = world();
     w.log().write("Final Score:  " + eng::floatText(finalScore));
-    w.store().setFloat(keys::kFinalScore, finalScore);
+    eng::store(w).setFloat(keys::kFinalScore, finalScore);
     w.log().write("---Submit Score value after--- " + eng::floatText(finalScore));
 }
 

@@ -8,6 +8,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
+#include "engine/store/store_service.h"
 #include "engine/widgets/widgets.h"
 #include "game/ads/ad_requests.h"
 #include "game/core/levels.h"
@@ -30,7 +33,7 @@ int32_t plusOne(int32_t count) { return count == INT32_MAX ? count : count + 1; 
 
 void GamePlay_Script::awake() {
     eng::World& w = world();
-    w.store().setInt(keys::kChartBoastPart, 1);
+    eng::store(w).setInt(keys::kChartBoastPart, 1);
     if (eng::GameObject* whale = w.find("killer_Whale")) Radar = whale->getComponent<eng::RadarDisplay>();
     if (!Radar)
         w.log().warnOnce("GamePlay_Script|radar", "no active \"killer_Whale\" with a RadarDisplay; no radar");
@@ -43,7 +46,7 @@ void GamePlay_Script::awake() {
 }
 
 void GamePlay_Script::update() {
-    if (world().input().keyDown(eng::Key::Back)) pause_game_play();
+    if (eng::input(world()).keyDown(eng::Key::Back)) pause_game_play();
     if (test_fail) {
         test_fail = false;
         level_fail_dailoug();
@@ -124,18 +127,18 @@ void GamePlay_Script::level_complete_dailoug() {
     if (level_complete_or_fail_event) return;
     level_complete_or_fail_event = true;
     eng::World& w = world();
-    w.store().setInt(keys::kUnlockLevel, plusOne(w.store().getInt(keys::kUnlockLevel, 1)));
+    eng::store(w).setInt(keys::kUnlockLevel, plusOne(eng::store(w).getInt(keys::kUnlockLevel, 1)));
     setActiveIfSet(GP_sound, false);
-    w.device().vibrate();
+    eng::device(w).vibrate();
     playSound("Level_complete");
     hide_all_game_play_buttons();
     w.time().setTimeScale(kPausedTimeScale);
     setActiveIfSet(level_complete, true);
     w.sendMessage("Count Up", "StopTimer");
-    previousLevelCount = w.store().getInt(keys::kLevelsCount, 0);
+    previousLevelCount = eng::store(w).getInt(keys::kLevelsCount, 0);
     finalLevelCount = plusOne(previousLevelCount);
     w.log().write("final level count-------" + eng::intText(finalLevelCount));
-    w.store().setInt(keys::kLevelsCount, finalLevelCount);
+    eng::store(w).setInt(keys::kLevelsCount, finalLevelCount);
     requestSceneAds(w, kGamePlayAds);
 }
 
@@ -146,15 +149,15 @@ void GamePlay_Script::level_fail_dailoug() {
     setActiveIfSet(GP_sound, false);
     playSound("Level_fail");
     hide_all_game_play_buttons();
-    w.device().vibrate();
+    eng::device(w).vibrate();
     w.time().setTimeScale(kPausedTimeScale);
     setActiveIfSet(level_fail, true);
     requestSceneAds(w, kGamePlayAds);
     w.sendMessage("Count Up", "StopTimer");
-    previousFailCount = w.store().getInt(keys::kFailCount, 0);
+    previousFailCount = eng::store(w).getInt(keys::kFailCount, 0);
     finalFailCount = plusOne(previousFailCount);
     w.log().write("final level count-------" + eng::intText(finalFailCount));
-    w.store().setInt(keys::kFailCount, finalFailCount);
+    eng::store(w).setInt(keys::kFailCount, finalFailCount);
     stopSurvivalClockInSurvival();
 }
 
@@ -210,7 +213,7 @@ void GamePlay_Script::show_all_game_play_buttons() {
 }
 
 void GamePlay_Script::showAds() {
-    eng::SettingsStore& store = world().store();
+    eng::SettingsStore& store = eng::store(world());
     if (displayAdsOnce || store.getInt(keys::kAdds, 0) == 1) return;
     store.setInt(keys::kChartBoastPart, 1);
     const int32_t n = store.getInt(keys::kAds, 0);

@@ -4,6 +4,7 @@
 
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
+#include "engine/store/store_service.h"
 #include "game/core/levels.h"
 #include "game/core/stored_keys.h"
 #include "game/play/gameplay_script.h"
@@ -21,7 +22,7 @@ bool hasEntry(const std::vector<float>& v, int index) {
 void NoOfKilled::awake() {
     eng::World& w = world();
     if (const int level = levels::storyLevelNumber(w.loadedSceneName()); level > 0)
-        w.store().setInt(keys::kObjectNo, level);
+        eng::store(w).setInt(keys::kObjectNo, level);
     if (eng::GameObject* controller = w.find("Gameplay Script"))
         gobj = controller->getComponent<GamePlay_Script>();
     if (!gobj)
@@ -34,11 +35,11 @@ void NoOfKilled::start() {
     for (const levels::Level& level : levels::kLevels)
         if (level.number > 0 && hasEntry(MaxNo_Killed, level.number))
             MaxNo_Killed[static_cast<size_t>(level.number)] = level.killTarget;
-    setCounterText(world().store().getInt(keys::kObjectNo, 0));
+    setCounterText(eng::store(world()).getInt(keys::kObjectNo, 0));
 }
 
 void NoOfKilled::update() {
-    const int n = world().store().getInt(keys::kObjectNo, 0);
+    const int n = eng::store(world()).getInt(keys::kObjectNo, 0);
     const levels::Level* level = levels::story(n);
     if (!level || !hasEntry(NoOf_Killed, n) || !hasEntry(MaxNo_Killed, n)) return;
     const float c = NoOf_Killed[static_cast<size_t>(n)];

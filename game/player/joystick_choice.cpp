@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/device/input.h"
 #include "game/player/player_joy_stick.h"
 #include "game/player/player_joy_stick_mouse.h"
 
@@ -14,7 +15,7 @@ void JoystickChoice::awake() {
         usesMouse = mouse && mouse->enabled();
         return;
     }
-    usesMouse = world().input().pointer() == eng::Pointer::Mouse;
+    usesMouse = eng::input(world()).pointer() == eng::Pointer::Mouse;
     touch->setEnabled(!usesMouse);
     mouse->setEnabled(usesMouse);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "game/player/joystick_shark.h"
 
 namespace game {
@@ -15,7 +16,7 @@ KnobPlacement JoystickState::placeKnobFor(glm::vec2 pixel, float slowSpeed, floa
     // The knob has not moved yet this tick: the backing-up test reads the previous
     // tick's height, as an absolute height on screen.
     const KnobPlacement placed =
-        placeKnob(pixel, world().device().screenWidth(), world().device().screenHeight(),
+        placeKnob(pixel, eng::device(world()).screenWidth(), eng::device(world()).screenHeight(),
                   joystickOrigionalpos, maxJoyDelta, knob().position().y);
     joyDelta = placed.joyDelta;
     distanceSpeed = placed.distance;

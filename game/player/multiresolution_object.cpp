@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "game/player/utils.h"
 
 namespace game {
@@ -17,8 +18,8 @@ void MultiresolutionObject::start() {
                                    "\": the object has no ScreenImage to rescale");
         return;
     }
-    const int32_t w = world().device().screenWidth();
-    const int32_t h = world().device().screenHeight();
+    const int32_t w = eng::device(world()).screenWidth();
+    const int32_t h = eng::device(world()).screenHeight();
     const eng::Rect r = image->pixelInset;
     image->pixelInset = {Utils::getX(r.x, w), Utils::getY(r.y, h), Utils::getX(r.width, w),
                          Utils::getY(r.height, h)};

@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "engine/widgets/widgets.h"
 #include "game/core/player_preferences.h"
 #include "game/player/joystick_knob.h"
@@ -31,7 +33,7 @@ void PlayerJoyStick::update() {
         startSequence(call_attack_animation());
     }
 
-    const std::vector<eng::Touch>& touches = world().input().touches();
+    const std::vector<eng::Touch>& touches = eng::input(world()).touches();
     if (!touches.empty() && !isJoyStickTouched) {
         const int32_t grabbed = touchOnKnob();
         if (grabbed >= 0) {
@@ -48,7 +50,7 @@ void PlayerJoyStick::update() {
     playSwimSound(world(), "PlayerJoyStick");
     if (touches.empty()) return;
 
-    if (leftOfQuarterLine(touches[0].position.x, world().device().screenWidth())) {
+    if (leftOfQuarterLine(touches[0].position.x, eng::device(world()).screenWidth())) {
         if (IsAttack) return;
         if (!watchedTouchValid()) {
             // The watched index is -1 or past the end of the touch list: the joystick
@@ -72,7 +74,7 @@ void PlayerJoyStick::update() {
 
 glm::vec3 PlayerJoyStick::moveJoyStick() {
     if (!watchedTouchValid()) return knob().position();
-    const eng::Touch& touch = world().input().touches()[static_cast<size_t>(touchToWatch)];
+    const eng::Touch& touch = eng::input(world()).touches()[static_cast<size_t>(touchToWatch)];
     const KnobPlacement placed = placeKnobFor(touch.position, kSlowSpeed, kFastSpeed);
     runWalkAnim(swimClipIndex(placed.band));
     return placed.position;
@@ -187,9 +189,9 @@ eng::Sequence PlayerJoyStick::Enable_Shark4() {
 // --- helpers ----------------------------------------------------------------------------
 
 int32_t PlayerJoyStick::touchOnKnob() const {
-    const int32_t w = world().device().screenWidth();
-    const int32_t h = world().device().screenHeight();
-    const std::vector<eng::Touch>& touches = world().input().touches();
+    const int32_t w = eng::device(world()).screenWidth();
+    const int32_t h = eng::device(world()).screenHeight();
+    const std::vector<eng::Touch>& touches = eng::input(world()).touches();
     for (size_t i = 0; i < touches.size(); ++i)
         if (onKnob(joyTrans.get(), touches[i].position, w, h)) return static_cast<int32_t>(i);
     return -1;
@@ -202,7 +204,7 @@ void PlayerJoyStick::letGo() {
 }
 
 bool PlayerJoyStick::watchedTouchValid() const {
-    return touchToWatch >= 0 && touchToWatch < world().input().touchCount();
+    return touchToWatch >= 0 && touchToWatch < eng::input(world()).touchCount();
 }
 
 void describeClass(eng::ClassBuilder<PlayerJoyStick>& b) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "game/core/player_preferences.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/joystick_shark.h"
@@ -22,7 +24,7 @@ void PlayerJoyStickMouse::start() {
 }
 
 void PlayerJoyStickMouse::update() {
-    eng::Input& in = world().input();
+    eng::Input& in = eng::input(world());
     if (in.keyHeld(eng::Key::Space)) isJumping_call_anim();
     if (in.keyHeld(eng::Key::D)) {
         once_ani = false;
@@ -56,7 +58,7 @@ void PlayerJoyStickMouse::update() {
 
     if (!isJoyStickTouched) return;
     // The pointer decides, in touch mode too.
-    if (leftOfQuarterLine(in.mousePosition().x, world().device().screenWidth())) {
+    if (leftOfQuarterLine(in.mousePosition().x, eng::device(world()).screenWidth())) {
         const glm::vec3 placedAt = moveJoyStick();
         if (eng::GameObject* k = joyTrans.get()) k->setPosition(placedAt);
         moveHorseWithRotation();
@@ -67,7 +69,7 @@ void PlayerJoyStickMouse::update() {
 
 glm::vec3 PlayerJoyStickMouse::moveJoyStick() {
     const glm::vec2 pixel =
-        touchPlatform() ? glm::vec2{TouchPosition.x, TouchPosition.y} : world().input().mousePosition();
+        touchPlatform() ? glm::vec2{TouchPosition.x, TouchPosition.y} : eng::input(world()).mousePosition();
     const KnobPlacement placed = placeKnobFor(pixel, kSlowSpeed, kFastSpeed);
     // Played here and again by runWalkAnim when no jump or attack runs.
     playSwimSound(world(), "PlayerJoyStickMouse");
@@ -145,13 +147,13 @@ eng::Sequence PlayerJoyStickMouse::call_jump_animation() {
 }
 
 bool PlayerJoyStickMouse::touchPlatform() const {
-    const eng::Platform p = world().input().platform();
+    const eng::Platform p = eng::input(world()).platform();
     return p == eng::Platform::Android || p == eng::Platform::IPhone;
 }
 
 bool PlayerJoyStickMouse::onKnob(glm::vec2 pixel) const {
-    return game::onKnob(joyTrans.get(), pixel, world().device().screenWidth(),
-                        world().device().screenHeight());
+    return game::onKnob(joyTrans.get(), pixel, eng::device(world()).screenWidth(),
+                        eng::device(world()).screenHeight());
 }
 
 void describeClass(eng::ClassBuilder<PlayerJoyStickMouse>& b) {

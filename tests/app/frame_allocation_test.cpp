@@ -13,6 +13,8 @@
 
 #include "app/game_session.h"
 #include "engine/core/game_object.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "game/player/player_joy_stick.h"
 #include "tests/app/allocation_counter.h"
 #include "tests/engine/engine_test_support.h"
@@ -63,12 +65,12 @@ game::PlayerJoyStick* joystickOf(eng::World& world) {
 // Holds the knob up and to the right of its rest place: the shark swims fast and turns,
 // so it sweeps through the level, meeting whatever lives there.
 void swim(eng::World& world, game::PlayerJoyStick& joystick) {
-    const glm::vec2 screen(static_cast<float>(world.device().screenWidth()),
-                           static_cast<float>(world.device().screenHeight()));
+    const glm::vec2 screen(static_cast<float>(eng::device(world).screenWidth()),
+                           static_cast<float>(eng::device(world).screenHeight()));
     const glm::vec2 rest = glm::vec2(joystick.joystickOrigionalpos) * screen;
-    world.input().touchDown(0, rest);
+    eng::input(world).touchDown(0, rest);
     world.runFrame();
-    world.input().touchMove(0, rest + glm::vec2(0.02f, 0.05f) * screen);
+    eng::input(world).touchMove(0, rest + glm::vec2(0.02f, 0.05f) * screen);
 }
 
 // Allocations in kCountedFrames steady frames of `world`, the stack of the first one

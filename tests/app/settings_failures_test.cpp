@@ -18,6 +18,7 @@
 #include "engine/backends/sqlite/sqlite_store.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/store/store_service.h"
 #include "game/core/player_preferences.h"
 #include "game/menus/settings_panel.h"
 
@@ -62,7 +63,7 @@ struct Game {
         if (opened)
             for (const auto& w : session.world->log().warnings()) warnings.push_back(w);
     }
-    eng::SettingsStore& store() { return session.world->store(); }
+    eng::SettingsStore& store() { return eng::store(*session.world); }
 };
 
 int stored(const fs::path& file, const char* key) {

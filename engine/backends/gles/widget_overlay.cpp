@@ -14,6 +14,7 @@
 #include "engine/backends/gles/gl_program.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/stacked_quads.h"
 #include "engine/widgets/picture_library.h"
@@ -528,7 +529,7 @@ bool WidgetOverlay::layOut(const World& world, int drawableWidth, int drawableHe
     const int madeBefore = atlas_.madeOnFirstUse();
     if (ahead_ && ahead_->done.load(std::memory_order_acquire)) adoptAhead();
     if (makeAhead_ && !ahead_ && world.loadedSceneName() != aheadScene_) startAhead(world);
-    const ScreenMetrics screen = ScreenMetrics::of(world.device());
+    const ScreenMetrics screen = ScreenMetrics::of(eng::device(world));
     vertices_.clear();
     runs_.clear();
     covered_ = false;
@@ -561,12 +562,12 @@ uint64_t WidgetOverlay::layoutDigestNow(int drawableWidth, int drawableHeight) {
 int WidgetOverlay::drawOverlay(const World& world, int drawableWidth, int drawableHeight) {
     if (!laidOut_) layOut(world, drawableWidth, drawableHeight);
     laidOut_ = false;
-    const ScreenMetrics screen = ScreenMetrics::of(world.device());
+    const ScreenMetrics screen = ScreenMetrics::of(eng::device(world));
     return vertices_.empty() ? 0 : flush(screen.width, screen.height, drawableWidth, drawableHeight, true);
 }
 
 std::string WidgetOverlay::checkControlsAsDrawn(const World& world, int drawableWidth, int drawableHeight) {
-    const ScreenMetrics screen = ScreenMetrics::of(world.device());
+    const ScreenMetrics screen = ScreenMetrics::of(eng::device(world));
     const std::vector<PlacedWidget> widgets = layoutScreen(world, screen);
     std::vector<const Button*> controls;  // id - 1 -> control
     laidOut_ = false;

@@ -8,6 +8,7 @@
 
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
+#include "engine/device/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "tests/engine/engine_test_support.h"
@@ -122,7 +123,7 @@ TEST_F(NonFinite, PhysicsNeverSeesAValueThatIsNotFinite) {
 }
 
 TEST_F(NonFinite, TouchesIgnorePositionsThatAreNotFinite) {
-    eng::Input& in = world.input();
+    eng::Input& in = eng::input(world);
     in.touchDown(1, {kNaN, 5});
     EXPECT_TRUE(in.touches().empty());
     in.touchDown(2, {10, 20});

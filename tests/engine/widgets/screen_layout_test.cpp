@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/device/input.h"
 #include "engine/render/scene_components.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
@@ -219,62 +220,62 @@ TEST_F(PointerTest, PressBeforeTheTickReleaseAndClickOnTheSameControl) {
     rec->onUpdate = [&](tbtest::TestRecorder& r) {
         if (seenInTick < 0 && r.counter > 0) seenInTick = r.counter;
     };
-    world.input().touchDown(3, {400, 240});
+    eng::input(world).touchDown(3, {400, 240});
     world.runFrame();
     EXPECT_EQ(seenInTick, 1) << "the press runs before the frame ticks";
     EXPECT_TRUE(button->isHeld());
-    world.input().touchMove(3, {420, 250});
+    eng::input(world).touchMove(3, {420, 250});
     world.runFrame();
-    world.input().touchUp(3, {420, 250});
+    eng::input(world).touchUp(3, {420, 250});
     world.runFrame();
     EXPECT_EQ(rec->counter, 111);
     EXPECT_FALSE(button->isHeld());
 }
 
 TEST_F(PointerTest, LiftingElsewhereOnlyReleases) {
-    world.input().touchDown(0, {400, 240});
+    eng::input(world).touchDown(0, {400, 240});
     world.runFrame();
-    world.input().touchUp(0, {600, 240});
+    eng::input(world).touchUp(0, {600, 240});
     world.runFrame();
     EXPECT_EQ(rec->counter, 11);
 
-    world.input().touchDown(1, {100, 100});  // down beside it, up on it: nothing
+    eng::input(world).touchDown(1, {100, 100});  // down beside it, up on it: nothing
     world.runFrame();
-    world.input().touchUp(1, {400, 240});
+    eng::input(world).touchUp(1, {400, 240});
     world.runFrame();
     EXPECT_EQ(rec->counter, 11);
 }
 
 TEST_F(PointerTest, TheMouseClicksAndALockedControlOnlyPressesAndReleases) {
-    world.input().mouseMove({360, 200});
-    world.input().mousePress();
+    eng::input(world).mouseMove({360, 200});
+    eng::input(world).mousePress();
     world.runFrame();
-    world.input().mouseRelease();
+    eng::input(world).mouseRelease();
     world.runFrame();
     EXPECT_EQ(rec->counter, 111);
     button->interactable = false;
-    world.input().mousePress();
+    eng::input(world).mousePress();
     world.runFrame();
-    world.input().mouseRelease();
+    eng::input(world).mouseRelease();
     world.runFrame();
     EXPECT_EQ(rec->counter, 122);
 
     button->interactable = true;  // a tap reported as a finger and as the mouse presses once
-    world.input().touchDown(0, {360, 200});
-    world.input().mousePress();
+    eng::input(world).touchDown(0, {360, 200});
+    eng::input(world).mousePress();
     world.runFrame();
-    world.input().touchUp(0, {360, 200});
-    world.input().mouseRelease();
+    eng::input(world).touchUp(0, {360, 200});
+    eng::input(world).mouseRelease();
     world.runFrame();
     EXPECT_EQ(rec->counter, 233);
 }
 
 TEST_F(PointerTest, AControlDestroyedWhileHeldIsForgotten) {
-    world.input().touchDown(0, {400, 240});
+    eng::input(world).touchDown(0, {400, 240});
     world.runFrame();
     world.destroy(&button->gameObject());
     world.runFrame();
-    world.input().touchUp(0, {400, 240});
+    eng::input(world).touchUp(0, {400, 240});
     world.runFrame();
     EXPECT_EQ(rec->counter, 1);
     EXPECT_TRUE(world.log().warnings().empty());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "engine/scene/registry.h"
 #include "game/ads/ad_screen.h"
 #include "tests/game/ads/ad_test_world.h"
@@ -50,7 +52,7 @@ TEST(AdStartUp, UsesThePlatformsElementOfEachIdList) {
             EXPECT_TRUE(net.signedWith(c.signature));
         else
             EXPECT_FALSE(net.signedWith(""));
-        EXPECT_EQ(ads.world().device().sleepTimeout(), -1);
+        EXPECT_EQ(eng::device(ads.world()).sleepTimeout(), -1);
         // The banner 5 s and the interstitial 3 s after start, both with element 1.
         ads.seconds(3.05);
         EXPECT_EQ(callsStarting(ads, "interstitial.create"),

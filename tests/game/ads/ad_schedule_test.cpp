@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/device/input.h"
 #include "engine/store/settings_store.h"
+#include "engine/store/store_service.h"
 #include "tests/game/ads/ad_test_world.h"
 
 namespace {
@@ -21,7 +23,7 @@ TEST(AdFirstRun, WritesTheAdKeysAndLogsTheSkipValuesOnce) {
     AdTestWorld ads(settings);
     EXPECT_EQ(ads.newLines(),
               (std::vector<std::string>{"SkipMain is  > 0", "SkipGamePlay is  > 1", "SkipPause is  > 0"}));
-    eng::SettingsStore& store = ads.world().store();
+    eng::SettingsStore& store = eng::store(ads.world());
     for (const char* key : {"once", "canHitApi", "mainMenu", "gamePlay", "pause", "levelSelection"})
         EXPECT_EQ(store.getInt(key, -1), 1) << key;
     EXPECT_EQ(store.getInt("skipFirstMainMenu", -1), 0);
@@ -31,12 +33,12 @@ TEST(AdFirstRun, WritesTheAdKeysAndLogsTheSkipValuesOnce) {
 
 TEST(AdFirstRun, IsSkippedWhenOnceIsStoredWhateverItsValue) {
     AdTestWorld ads(fillingSettings(), eng::Platform::Android, [](eng::World& w) {
-        w.store().setInt("once", 0);
-        w.store().setInt("pause", 2);
+        eng::store(w).setInt("once", 0);
+        eng::store(w).setInt("pause", 2);
     });
     EXPECT_TRUE(ads.newLines().empty());
-    EXPECT_EQ(ads.world().store().getInt("pause"), 2);
-    EXPECT_FALSE(ads.world().store().hasKey("canHitApi"));
+    EXPECT_EQ(eng::store(ads.world()).getInt("pause"), 2);
+    EXPECT_FALSE(eng::store(ads.world()).hasKey("canHitApi"));
 }
 
 TEST(AdInstances, TheFirstOfEachSurvivesAndLaterCopiesDestroyThemselves) {
@@ -146,11 +148,11 @@ TEST_F(AdRotation, EachRowTriesItsNetworksInOrderAndStoresTheNextIndex) {
         SCOPED_TRACE(std::string(c.key) + " index " + std::to_string(c.index) + " ready " +
                      std::to_string(c.ready.interstitial) + std::to_string(c.ready.location) +
                      std::to_string(c.ready.video));
-        ads.world().store().setInt(c.key, c.index);
+        eng::store(ads.world()).setInt(c.key, c.index);
         EXPECT_EQ(request(c.screen, c.ready), c.shown);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), c.line);
-        EXPECT_EQ(ads.world().store().getInt(c.key), c.next);
+        EXPECT_EQ(eng::store(ads.world()).getInt(c.key), c.next);
     }
 }
 
@@ -166,7 +168,7 @@ TEST_F(AdRotation, WithNothingLoadedThreeResultsAlternateAndShowNothing) {
 }
 
 TEST_F(AdRotation, NumbersWithoutAScreenAndIndicesWithoutARowDoNothing) {
-    eng::SettingsStore& store = ads.world().store();
+    eng::SettingsStore& store = eng::store(ads.world());
     store.setInt("mainMenu", 3);
     store.setInt("pause", -1);
     for (int screen : {0, 5, -1}) {
@@ -185,7 +187,7 @@ TEST_F(AdRotation, NumbersWithoutAScreenAndIndicesWithoutARowDoNothing) {
 }
 
 TEST_F(AdRotation, ASkipKeyIsUsedUpByOneRequestThatShowsNothingAndLeavesTheIndex) {
-    eng::SettingsStore& store = ads.world().store();
+    eng::SettingsStore& store = eng::store(ads.world());
     struct Case {
         int screen;
         const char* skipKey;
@@ -210,11 +212,11 @@ TEST_F(AdRotation, ASkipKeyIsUsedUpByOneRequestThatShowsNothingAndLeavesTheIndex
 }
 
 TEST_F(AdRotation, TheLevelSelectionPlacementHasNoSkipAndCyclesThroughItsThreeRows) {
-    ads.world().store().setInt("skipFirstMainMenu", 1);  // other screens' skips do not touch it
+    eng::store(ads.world()).setInt("skipFirstMainMenu", 1);  // other screens' skips do not touch it
     std::vector<int> indices;
     for (int i = 0; i < 4; ++i) {
         request(4, {false, false, false});
-        indices.push_back(ads.world().store().getInt("levelSelection"));
+        indices.push_back(eng::store(ads.world()).getInt("levelSelection"));
     }
     EXPECT_EQ(indices, (std::vector<int>{2, 3, 1, 2}));
 }

@@ -1,4 +1,5 @@
 #include "tests/game/ads/ad_test_world.h"
+#include "engine/device/input.h"
 
 #include "game/ads/ad_screen.h"
 
@@ -26,7 +27,7 @@ AdTestWorld::AdTestWorld(const game::ads::AdSettings& settings, eng::Platform pl
     game::ads::AdServices::global().reset(settings);
     world_ = std::make_unique<eng::World>();
     world_->log().setWarningSink([](const std::string&) {});
-    world_->input().setPlatform(platform);
+    eng::input(*world_).setPlatform(platform);
     if (beforeWake) beforeWake(*world_);
     facade_ = world_->createObject("Ads Manager")->addComponent<game::AdsManager>();
     plugin_ = world_->createObject("Plugin Manager")->addComponent<game::PluginManager>();

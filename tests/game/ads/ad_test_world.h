@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/device/input.h"
 #include "game/ads/ad_services.h"
 #include "game/ads/ad_settings.h"
 #include "game/ads/ads_manager.h"

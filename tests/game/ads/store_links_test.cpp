@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "tests/game/ads/ad_test_world.h"
 
 namespace {
@@ -41,8 +43,8 @@ TEST(RateUs, OpensTheIosPageOfTheAppIdOnIphoneAndTheAndroidPageOfThePackageElsew
         const std::string want =
             c.platform == eng::Platform::IPhone ? "https://apps.example.com/app/id999" : c.address;
         EXPECT_EQ(ads.facade().rateUs, want);
-        EXPECT_EQ(ads.world().device().lastUrl(), want);
-        EXPECT_EQ(ads.world().device().urlCount(), 1);
+        EXPECT_EQ(eng::device(ads.world()).lastUrl(), want);
+        EXPECT_EQ(eng::device(ads.world()).urlCount(), 1);
     }
 }
 
@@ -51,7 +53,7 @@ TEST(RateUs, AnAddressThatIsNotWebIsRefusedAndNothingOpens) {
     s.androidAppDetailsPrefix = "market://details?id=";
     AdTestWorld ads(s);
     ads.facade().RateUs();
-    EXPECT_EQ(ads.world().device().urlCount(), 0);
+    EXPECT_EQ(eng::device(ads.world()).urlCount(), 0);
     EXPECT_EQ(ads.facade().rateUs, "market://details?id=com.tidebite.game");
 }
 
@@ -83,10 +85,10 @@ TEST(MoreGames, OpensThePageOfTheFirstAccountFlagSet) {
         AdTestWorld ads(s, c.platform);
         ads.facade().MoreGames();
         if (c.address) {
-            EXPECT_EQ(ads.world().device().urlCount(), 1);
-            EXPECT_EQ(ads.world().device().lastUrl(), c.address);
+            EXPECT_EQ(eng::device(ads.world()).urlCount(), 1);
+            EXPECT_EQ(eng::device(ads.world()).lastUrl(), c.address);
         } else {
-            EXPECT_EQ(ads.world().device().urlCount(), 0);
+            EXPECT_EQ(eng::device(ads.world()).urlCount(), 0);
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "engine/store/store_service.h"
 #include "tests/game/creatures/creature_fixture.h"
 
 #include <stdexcept>
@@ -23,7 +24,7 @@ CreatureLevel::CreatureLevel(const std::string& scene, eng::WorldServices servic
     std::string error;
     if (!world.loadSceneNow(scene, error)) throw std::runtime_error(error);
     if (const int level = game::levels::storyLevelNumber(scene); level > 0)
-        world.store().setInt("object_no", level);
+        eng::store(world).setInt("object_no", level);
     bar = world.createObject("Health Bar")->addComponent<eng::Slider>();
     bar->maxValue = 100.0f;
     bar->value = 100.0f;

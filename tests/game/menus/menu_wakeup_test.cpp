@@ -8,6 +8,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/core/world.h"
+#include "engine/store/store_service.h"
 #include "engine/widgets/widgets.h"
 #include "game/menus/level_selection_script.h"
 #include "game/menus/main_menu_script.h"
@@ -56,7 +57,7 @@ TEST(LevelSelectionStart, UnlocksAtMostTheButtonsItHasAndNeverOnANegativeCount) 
     for (const Case c : {Case{1, 1}, Case{3, 3}, Case{12, 4}, Case{0, 0}, Case{-5, 0}}) {
         eng::World world;
         world.log().setWarningSink([](const std::string&) {});
-        world.store().setInt("unlockLevel", c.stored);
+        eng::store(world).setInt("unlockLevel", c.stored);
         auto* script = world.createObject("Selection")->addComponent<game::LevelSelectionScript>();
         for (int i = 0; i < 4; ++i) {
             eng::GameObject* b = world.createObject("Level " + std::to_string(i + 1));

@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
+#include "engine/store/store_service.h"
 #include "engine/widgets/widgets.h"
 #include "game/ads/ad_requests.h"
 #include "game/play/gameplay_script.h"
@@ -31,7 +32,7 @@ TEST(GamePlayWakeUp, DrawsOneOrTwoLoadingPassesAndStartsAtFullSpeed) {
         auto* controller = world.createObject("Gameplay Script")->addComponent<GamePlay_Script>();
         seen.insert(controller->random_loading_number);
         EXPECT_EQ(world.time().timeScale(), 1.0f);
-        EXPECT_EQ(world.store().getInt("ChartBoastPart", 0), 1);
+        EXPECT_EQ(eng::store(world).getInt("ChartBoastPart", 0), 1);
     }
     EXPECT_EQ(seen, (std::set<int32_t>{1, 2}));
 }
@@ -86,7 +87,7 @@ TEST(AdRequests, WarnOncePerScreenWithoutAFacade) {
     EXPECT_EQ(world.log().warnings(),
               (std::vector<std::string>{"no ad facade in this run; the ads of screen 2 are not asked for",
                                         "no ad facade in this run; the ads of screen 3 are not asked for"}));
-    EXPECT_TRUE(world.store().entries().empty());
+    EXPECT_TRUE(eng::store(world).entries().empty());
     EXPECT_TRUE(world.log().lines().empty());
 }
 

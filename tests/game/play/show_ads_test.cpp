@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/store/store_service.h"
 #include "game/play/gameplay_script.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
     ShowAds() {
         world.log().setWarningSink([](const std::string&) {});  // the bare object has no dialogs to find
         controller = world.createObject("Gameplay Script")->addComponent<GamePlay_Script>();
-        world.store().deleteKey("ChartBoastPart");  // set by the wake-up; showAds must set it again
+        eng::store(world).deleteKey("ChartBoastPart");  // set by the wake-up; showAds must set it again
     }
     // The lines written by the call, in order.
     std::vector<std::string> callShowAds() {
@@ -55,10 +56,10 @@ TEST_F(ShowAds, StepsThroughFourSlotsByTheStoredCounter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         if (c.stored)
-            world.store().setInt("Ads", *c.stored);
+            eng::store(world).setInt("Ads", *c.stored);
         else
-            world.store().deleteKey("Ads");
-        world.store().deleteKey("ChartBoastPart");
+            eng::store(world).deleteKey("Ads");
+        eng::store(world).deleteKey("ChartBoastPart");
         const auto lines = callShowAds();
         if (c.line) {
             ASSERT_EQ(lines.size(), 1u);
@@ -66,8 +67,8 @@ TEST_F(ShowAds, StepsThroughFourSlotsByTheStoredCounter) {
         } else {
             EXPECT_TRUE(lines.empty());
         }
-        EXPECT_EQ(world.store().getInt("Ads", 999), c.after);
-        EXPECT_EQ(world.store().getInt("ChartBoastPart", 0), 1) << "set before the counter is read";
+        EXPECT_EQ(eng::store(world).getInt("Ads", 999), c.after);
+        EXPECT_EQ(eng::store(world).getInt("ChartBoastPart", 0), 1) << "set before the counter is read";
     }
 }
 
@@ -75,23 +76,23 @@ TEST_F(ShowAds, RepeatedCallsCycleOneSlotEach) {
     std::string seen;
     for (int i = 0; i < 6; ++i) seen += callShowAds().at(0).back();
     EXPECT_EQ(seen, "123412");
-    EXPECT_EQ(world.store().getInt("Ads"), 6);
+    EXPECT_EQ(eng::store(world).getInt("Ads"), 6);
 }
 
 TEST_F(ShowAds, AddsOfOneOrDisplayAdsOnceTurnItOff) {
-    world.store().setInt("Ads", 2);
-    world.store().setInt("Adds", 1);
+    eng::store(world).setInt("Ads", 2);
+    eng::store(world).setInt("Adds", 1);
     EXPECT_TRUE(callShowAds().empty());
-    EXPECT_EQ(world.store().getInt("Ads"), 2);
-    EXPECT_FALSE(world.store().hasKey("ChartBoastPart")) << "stops before marking";
+    EXPECT_EQ(eng::store(world).getInt("Ads"), 2);
+    EXPECT_FALSE(eng::store(world).hasKey("ChartBoastPart")) << "stops before marking";
 
-    world.store().setInt("Adds", 2);  // only exactly 1 turns it off
+    eng::store(world).setInt("Adds", 2);  // only exactly 1 turns it off
     EXPECT_EQ(callShowAds(), std::vector<std::string>{"Admob Interstitial 3"});
 
-    world.store().deleteKey("Adds");
+    eng::store(world).deleteKey("Adds");
     controller->displayAdsOnce = true;
     EXPECT_TRUE(callShowAds().empty());
-    EXPECT_EQ(world.store().getInt("Ads"), 3);
+    EXPECT_EQ(eng::store(world).getInt("Ads"), 3);
 }
 
 }  // namespace

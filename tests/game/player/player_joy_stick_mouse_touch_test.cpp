@@ -9,6 +9,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/core/world.h"
+#include "engine/device/input.h"
 #include "engine/scene/scene_library.h"
 #include "game/player/player_joy_stick_mouse.h"
 
@@ -22,7 +23,7 @@ protected:
         eng::WorldServices services;
         services.scenes = &library;
         world = std::make_unique<eng::World>(std::move(services));
-        world->input().setPlatform(platform);
+        eng::input(*world).setPlatform(platform);
         std::string error;
         ASSERT_TRUE(world->loadSceneNow("MouseTest", error)) << error;
         world->runFrame();
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(MouseTouchMode, AndroidHoldsWhileAFingerIsOnTheKnobAndLetsGoWhenItLifts) {
     load(eng::Platform::Android);
-    eng::Input& in = world->input();
+    eng::Input& in = eng::input(*world);
     in.touchDown(3, {100, 90});  // on the knob (centre 96, 96)
     world->runFrame();
     EXPECT_TRUE(joystick->isJoyStickTouched);
@@ -73,19 +74,19 @@ TEST_F(MouseTouchMode, AndroidHoldsWhileAFingerIsOnTheKnobAndLetsGoWhenItLifts) 
 
 TEST_F(MouseTouchMode, AndroidPointerPastTheQuarterLineLetsGo) {
     load(eng::Platform::Android);
-    world->input().mouseMove({200, 10});  // the quarter line of 800 pixels
-    world->input().touchDown(0, {96, 96});
+    eng::input(*world).mouseMove({200, 10});  // the quarter line of 800 pixels
+    eng::input(*world).touchDown(0, {96, 96});
     world->runFrame();
     EXPECT_FALSE(joystick->isJoyStickTouched);
     EXPECT_EQ(knob->position(), joystick->joystickOrigionalpos);
-    world->input().mouseMove({199, 10});
+    eng::input(*world).mouseMove({199, 10});
     world->runFrame();
     EXPECT_TRUE(joystick->isJoyStickTouched);
 }
 
 TEST_F(MouseTouchMode, IPhoneUsesThePointerWhileAJumpRuns) {
     load(eng::Platform::IPhone);
-    eng::Input& in = world->input();
+    eng::Input& in = eng::input(*world);
     joystick->startSequence(joystick->call_jump_animation());
     ASSERT_TRUE(joystick->isJumping);
     in.touchDown(0, {96, 96});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/widgets/widgets.h"
 #include "game/player/multiresolution_object.h"
 #include "game/player/utils.h"
@@ -41,7 +42,7 @@ void expectRect(const eng::Rect& got, const eng::Rect& want) {
 
 eng::Rect rescaledOn(int32_t width, int32_t height, eng::Rect inset) {
     eng::World world;
-    world.device().setScreenSize(width, height);
+    eng::device(world).setScreenSize(width, height);
     eng::GameObject* knob = world.createObject("Joystick");
     auto* image = knob->addComponent<eng::ScreenImage>();
     image->pixelInset = inset;
@@ -60,7 +61,7 @@ TEST(ScreenScaling, MultiresolutionObjectRescalesThePixelRectangleAtStart) {
 TEST(ScreenScaling, RescalesOnceAndLeavesObjectsWithoutAnImageAlone) {
     eng::World world;
     world.log().setWarningSink([](const std::string&) {});
-    world.device().setScreenSize(1600, 960);
+    eng::device(world).setScreenSize(1600, 960);
     eng::GameObject* knob = world.createObject("Joystick");
     auto* image = knob->addComponent<eng::ScreenImage>();
     image->pixelInset = {10, 20, 100, 50};
