@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/render/scene_components.h"
 
 namespace eng {
 

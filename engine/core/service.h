@@ -85,7 +85,7 @@ protected:
     Service(uint32_t slot, uint32_t hooks) : slot_(slot), hooks_(hooks) {}
 
 private:
-    friend class World;
+    friend class ServiceTable;
     uint32_t slot_;
     uint32_t hooks_;
     World* world_ = nullptr;

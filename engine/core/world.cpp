@@ -29,26 +29,7 @@ World::~World() {
     freeDestroyed();
     for (auto& e : sequences_)
         if (e->handle) e->handle.destroy();
-    for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->cleared();
     services_.clear();
-}
-
-Service& World::addService(std::unique_ptr<Service> service) {
-    const uint32_t slot = service->slot();
-    if (slot < serviceBySlot_.size() && serviceBySlot_[slot]) return *serviceBySlot_[slot];
-    if (slot >= serviceBySlot_.size()) serviceBySlot_.resize(slot + 1, nullptr);
-    Service* s = service.get();
-    services_.push_back(std::move(service));
-    serviceBySlot_[slot] = s;
-    s->world_ = this;
-    const uint32_t hooks = s->hooks();
-    for (int phase = 0; phase < kFramePhaseCount; ++phase)
-        if (hooks & phaseHook(static_cast<FramePhase>(phase))) phaseServices_[phase].push_back(s);
-    if (hooks & kHearsMoves) moveListeners_.push_back(s);
-    if (hooks & kHearsBehaviours) behaviourListeners_.push_back(s);
-    if (hooks & kHearsScenes) sceneListeners_.push_back(s);
-    s->joined();
-    return *s;
 }
 
 void World::addMoveListener(GameObject& object) {
@@ -59,9 +40,7 @@ void World::removeMoveListener(GameObject& object) {
     for (GameObject* o = &object; o; o = o->parent_) --o->moveListenersBelow_;
 }
 
-void World::objectMoved(GameObject& object) {
-    for (Service* s : moveListeners_) s->objectMoved(object);
-}
+void World::objectMoved(GameObject& object) { services_.objectMoved(object); }
 
 GameObject* World::allocate(std::string name, GameObject* parent) {
     uint32_t index;
@@ -119,7 +98,7 @@ void World::attachComponent(Component& c) {
         if (c.wantsEngineTick()) engineTicked_.push_back(&c);
         if (c.isBehaviour()) {
             ticks_.add(static_cast<Behaviour&>(c));
-            for (Service* s : behaviourListeners_) s->behaviourAttached(static_cast<Behaviour&>(c));
+            services_.behaviourAttached(static_cast<Behaviour&>(c));
         }
     }
     if (c.isBehaviour() && obj.activeInHierarchy_) wakeBehaviour(static_cast<Behaviour&>(c));

@@ -17,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/core/sequence.h"
 #include "engine/core/service.h"
+#include "engine/core/service_table.h"
 #include "engine/core/tick_list.h"
 
 namespace eng {
@@ -82,8 +83,7 @@ public:
     // The world's service of type S, or nullptr (engine/core/service.h).
     template <class S>
     S* findService() const {
-        const uint32_t slot = serviceSlot<S>();
-        return slot < serviceBySlot_.size() ? static_cast<S*>(serviceBySlot_[slot]) : nullptr;
+        return services_.find<S>();
     }
     // Takes `service` and joins it (an accessor adding a stand-in). A service of the
     // same type the world has already is kept, and `service` dropped.
@@ -91,7 +91,7 @@ public:
     S& addService(std::unique_ptr<S> service) {
         return static_cast<S&>(addService(std::unique_ptr<Service>(std::move(service))));
     }
-    Service& addService(std::unique_ptr<Service> service);
+    Service& addService(std::unique_ptr<Service> service) { return services_.add(std::move(service), *this); }
 
     // --- objects ---
     // A new active root object; its components are added with addComponent.
@@ -194,7 +194,6 @@ private:
     void refreshTick(Behaviour& b);
     void startPending();
     void physicsSteps();
-    void runPhase(FramePhase phase);
     void tickBehaviours();
     void runDueSequences();
     void runDueCalls();
@@ -210,13 +209,7 @@ private:
     GameLog log_;
     Random random_;
     const SceneLibrary* scenes_ = nullptr;
-    // Services in the order they joined, by slot, and by what they hear.
-    std::vector<std::unique_ptr<Service>> services_;
-    std::vector<Service*> serviceBySlot_;
-    std::vector<Service*> phaseServices_[kFramePhaseCount];
-    std::vector<Service*> moveListeners_;
-    std::vector<Service*> behaviourListeners_;
-    std::vector<Service*> sceneListeners_;
+    ServiceTable services_;
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

@@ -18,7 +18,7 @@ void World::runFrame() {
     // 2. start
     startPending();
     // 2b. on-screen controls under the pointers
-    runPhase(FramePhase::Controls);
+    services_.runPhase(FramePhase::Controls);
     // 3. physics
     physicsSteps();
     // 4. frame ticks
@@ -33,21 +33,15 @@ void World::runFrame() {
     // 8. scene switch
     switchScene();
     // 9. input
-    runPhase(FramePhase::EndFrame);
+    services_.runPhase(FramePhase::EndFrame);
     inFrame_ = false;
-}
-
-void World::runPhase(FramePhase phase) {
-    // By index: a stand-in service made during the phase joins the list.
-    const std::vector<Service*>& services = phaseServices_[static_cast<int>(phase)];
-    for (size_t i = 0; i < services.size(); ++i) services[i]->runPhase(phase);
 }
 
 void World::physicsSteps() {
     time_.physicsAccumulator_ += time_.frameDelta_;
     while (time_.physicsAccumulator_ + 1e-9 >= Time::kPhysicsStep) {
         time_.physicsAccumulator_ -= Time::kPhysicsStep;
-        runPhase(FramePhase::PhysicsStep);
+        services_.runPhase(FramePhase::PhysicsStep);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_backend.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/registry.h"
 
 namespace eng {
 

@@ -1,5 +1,6 @@
 // Components that the game switches and reads but that only a renderer draws:
-// shapes with a colour, cameras, the screen radar; and the path follower.
+// shapes with a colour, and the path follower; with the camera
+// (engine/core/camera.h) and the screen radar (engine/widgets/radar_display.h).
 #pragma once
 
 #include <string>
@@ -7,8 +8,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/camera.h"
 #include "engine/core/component.h"
 #include "engine/core/value_types.h"
+#include "engine/widgets/radar_display.h"
 
 namespace eng {
 
@@ -16,20 +19,6 @@ class Renderer : public Component {
 public:
     std::string shape = "box";  // "box", "sphere", "capsule" or a model name
     Color color;                // alpha 0 is invisible
-};
-
-class Camera : public Component {
-public:
-    float fieldOfView = 60.0f;  // degrees, vertical
-    float nearPlane = 0.3f;
-    float farPlane = 1000.0f;
-    int depth = 0;  // higher draws later
-};
-
-// Shows objects near its object on a screen radar; the game only switches it.
-class RadarDisplay : public Component {
-public:
-    float range = 100.0f;  // world units
 };
 
 // Moves its object along authored world points at a steady speed while enabled.

@@ -35,7 +35,7 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     }
     // Old objects go first (their onDisable / onDestroy run while the new ones sleep).
     freeDestroyed();
-    for (Service* s : sceneListeners_) s->sceneSwitched();
+    services_.sceneSwitched();
     sceneName_ = name;
     wakeObjects(fresh);
     return true;

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
-#include "engine/render/scene_components.h"
+#include "engine/widgets/radar_display.h"
 #include "engine/widgets/widgets.h"
 
 namespace eng {
