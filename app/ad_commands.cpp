@@ -1,8 +1,8 @@
 #include "app/ad_commands.h"
-#include "engine/device/input.h"
 
 #include <ostream>
 
+#include "engine/device/input.h"
 #include "game/ads/ad_screen.h"
 #include "game/ads/ad_services.h"
 #include "game/ads/ads_manager.h"

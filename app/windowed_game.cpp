@@ -28,12 +28,12 @@
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/backends/stb/png_file.h"
 #include "engine/core/frame_clock.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
 #include "engine/render/frame_digest.h"
 #include "engine/render/scene_view.h"
 #include "engine/render/transform_history.h"
 #include "engine/widgets/widgets.h"
-#include "engine/device/device.h"
-#include "engine/device/input.h"
 #include "game/play/gameplay_script.h"
 #include "game/player/joystick_knob.h"
 #include "game/player/player_joy_stick.h"
@@ -493,7 +493,8 @@ private:
         if (!image || !image->enabled() || !knob->activeInHierarchy()) return false;
         const SteeringJoystick stick = steeringJoystick(*knob);
         return stick.state && !stick.mouse &&
-               game::onKnob(knob, pixel, eng::device(world_).screenWidth(), eng::device(world_).screenHeight());
+               game::onKnob(knob, pixel, eng::device(world_).screenWidth(),
+                            eng::device(world_).screenHeight());
     }
 
     // A mouse event at a pixel (from the bottom-left) through SDL's queue and the input

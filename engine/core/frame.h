@@ -35,5 +35,6 @@
 //     marked to survive (services that hear of scenes are told once the old objects
 //     are freed); the new scene's objects wake (awake, onEnable) now and start in
 //     phase 2 of the next frame.
-//  9. Input ends its frame [service: FramePhase::EndFrame]: ended touches are dropped, "went down this frame" clears.
+//  9. Input ends its frame [service: FramePhase::EndFrame]: ended touches are
+//     dropped, "went down this frame" clears.
 #pragma once

@@ -1,12 +1,12 @@
 #include "game/creatures/hunter_detection.h"
 
-#include "engine/physics/physics_world.h"
 #include "engine/scene/class_builder.h"
 
 #include "engine/animation/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/scene_components.h"
 #include "game/core/creature_tags.h"
 #include "game/core/levels.h"

@@ -1,6 +1,6 @@
 #include "tests/game/ads/ad_test_world.h"
-#include "engine/device/input.h"
 
+#include "engine/device/input.h"
 #include "game/ads/ad_screen.h"
 
 namespace tbtest {

@@ -1,8 +1,8 @@
-#include "engine/store/store_service.h"
 #include "tests/game/creatures/creature_fixture.h"
 
 #include <stdexcept>
 
+#include "engine/store/store_service.h"
 #include "game/core/levels.h"
 
 namespace tbtest {
