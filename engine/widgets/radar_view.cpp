@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/render/scene_components.h"
+#include "engine/widgets/radar_display.h"
 
 namespace eng {
 

@@ -34,7 +34,7 @@ public:
     }
     void cleared() override {
         // Cleared after every object is freed: the recorder's onDestroy is already logged.
-        if (log_) log_->push_back(name_ + " cleared after " + world().log().lines().back());
+        if (log_) log_->push_back(name_ + " cleared after " + std::string(world().log().lines().back()));
     }
     Lines* log_ = nullptr;  // where cleared() writes, as the world is gone by then
 
