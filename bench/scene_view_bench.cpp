@@ -9,6 +9,7 @@
 #include "app/content_paths.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/scene_view.h"
 #include "engine/scene/scene_library.h"
 
@@ -17,7 +18,7 @@ namespace {
 void BM_SceneView(benchmark::State& state, const char* scene) {
     eng::SceneLibrary library(app::findSceneFolder("/proc/self/exe"));
     eng::WorldServices services;
-    services.physics = eng::makeBulletPhysics();
+    services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
     services.scenes = &library;
     eng::World world(std::move(services));
     world.log().setWarningSink([](const std::string&) {});
