@@ -52,9 +52,25 @@ struct ModelPart {
     float alpha = 1.0f;  // multiplied into the paint's alpha
 };
 
+// How a creature left to itself lives in place (engine/render/model_motion.h): while
+// nothing moves it (no path follower running) and no clip but an idle one plays, its
+// fins keep a slow beat and the whole creature bobs, drifts about its place and turns
+// to and fro. Drawn only: the object's transform never changes. All zero: none.
+struct IdleLife {
+    float beat = 0.0f;       // fin and tail sway, radians
+    float beatPace = 0.0f;   // beats per second of game time
+    float bob = 0.0f;        // up and down, model units
+    float drift = 0.0f;      // how far it wanders from its place, model units
+    float driftPace = 0.0f;  // wanders per second of game time
+    float turn = 0.0f;       // how far it turns either way about its own place, radians
+    float turnPace = 0.0f;   // turns to and fro per second of game time
+    bool any() const { return beat != 0.0f || bob != 0.0f || drift != 0.0f || turn != 0.0f; }
+};
+
 struct Model {
     std::string name;
     std::vector<ModelPart> parts;
+    IdleLife idle;
     float radius = 1.0f;  // bounding sphere around the model origin, model units, motion included
 };
 

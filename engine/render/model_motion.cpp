@@ -10,6 +10,7 @@
 #include "engine/animation/animation.h"
 #include "engine/core/transform_math.h"
 #include "engine/core/world.h"
+#include "engine/render/scene_components.h"
 
 namespace eng {
 
@@ -22,18 +23,34 @@ MotionKind kindOfClip(const std::string& clip) { return MotionRules::global().ki
 // A fixed per-object offset so a crowd of the same model does not move in step.
 float objectPhase(const GameObject& o) { return 2.39996f * static_cast<float>(o.id().index % 97u); }
 
+// The fins at the row's beat (each model of the creature with its own offset, as
+// before); the creature's wander and turn in step, from its owner's offset. The
+// wander is two slow sways across each other, so it never retraces a line.
+void liveIdle(MotionState& m, const IdleLife& life, float t, float own, float whole) {
+    m.phase = life.beatPace * kTwoPi * t + own;
+    m.beat = life.beat;
+    m.bob = 0.0f;
+    const float drift = life.driftPace * kTwoPi * t + whole;
+    m.drift = glm::vec3(life.drift * std::sin(drift), life.bob * std::sin(1.1f * t + whole),
+                        life.drift * std::sin(0.71f * drift + 1.3f));
+    m.turn = life.turn * std::sin(life.turnPace * kTwoPi * t + 0.5f * whole);
+}
+
 }  // namespace
 
-MotionState motionOf(const GameObject& object, const World& world) {
+const GameObject& motionOwner(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->getComponent<Animation>() || o->getComponent<Animator>()) return *o;
+    return object;
+}
+
+MotionState motionOf(const GameObject& object, const World& world, const IdleLife& life) {
     const float t = static_cast<float>(world.time().time());
     const float own = objectPhase(object);
     MotionState m;
-    const Animation* anim = nullptr;
-    const Animator* animator = nullptr;
-    for (const GameObject* o = &object; o && !anim && !animator; o = o->parent()) {
-        anim = o->getComponent<Animation>();
-        animator = o->getComponent<Animator>();
-    }
+    const GameObject& owner = motionOwner(object);
+    const Animation* anim = owner.getComponent<Animation>();
+    const Animator* animator = owner.getComponent<Animator>();
     std::string clip;
     float clipTime = 0.0f, length = 1.0f;
     if (anim && anim->isPlaying()) {
@@ -74,7 +91,16 @@ MotionState motionOf(const GameObject& object, const World& world) {
             m.bob = 0.12f * std::sin(1.1f * t + own);
             break;
     }
+    if (life.any() && (m.kind == MotionKind::Idle || (!anim && !animator))) {
+        const PathFollower* path = owner.getComponent<PathFollower>();
+        if (!path || !path->enabled()) liveIdle(m, life, t, own, objectPhase(owner));
+    }
     return m;
+}
+
+glm::mat4 idleMotion(const MotionState& m) {
+    glm::mat4 out = glm::translate(glm::mat4(1.0f), m.drift);
+    return m.turn != 0.0f ? glm::rotate(out, m.turn, glm::vec3(0, 1, 0)) : out;
 }
 
 glm::mat4 bodyMotion(const MotionState& m) {

@@ -79,6 +79,24 @@ DrawPose poseOf(const GameObject& o, const TransformHistory* history, float alph
     return history ? history->pose(o, alpha) : currentPose(o);
 }
 
+// The idle life of the creature `o`'s model belongs to: its own model's, else, for a
+// part of a creature (a dolphin's bubbles), that of the first model of its owner or
+// of the owner's children that has one.
+const IdleLife& idleLifeOf(const GameObject& o, const GameObject& owner, const Model& own) {
+    static const IdleLife none;
+    if (own.idle.any() || &owner == &o) return own.idle;
+    const auto lifeAt = [](const GameObject& g) -> const IdleLife* {
+        const Renderer* r = g.getComponent<Renderer>();
+        if (!r) return nullptr;
+        const IdleLife& life = modelFor(r->shape).idle;
+        return life.any() ? &life : nullptr;
+    };
+    if (const IdleLife* life = lifeAt(owner)) return *life;
+    for (int i = 0; i < owner.childCount(); ++i)
+        if (const IdleLife* life = lifeAt(*owner.child(i))) return *life;
+    return none;
+}
+
 void setLight(SceneView& v) {
     if (v.underwater) {
         const float depth = std::clamp((v.waterLevel - v.eye.y) / 80.0f, 0.0f, 1.0f);
@@ -140,23 +158,35 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
         if (!r || !r->enabled() || r->color.a <= 0.0f) continue;
         const Model& model = modelFor(r->shape);
         const DrawPose pose = poseOf(*o, history, alpha);
+        const GameObject& mover = motionOwner(*o);
+        const MotionState motion = motionOf(*o, world, idleLifeOf(*o, mover, model));
+        glm::mat4 placed = pose.matrix();
+        if (motion.drift != glm::vec3(0.0f) || motion.turn != 0.0f) {
+            // The creature lives about its owner's place: every model of it moves in step.
+            if (&mover == o) {
+                placed = placed * idleMotion(motion);
+            } else {
+                const glm::mat4 at = poseOf(mover, history, alpha).matrix();
+                placed = at * idleMotion(motion) * glm::inverse(at) * placed;
+            }
+        }
+        const glm::vec3 centre(placed[3]);
         const float scale =
             std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
-        if (!frustum.sees(pose.position, model.radius * scale)) {
+        if (!frustum.sees(centre, model.radius * scale)) {
             ++v.objectsCulled;
             continue;
         }
         ++v.objectsDrawn;
         v.owners.push_back(o->id());
         const auto owner = static_cast<uint32_t>(v.owners.size());
-        const MotionState motion = motionOf(*o, world);
-        const glm::mat4 base = pose.matrix() * bodyMotion(motion);
+        const glm::mat4 base = placed * bodyMotion(motion);
         glm::vec4 paint{r->color.r, r->color.g, r->color.b, r->color.a};
         // A colour given beyond 1 (a hunter's beam that has seen the shark is red 255) is
         // drawn at its hue, not blown out.
         if (const float top = std::max({paint.r, paint.g, paint.b}); top > 1.0f)
             paint = {glm::vec3(paint) / top, paint.a};
-        const float depth = (v.view * glm::vec4(pose.position, 1.0f)).z;
+        const float depth = (v.view * glm::vec4(centre, 1.0f)).z;
         for (const ModelPart& p : model.parts) {
             DrawItem item;
             item.mesh = p.mesh;

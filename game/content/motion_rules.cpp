@@ -14,6 +14,7 @@ void registerMotionRules(eng::MotionRules& rules) {
         {"bite", MotionKind::Attack},
         {"eat", MotionKind::Attack},
         {"idle", MotionKind::Idle},
+        {"float", MotionKind::Idle},  // a tube rider waiting at the surface
     });
 }
 

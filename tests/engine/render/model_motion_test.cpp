@@ -7,6 +7,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/render/model_motion.h"
+#include "engine/render/scene_components.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -101,6 +102,77 @@ TEST_F(ModelMotion, IdleDriftsGentlyAndReadingChangesNothing) {
     EXPECT_LT(highest - lowest, 0.5f) << "but gently";
     EXPECT_EQ(anim->currentClip(), "idle");
     EXPECT_EQ(anim->playCount(), 1);
+}
+
+// Idle life: a creature waiting for the shark wanders about its place and turns to
+// and fro, but only while it idles and no path moves it, and never while paused.
+struct IdleLifeTest : ::testing::Test {
+    static constexpr eng::IdleLife kLife{0.2f, 0.5f, 0.1f, 0.5f, 0.05f, 0.6f, 0.04f};
+    eng::World world{tbtest::services()};
+    void SetUp() override { tbtest::quiet(world); }
+    bool lives(const eng::GameObject& o, const eng::IdleLife& life = kLife) {
+        const eng::MotionState m = eng::motionOf(o, world, life);
+        return m.drift != glm::vec3(0.0f) || m.turn != 0.0f;
+    }
+};
+
+TEST_F(IdleLifeTest, WandersNearItsPlaceTurnsAndStandsStillWhenPaused) {
+    eng::GameObject* diver = world.createObject("Diver");
+    float farthest = 0.0f, left = 0.0f, right = 0.0f, lowest = 0.0f, highest = 0.0f;
+    for (int i = 0; i < 60 * 60; ++i) {  // a minute of game time
+        world.runFrame();
+        const eng::MotionState m = eng::motionOf(*diver, world, kLife);
+        farthest = std::max(farthest, glm::length(glm::vec2(m.drift.x, m.drift.z)));
+        left = std::min(left, m.turn);
+        right = std::max(right, m.turn);
+        lowest = std::min(lowest, m.drift.y);
+        highest = std::max(highest, m.drift.y);
+    }
+    EXPECT_GT(farthest, 0.5f * kLife.drift) << "it wanders";
+    EXPECT_LE(farthest, 1.5f * kLife.drift) << "but stays by its place";
+    EXPECT_GT(right - left, kLife.turn) << "it turns both ways";
+    EXPECT_LE(std::max(right, -left), kLife.turn + 1e-4f);
+    EXPECT_GT(highest - lowest, kLife.bob) << "it bobs";
+    EXPECT_EQ(diver->position(), glm::vec3(0.0f)) << "drawn only";
+
+    world.time().setTimeScale(1e-7f);
+    world.runFrame();
+    const eng::MotionState paused = eng::motionOf(*diver, world, kLife);
+    for (int i = 0; i < 30; ++i) world.runFrame();
+    const eng::MotionState later = eng::motionOf(*diver, world, kLife);
+    EXPECT_EQ(later.drift, paused.drift) << "paced by game time";
+    EXPECT_EQ(later.turn, paused.turn);
+    EXPECT_EQ(later.phase, paused.phase);
+}
+
+TEST_F(IdleLifeTest, OnlyWhileItIdlesAndNoPathMovesIt) {
+    eng::GameObject* dolphin = world.createObject("Dolphin");
+    auto* animator = dolphin->addComponent<eng::Animator>();
+    animator->parameters = {"IsSwim"};
+    animator->states = {{"idle", 1.5f, ""}, {"swim", 1.0f, "IsSwim"}};
+    auto* path = dolphin->addComponent<eng::PathFollower>();
+    path->points = {{0, 0, 0}};
+    eng::GameObject* body = world.createObject("Body", dolphin);
+    eng::GameObject* diver = world.createObject("Diver");  // nothing animates it
+    const struct {
+        const char* what;
+        bool swim, pathOn;
+        bool lives;
+    } cases[] = {
+        {"idling", false, false, true},
+        {"on its path", false, true, false},
+        {"swimming", true, false, false},
+        {"swimming on its path", true, true, false},
+    };
+    for (const auto& c : cases) {
+        animator->setBool("IsSwim", c.swim);
+        path->setEnabled(c.pathOn);
+        for (int i = 0; i < 30; ++i) world.runFrame();
+        EXPECT_EQ(lives(*body, kLife), c.lives) << c.what;
+        EXPECT_EQ(&eng::motionOwner(*body), dolphin) << "the body moves with the animated root";
+    }
+    EXPECT_TRUE(lives(*diver)) << "a creature nothing animates idles";
+    EXPECT_FALSE(lives(*diver, eng::IdleLife{})) << "a model with no idle life keeps its place";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/state_dump.h"
 #include "engine/animation/animation.h"
+#include "engine/render/frame_digest.h"
 #include "engine/render/model.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_view.h"
@@ -177,6 +178,52 @@ TEST_F(SceneViewTest, LookingChangesNothingInTheWorld) {
     for (float alpha : {0.0f, 0.5f, 1.0f}) eng::buildSceneView(world, &history, alpha, {1280, 720}, view);
     EXPECT_EQ(app::dumpWorld(world), before);
     EXPECT_EQ(world.log().lines().size(), logLines);
+}
+
+TEST_F(SceneViewTest, AnIdleCreatureLivesInPlaceAsOneAndAPausedFrameStaysTheSame) {
+    // A dolphin as the prefabs make it: the animator on the root, its body and a trail
+    // (here a plain sphere, which has no idle life of its own) on children.
+    camera("Cam", {0, 0, 0}, 0);
+    eng::GameObject* dolphin = world.createObject("Dolphin");
+    dolphin->setPosition({0, 0, 20});
+    auto* animator = dolphin->addComponent<eng::Animator>();
+    animator->states = {{"idle", 1.5f, ""}};
+    eng::GameObject* body = thing("Body", "dolphin", {0, 0, 20});
+    body->setParent(dolphin);
+    eng::GameObject* trail = thing("Trail", "sphere", {0, 0.6f, 18.5f});
+    trail->setParent(dolphin);
+    ASSERT_TRUE(eng::modelFor("dolphin").idle.any());
+    const auto firstPart = [&](const std::string& name) {
+        for (const eng::DrawItem& d : view.opaque)
+            if (world.objectAt(view.owners[d.owner - 1])->name() == name) return d.transform;
+        ADD_FAILURE() << name << " not drawn";
+        return glm::mat4(1.0f);
+    };
+    float wandered = 0.0f, turned = 0.0f;
+    for (int i = 0; i < 60 * 30; ++i) {
+        world.runFrame();
+        if (i % 30) continue;
+        build();
+        const glm::mat4 b = firstPart("Body");  // the body's sphere, at the model's origin
+        wandered = std::max(wandered, glm::length(glm::vec3(b[3]) - glm::vec3(0, 0, 20)));
+        turned = std::max(turned, std::abs(glm::normalize(glm::vec3(b[2])).x));
+        // The trail keeps its place behind the body, however the body has turned.
+        const glm::vec3 trailInBody = glm::inverse(b) * firstPart("Trail")[3];
+        EXPECT_NEAR(glm::distance(trailInBody, glm::vec3(0, 0.6f, -1.5f / 3.6f)), 0.0f, 1e-3f)
+            << "frame " << i;
+    }
+    EXPECT_GT(wandered, 0.2f);
+    EXPECT_LT(wandered, 1.5f);
+    EXPECT_GT(turned, 0.2f) << "it turns in place";
+    EXPECT_EQ(dolphin->position(), glm::vec3(0, 0, 20)) << "drawn only";
+
+    world.time().setTimeScale(1e-7f);
+    world.runFrame();
+    build();
+    const uint64_t paused = eng::digestOf(view);
+    for (int i = 0; i < 60; ++i) world.runFrame();
+    build();
+    EXPECT_EQ(eng::digestOf(view), paused) << "a paused frame at rest is the one on screen";
 }
 
 TEST(TransformHistory, InterpolatesBetweenTheLastTwoTicksButNotAcrossTeleports) {
