@@ -13,10 +13,11 @@ struct Damaged {
     std::string what;
 };
 
-// Letters bigger than this many lines, or with more outline points than this, are
-// not text: their distance fields would take seconds and megabytes each.
+// Letters bigger than this many lines, or with more outline vertices than this, are
+// not text (DejaVu Sans's largest letter we draw has 59 vertices and is under a line
+// tall); their distance fields would take seconds and megabytes each.
 constexpr float kMostLinesPerLetter = 4.0f;
-constexpr int kMostVertices = 4096;
+constexpr int kMostVertices = 1024;
 constexpr int kMostComponentDepth = 8;
 
 // One table of the file: every read is checked against the table's own length, and
