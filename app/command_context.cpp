@@ -19,6 +19,7 @@ void CommandContext::fail(const std::string& expected, const std::string& got) c
 
 void CommandContext::tick(int frames) const {
     for (int i = 0; i < frames; ++i) {
+        if (beforeTick) beforeTick();
         world_.runFrame();
         if (afterTick) afterTick();
         if (!world_.sceneError().empty()) {

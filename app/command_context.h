@@ -49,9 +49,11 @@ public:
     std::ostream& out() const { return out_; }
     // Number of the first log line an `expect log` may still match (see GameLog).
     uint64_t logCursor = 0;
-    // Windowed runs: the drawn frame (null headless) and what runs after every tick
-    // (the window draws there; it must only read the world).
+    // Windowed runs: the drawn frame (null headless), what runs before every tick (the
+    // window's held keys steer there, as they do before a drawn frame's ticks) and what
+    // runs after it (the window draws there; it must only read the world).
     FrameView* frameView = nullptr;
+    std::function<void()> beforeTick;
     std::function<void()> afterTick;
 
     // The line cannot run: exit status 2 with `message`.

@@ -193,13 +193,16 @@ public:
             return Frame::NextAtOnce;
         }
         followDrawable();
-        router_->update();
         const double now = window_.seconds();
         const eng::FrameClock::Steps steps =
             clock_.advance(loopFirstFrame_ ? eng::FrameClock::kTickSeconds : now - loopLast_);
         loopFirstFrame_ = false;
         loopLast_ = now;
         for (int i = 0; i < steps.ticks; ++i) {
+            // Held keys and sticks move their finger once a tick, never twice between
+            // two ticks: at a high frame rate a finger that landed on the knob and moved
+            // off it before any tick saw it would never grab the joystick.
+            router_->update();
             tick();
             ++loopTicks_;
         }
@@ -254,6 +257,8 @@ public:
     int script(std::istream& in, const std::string& name) {
         ScenarioRunner runner(world_, std::cout, std::cerr);
         runner.context().frameView = &frameView_;
+        // Keys and the mouse a script sends through the window steer before each tick.
+        runner.context().beforeTick = [this] { router_->update(); };
         runner.context().afterTick = [this] {
             // Scripts take input only from their lines, so a window run logs what a headless run logs.
             window_.pollEvents({});

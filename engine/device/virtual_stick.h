@@ -24,7 +24,8 @@ public:
     // never exactly 0).
     static constexpr float kDeadZone = 0.2f;
 
-    // Called once per drawn frame, before the frame's ticks. `direction` has x right
+    // Called before every frame tick (never twice between two ticks, so a tick sees the
+    // finger land on the knob before it moves). `direction` has x right
     // and y up, each -1..1 (longer vectors are shortened to 1); `rest` is the knob's
     // rest point and `reach` how far (pixels) a full deflection moves the finger.
     enum class Grip { Finger, Mouse };

@@ -61,7 +61,7 @@ public:
     ~InputRouter();
 
     void handle(const SDL_Event& event);
-    // Once per drawn frame, before its ticks: moves the virtual finger.
+    // Before every frame tick: moves the virtual finger.
     void update();
     // Lets go of everything held (focus loss, scene switch).
     void releaseAll();
