@@ -24,6 +24,8 @@ public:
     virtual std::string screenshot(const std::string& path) = 0;  // a PNG of the current frame
     virtual std::string notBlank() = 0;                           // the frame shows something
     virtual std::string atCentre(eng::GameObject& object) = 0;    // object drawn at the centre
+    // Exactly `count` Renderers of OBJECT and its children are drawn in the frame.
+    virtual std::string drawsRenderers(eng::GameObject& object, int count) = 0;
     virtual std::string controlsAsDrawn() = 0;  // every touch lands on the control drawn there
     virtual std::string levelPictures() = 0;    // the level pictures are rendered and not blank
     // The window's mouse at a pixel (from the bottom-left): it moves there, then its

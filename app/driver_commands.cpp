@@ -338,6 +338,11 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args&) { frameCheck(c, frames(c).notBlank()); }},
     {"expect frame centre", "OBJECT", "part of OBJECT is drawn at the centre of the view (windowed runs)",
      [](Ctx& c, const Args& a) { frameCheck(c, frames(c).atCentre(c.object(a[0]))); }},
+    {"expect frame draws", "OBJECT N",
+     "N Renderers of OBJECT and its children are drawn in the frame, after culling (windowed runs)",
+     [](Ctx& c, const Args& a) {
+         frameCheck(c, frames(c).drawsRenderers(c.object(a[0]), c.integer(a[1], "N")));
+     }},
     {"expect frame controls", "", "a touch anywhere presses the control drawn there (windowed runs)",
      [](Ctx& c, const Args&) { frameCheck(c, frames(c).controlsAsDrawn()); }},
     {"expect frame levelpictures", "",

@@ -614,6 +614,27 @@ private:
                (names.empty() ? "nothing" : names);
     }
 
+    // Renderers of OBJECT and its children that the frame draws: two looks of one
+    // shark drawn on top of each other show here, however well they overlap.
+    std::string drawsRenderers(eng::GameObject& target, int count) {
+        const glm::ivec2 size = window_.drawableSize();
+        eng::buildSceneView(world_, &history_, 1.0f, size, view_);
+        int drawn = 0;
+        std::string names;
+        for (const eng::ObjectId id : view_.owners) {
+            eng::GameObject* owner = world_.objectAt(id);
+            for (eng::GameObject* o = owner; o; o = o->parent()) {
+                if (o != &target) continue;
+                ++drawn;
+                names += (names.empty() ? "" : ", ") + owner->path();
+                break;
+            }
+        }
+        if (drawn == count) return "";
+        return "expected " + std::to_string(count) + " Renderer(s) of \"" + target.path() + "\" drawn, got " +
+               std::to_string(drawn) + (names.empty() ? "" : " (" + names + ")");
+    }
+
     // The frame checks of scripted runs.
     class Frames : public FrameView {
     public:
@@ -625,6 +646,9 @@ private:
         }
         std::string notBlank() override { return game_.notBlank(); }
         std::string atCentre(eng::GameObject& object) override { return game_.atCentre(object); }
+        std::string drawsRenderers(eng::GameObject& object, int count) override {
+            return game_.drawsRenderers(object, count);
+        }
         std::string controlsAsDrawn() override {
             const glm::ivec2 size = game_.window_.drawableSize();
             const std::string found =
