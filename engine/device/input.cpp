@@ -99,7 +99,10 @@ void Input::endFrame() {
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
                    touches_.end());
-    for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.landed = false;
+    }
     mouseDown_ = mouseUp_ = false;
     down_.clear();
 }

@@ -25,6 +25,9 @@ struct Touch {
     int32_t fingerId = 0;
     glm::vec2 position{0.0f};  // pixels from the bottom-left corner
     TouchPhase phase = TouchPhase::Began;
+    // The finger landed in this frame. Stays true when it also lifts before the frame
+    // runs (phase Ended), so a quick tap between two ticks still presses what it hits.
+    bool landed = true;
 };
 
 enum class Key { Back, Space, D };

@@ -15,7 +15,8 @@ ScreenPointer& addStandInPointer(World& world) { return world.addService(std::ma
 void ScreenPointer::dispatch(World& world) {
     const Input& in = input(world);
     for (const Touch& t : in.touches()) {
-        if (t.phase == TouchPhase::Began) down(world, t.fingerId, t.position);
+        // A tap that went down and up between two frames presses, then releases.
+        if (t.landed) down(world, t.fingerId, t.position);
         if (t.phase == TouchPhase::Ended) up(world, t.fingerId, t.position);
     }
     // A finger on the screen also moves the platform's pointer; only a mouse of its
