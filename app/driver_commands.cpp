@@ -18,6 +18,7 @@
 #include "engine/store/store_service.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
+#include "game/play/gameplay_script.h"
 
 namespace app {
 
@@ -279,6 +280,10 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args& a) { eng::input(c.world()).keyPress(key(c, a[0])); }},
     {"key up", "back|space|d", "a key comes up",
      [](Ctx& c, const Args& a) { eng::input(c.world()).keyRelease(key(c, a[0])); }},
+    {"suspend", "",
+     "the game goes to the background (a lost focus, a minimised window, a hidden page): a level being "
+     "played pauses, with no ad",
+     [](Ctx& c, const Args&) { game::pauseLevelInBackground(c.world()); }},
     {"press", "OBJECT", "click an on-screen control (down and up)", press},
     {"hold", "OBJECT", "press an on-screen control and keep it down",
      [](Ctx& c, const Args& a) { control(c, a[0]).press(); }},

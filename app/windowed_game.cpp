@@ -571,15 +571,8 @@ private:
     }
 
     // Focus loss, minimise or a phone's background event: a level being played
-    // pauses through its controller, as the pause button would.
-    void pauseLevelBeingPlayed() {
-        eng::GameObject* gs = world_.find("Gameplay Script");
-        auto* c = gs ? gs->getComponent<game::GamePlay_Script>() : nullptr;
-        if (!c || world_.time().timeScale() < 0.5f) return;
-        if (c->level_complete_or_fail_event) return;
-        if (!usableButton(world_.find("Pause Button"))) return;  // loading, objective dialog
-        c->pause_game_play();
-    }
+    // pauses, without the pause ad that the player's own pause asks for.
+    void pauseLevelBeingPlayed() { game::pauseLevelInBackground(world_); }
 
     // Blank: all but one pixel in 200 have the colour of the first one.
     std::string notBlank() {

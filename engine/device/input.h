@@ -77,6 +77,9 @@ public:
     void mouseRelease();
     void keyPress(Key key);
     void keyRelease(Key key);
+    // Whether the key went down this frame; if so, the frame's readers no longer see it
+    // go down (something on top took it).
+    bool takeKeyDown(Key key) { return down_.erase(key) != 0; }
     void setPlatform(Platform p) { platform_ = p; }
     void setPointer(Pointer p) { pointer_ = p; }
 

@@ -10,10 +10,30 @@
 
 namespace eng {
 
+namespace {
+
+// The latest made usable control that the back key clicks, or nullptr.
+Button* backKeyControl(World& world) {
+    Button* found = nullptr;
+    for (GameObject* o : world.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        Button* b = o->getComponent<Button>();
+        if (b && b->backKey && b->enabled() && b->interactable) found = b;
+    }
+    return found;
+}
+
+}  // namespace
+
 ScreenPointer& addStandInPointer(World& world) { return world.addService(std::make_unique<ScreenPointer>()); }
 
 void ScreenPointer::dispatch(World& world) {
-    const Input& in = input(world);
+    Input& in = input(world);
+    if (in.keyDown(Key::Back))
+        if (Button* b = backKeyControl(world)) {
+            in.takeKeyDown(Key::Back);
+            b->click();
+        }
     for (const Touch& t : in.touches()) {
         // A tap that went down and up between two frames presses, then releases.
         if (t.landed) down(world, t.fingerId, t.position);

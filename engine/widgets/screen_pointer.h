@@ -6,6 +6,8 @@
 // engine/core/frame.h), so a behaviour sees the presses of the frame in its tick.
 // The mouse presses controls only while no finger touches the screen (a window may
 // report one tap as both), and the window itself presses nothing under the pointer.
+// The back key clicks the latest made usable control marked backKey, and the frame's
+// behaviours do not see it go down.
 //
 // A service of the world, eng::pointer(world), in phase 2b; a world gets one when
 // its first Button joins it (nothing can be pressed before that).

@@ -41,6 +41,9 @@ public:
 class Button : public Component {
 public:
     bool interactable = true;
+    // The back key clicks it while it is usable, and goes no further that frame (the
+    // close button of something that covers the screen, as a phone's back key closes it).
+    bool backKey = false;
     std::vector<Binding> onClick;
     std::vector<Binding> onPress;
     std::vector<Binding> onRelease;

@@ -109,6 +109,7 @@ AdScreen* openAdScreen(eng::World& world, const std::string& kind, std::function
     place(*close, {1.0f, 1.0f}, {1.0f, 1.0f}, {-56.0f, -56.0f}, {72.0f, 72.0f});
     close->addComponent<eng::Image>()->sprite = "back";
     auto* button = close->addComponent<eng::Button>();
+    button->backKey = true;  // a phone's back key closes the ad, and the game under it never sees the key
     button->onClick.push_back(eng::Binding{screen, "AdScreen", "close", {}});
     ad->hold();
     return ad;

@@ -3,7 +3,7 @@
 // its levels. While it is up, game time stands still (time scale 0) and every audio
 // source is silent; closing it gives back the time scale the game last asked for
 // and each source's own volume. Its close button is always active, so the player
-// can always close it.
+// can always close it; the back key closes it too, and goes no further.
 //
 // The screen is one object, "Ad Screen", kept across scene loads, with the children
 // "Promotion" (Image and Text) and "Close" (Image and Button bound to close); it

@@ -111,6 +111,24 @@ void GamePlay_Script::pause_game_play() {
     setActiveIfSet(GP_sound, false);
     hide_all_game_play_buttons();
     requestSceneAds(world(), kPauseAds);
+    openPauseDialog();
+}
+
+void GamePlay_Script::pauseForBackground() {
+    if (level_complete_or_fail_event || world().time().timeScale() < 0.5f) return;
+    // In play the gameplay buttons are up: not while loading, on the objective or starting.
+    if (!gp_1 || !gp_1->activeInHierarchy()) return;
+    setActiveIfSet(GP_sound, false);
+    hide_all_game_play_buttons();
+    openPauseDialog();
+}
+
+void pauseLevelInBackground(eng::World& world) {
+    eng::GameObject* o = world.find("Gameplay Script");
+    if (auto* script = o ? o->getComponent<GamePlay_Script>() : nullptr) script->pauseForBackground();
+}
+
+void GamePlay_Script::openPauseDialog() {
     world().time().setTimeScale(kPausedTimeScale);
     setActiveIfSet(pause_dailoug, true);
 }

@@ -65,6 +65,12 @@ public:
     void show_all_game_play_buttons();
     void showAds();
 
+    // The game went to the background (a lost focus, a minimised window, a hidden page)
+    // while this level was played: the pause dialog opens as pause_game_play opens it,
+    // but with no click and no pause ad, since the player did not ask for the pause.
+    // Nothing happens outside play (loading, objective, a result dialog, paused).
+    void pauseForBackground();
+
     // --- timed sequences ---
     // Plays random_loading_number passes of the loading pictures, then opens the objective.
     eng::Sequence loadingScreen();
@@ -72,12 +78,17 @@ public:
     eng::Sequence disable_game_play_buttons_on_start(float disable_time);
 
 private:
+    void openPauseDialog();
     void playSound(const char* objectName);
     void setRadarEnabled(bool on);
     void setActiveIfSet(const eng::ObjectRef& ref,
                         bool active);  // warns once, by the field's name, when empty
     void stopSurvivalClockInSurvival();
 };
+
+// The game went to the background: the level of this scene, if one is being played,
+// pauses by GamePlay_Script::pauseForBackground.
+void pauseLevelInBackground(eng::World& world);
 
 // Registers GamePlay_Script's fields and operations by their own names.
 void describeClass(eng::ClassBuilder<GamePlay_Script>& b);
