@@ -756,6 +756,8 @@ eng::sdl::WindowOptions windowOptions(const Options& o) {
     wo.vsync = o.screenshot.empty() && o.script.empty() && !o.benchmark;
     wo.timePresenting = o.benchmark;
     wo.hidden = true;  // shown once the game is ready to draw into it
+    // Played by hand without --screen, the default size fits the desktop's usable area.
+    wo.fitDisplay = !o.screenGiven && o.script.empty() && o.screenshot.empty() && !o.benchmark;
     return wo;
 }
 

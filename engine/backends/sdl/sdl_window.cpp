@@ -7,15 +7,20 @@
 #include <dlfcn.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "engine/backends/sdl/gl_driver_preload.h"
+#include "engine/device/window_fit.h"
 
 namespace eng::sdl {
 
 namespace {
+
+// A desktop's title bar, as tall as common ones, until the real one is known.
+constexpr int kGuessedTitleBar = 40;
 std::string sdlError(const char* what) {
     const char* e = SDL_GetError();
     return std::string(what) + (e && *e ? std::string(" (") + e + ")" : std::string());
@@ -243,6 +248,10 @@ bool Window::openWith(const WindowOptions& o, std::string& error) {
         error = sdlError("cannot create the window");
         return false;
     }
+    fitDisplay_ = o.fitDisplay;
+    wantedWidth_ = o.width;
+    wantedHeight_ = o.height;
+    fitDisplay();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = sdlError("cannot create an OpenGL ES 3.0 context");
@@ -268,7 +277,29 @@ void Window::prepareProcess() {
 
 void Window::setDisplayLostHandler(void (*handler)(const std::string& what)) { gDisplayLost = handler; }
 
-void Window::show() { SDL_ShowWindow(window_); }
+void Window::show() {
+    SDL_ShowWindow(window_);
+    // The desktop tells the real title bar and borders once the window is on screen.
+    fitDisplay();
+}
+
+void Window::fitDisplay() {
+    if (!fitDisplay_ || fullscreen_) return;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = WindowFrame{kGuessedTitleBar, 0, 0, 0};  // not known before it is shown
+    const glm::ivec2 size = fitWindow({wantedWidth_, wantedHeight_}, {usable.w, usable.h}, frame);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (size.x == w && size.y == h) return;
+    SDL_SetWindowSize(window_, size.x, size.y);
+    const int roomX = usable.w - frame.left - frame.right, roomY = usable.h - frame.top - frame.bottom;
+    SDL_SetWindowPosition(window_, usable.x + frame.left + std::max(0, roomX - size.x) / 2,
+                          usable.y + frame.top + std::max(0, roomY - size.y) / 2);
+}
 
 void Window::startControllers() {
     // Without controllers the game is played with the mouse and keyboard.

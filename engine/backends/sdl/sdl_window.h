@@ -25,6 +25,9 @@ struct WindowOptions {
     int width = 1280, height = 720;  // points
     bool vsync = true;
     bool hidden = false;  // until show(); for a window made before its game is ready
+    // The size is shrunk, its shape kept, until the window and its title bar and borders
+    // fit in the display's usable area (a default size, not one the user asked for).
+    bool fitDisplay = false;
     // Benchmarks: swap() first waits for the frame's drawing to finish, then times
     // the hand-over to the display alone (lastPresentMs()).
     bool timePresenting = false;
@@ -91,6 +94,8 @@ public:
 
 private:
     bool openWith(const WindowOptions& options, std::string& error);
+    // Shrinks the window into the usable area of its display (fitDisplay), centred there.
+    void fitDisplay();
     void closeWindow();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -100,6 +105,8 @@ private:
     ContextApi api_ = ContextApi::Egl;
     void (*finish_)() = nullptr;  // glFinish, when presenting is timed
     double presentMs_ = 0.0;
+    bool fitDisplay_ = false;
+    int wantedWidth_ = 0, wantedHeight_ = 0;
 };
 
 }  // namespace eng::sdl
