@@ -34,9 +34,22 @@ if [[ ${1:-} == --web ]]; then
     exec node scripts/web/serve.js build/web/site "${serve_args[@]}"
 fi
 
-bash scripts/deps.sh --game
-
-cmake --preset release
-cmake --build --preset release -j"$(nproc)" --target tidebite
-
+# The native game prints one line before it starts; the packages' check and the build
+# write to build/play.log, which is printed whole only when one of them fails.
+mkdir -p build
+log=build/play.log
+failed() {
+    cat "$log" >&2
+    echo "play.sh: $1 (all of it is in $log)" >&2
+    exit 1
+}
+bash scripts/deps.sh --game >"$log" 2>&1 || failed "the packages the game needs are missing"
+installed=$(grep -c '^deps.sh: installed' "$log" || true)
+{ cmake --preset release && cmake --build --preset release -j"$(nproc)" --target tidebite; } >>"$log" 2>&1 ||
+    failed "the build failed"
+if [[ $installed -gt 0 ]]; then
+    echo "play.sh: installed the missing packages and built build/release/tidebite; starting it"
+else
+    echo "play.sh: build/release/tidebite is built; starting it"
+fi
 exec build/release/tidebite "$@"
