@@ -28,7 +28,8 @@ namespace prefs {
 inline constexpr const char* kSound = "tidebite.sound";  // int 1 on, 0 off; default 1
 inline constexpr RangedSetting kMusic{"tidebite.music", 0.0f, 1.0f, 1.0f};
 inline constexpr RangedSetting kEffects{"tidebite.effects", 0.0f, 1.0f, 1.0f};
-inline constexpr RangedSetting kSteering{"tidebite.steering", 0.5f, 2.0f, 1.0f};
+// 1 turns as designed, and sits in the middle of the bar.
+inline constexpr RangedSetting kSteering{"tidebite.steering", 0.5f, 1.5f, 1.0f};
 }  // namespace prefs
 
 struct PlayerPreferences {

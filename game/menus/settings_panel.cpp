@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -17,13 +18,37 @@ void SettingsPanel::awake() {
     show();
 }
 
+namespace {
+
+// The slider at its value, and the value written beside its name on the slider's own
+// Text ("Music 80%", "Steering ×1.25"), so the player reads what the bar means.
+void showOn(eng::Slider* slider, float value, const std::string& label) {
+    if (!slider) return;
+    slider->setValue(value);
+    if (eng::Text* t = slider->gameObject().getComponent<eng::Text>()) t->text = label;
+}
+
+std::string percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%"; }
+
+// ×1, ×1.25, ×0.5: two decimals at most, no trailing zeros.
+std::string factor(float v) {
+    std::string text = std::to_string(std::lround(v * 100.0f) / 100.0);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return "\u00d7" + text;
+}
+
+}  // namespace
+
 void SettingsPanel::show() {
     const eng::SettingsStore& store = eng::store(world());
     if (eng::Text* t = soundLabel.get())
         t->text = PlayerPreferences::soundOn(store) ? "Sound: on" : "Sound: off";
-    if (eng::Slider* s = musicBar.get()) s->setValue(PlayerPreferences::music(store));
-    if (eng::Slider* s = effectsBar.get()) s->setValue(PlayerPreferences::effects(store));
-    if (eng::Slider* s = steeringBar.get()) s->setValue(PlayerPreferences::steeringOf(store));
+    const float music = PlayerPreferences::music(store), effects = PlayerPreferences::effects(store);
+    const float steering = PlayerPreferences::steeringOf(store);
+    showOn(musicBar.get(), music, "Music " + percent(music));
+    showOn(effectsBar.get(), effects, "Effects " + percent(effects));
+    showOn(steeringBar.get(), steering, "Steering " + factor(steering));
 }
 
 void SettingsPanel::toggleSound() {

@@ -16,11 +16,12 @@ public:
     static constexpr float kVolumeStep = 0.1f;
     static constexpr float kSteeringStep = 0.25f;
 
-    // Widgets that show the values; each may be empty.
+    // Widgets that show the values; each may be empty. A Text on a slider's object
+    // shows its name and value.
     eng::CompRef<eng::Text> soundLabel;  // "Sound: on" / "Sound: off"
     eng::CompRef<eng::Slider> musicBar;  // 0..1
     eng::CompRef<eng::Slider> effectsBar;
-    eng::CompRef<eng::Slider> steeringBar;  // 0.5..2
+    eng::CompRef<eng::Slider> steeringBar;  // 0.5..1.5, 1 in the middle
     eng::ObjectRef dialog;                  // what open() and close() show and hide; may be empty
 
     void awake() override;
