@@ -173,6 +173,17 @@ void expectPlaying(Ctx& c, const Args& a) {
         c.fail("\"" + a[0] + "\" playing " + a[1], src->isPlaying() ? "yes" : "no");
 }
 
+// Whether any live source plays the clip, wherever it sits (a sound board holds many).
+void expectSound(Ctx& c, const Args& a) {
+    const bool want = c.yesNo(a[1]);
+    bool playing = false;
+    for (eng::GameObject* o : c.world().objects())
+        for (const auto& comp : o->components())
+            if (const auto* src = dynamic_cast<const eng::AudioSource*>(comp.get()))
+                playing = playing || (src->isPlaying() && src->clip.name == a[0]);
+    if (playing != want) c.fail("clip \"" + a[0] + "\" playing " + a[1], playing ? "yes" : "no");
+}
+
 void expectClip(Ctx& c, const Args& a) {
     auto* anim = c.object(a[0]).getComponent<eng::Animation>();
     if (!anim) c.fail("an animation player on \"" + a[0] + "\"", "none");
@@ -326,6 +337,7 @@ const std::vector<DriverCommand> kCommands = {
          if (!nearlyEqual(got, c.number(a[0], "VALUE"))) c.fail("time scale " + a[0], numberText(got));
      }},
     {"expect playing", "OBJECT yes|no", "whether the object's audio source plays", expectPlaying},
+    {"expect sound", "CLIP yes|no", "whether some audio source plays that sound clip", expectSound},
     {"expect clip", "OBJECT CLIP", "the clip the object's animation player plays", expectClip},
     {"expect vibrations", "N", "the number of vibrations so far",
      [](Ctx& c, const Args& a) {

@@ -25,6 +25,7 @@ struct Voice {
         0.0f};            // spatial only: metres from the listener, in its own axes (x right, y up, -z ahead)
     int32_t start = 0;    // changes each time the source (re)starts its clip from the beginning
     float offset = 0.0f;  // seconds into the clip where the source is now
+    bool fade = false;    // music: comes in and goes out over a few frames, never with a jump
 };
 
 class AudioBackend {

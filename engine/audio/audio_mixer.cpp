@@ -55,6 +55,7 @@ std::vector<Voice> AudioMixer::voices(const World& world) const {
             v.spatial = src->spatial;
             v.start = src->playCount();
             v.offset = src->playbackTime();
+            v.fade = isMusic(src->clip.name);
             if (src->spatial) {
                 const glm::vec3 d = obj->position() - (listener ? listener->position() : glm::vec3(0.0f));
                 v.position = listener ? glm::vec3{glm::dot(d, listener->right()), glm::dot(d, listener->up()),

@@ -191,6 +191,68 @@ TEST_F(GameAudioTest, ACueRepeatedEveryFrameRestartsInsteadOfStacking) {
     }
 }
 
+// Sample to sample, the largest change: a click is a jump far above the sound's own.
+float largestStep(const std::vector<float>& stereo) {
+    float step = 0;
+    for (size_t i = 2; i < stereo.size(); ++i) step = std::max(step, std::fabs(stereo[i] - stereo[i - 2]));
+    return step;
+}
+
+TEST_F(GameAudioTest, ASoundStartedOnEveryFramePlaysOnThrough) {
+    // Heard once from its start, then asked for again on every frame, as the swim
+    // sound is while the joystick is held: both sound alike frame by frame.
+    auto* s = source("splash", 1.0f);
+    std::vector<float> once, everyFrame;
+    s->play();
+    for (int i = 0; i < 20; ++i) once.push_back(loudness(frame()).left);
+    s->stop();
+    for (int i = 0; i < 70; ++i) frame();
+    for (int i = 0; i < 20; ++i) {
+        s->play();
+        everyFrame.push_back(loudness(frame()).left);
+    }
+    ASSERT_GT(once[0], 0.0f);
+    ASSERT_GT(std::fabs(once[19] - once[0]), 0.2f * once[0]) << "the clip changes as it plays";
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NEAR(everyFrame[i], once[i], 0.05f * once[0] + 1e-4f) << "frame " << i;
+}
+
+TEST_F(GameAudioTest, MusicComesInAndGoesOutWithoutAJump) {
+    auto* m = source("music_menu", 7.5f, true);
+    m->play();
+    std::vector<float> coming;
+    std::vector<float> levels;
+    for (int i = 0; i < eng::OpenAlAudio::kFadeSteps + 4; ++i) {
+        const std::vector<float> f = frame();
+        coming.insert(coming.end(), f.begin(), f.end());
+        levels.push_back(loudness(f).left);
+    }
+    std::vector<float> steady;
+    for (int i = 0; i < 10; ++i) {
+        const std::vector<float> f = frame();
+        steady.insert(steady.end(), f.begin(), f.end());
+    }
+    const float full = loudness(steady).left;
+    ASSERT_GT(full, 0.0f);
+    EXPECT_LT(levels[0], 0.05f * full) << "it comes in from silence";
+    for (int i = 1; i <= eng::OpenAlAudio::kFadeSteps; ++i)
+        EXPECT_GE(levels[i], levels[i - 1]) << "frame " << i;
+    EXPECT_LE(largestStep(coming), 1.25f * largestStep(steady));
+
+    m->stop();
+    std::vector<float> going;
+    levels.clear();
+    for (int i = 0; i < eng::OpenAlAudio::kFadeSteps + 2; ++i) {
+        const std::vector<float> f = frame();
+        going.insert(going.end(), f.begin(), f.end());
+        levels.push_back(loudness(f).left);
+    }
+    EXPECT_GT(levels[0], 0.5f * full) << "the pause does not cut it";
+    EXPECT_EQ(levels.back(), 0.0f) << "it is gone a few frames later";
+    EXPECT_EQ(loop->sourceCount(), 0);
+    EXPECT_LE(largestStep(going), 1.25f * largestStep(steady));
+}
+
 TEST_F(GameAudioTest, SpatialSourcesAreHeardFromTheirSide) {
     auto* s = source("splash", 1.0f);
     s->spatial = true;

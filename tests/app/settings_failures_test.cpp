@@ -210,7 +210,7 @@ TEST(SettingsFailures, ADamagedStoredFloatReadsAsTheDefaultAndAPressRepairsIt) {
     };
     const Case cases[] = {
         {"NULL", 0.75f, 1.0f},   {"'fast'", 0.75f, 1.0f}, {"X'00ff'", 0.75f, 1.0f}, {"9e999", 0.75f, 1.0f},
-        {"-9e999", 0.75f, 1.0f}, {"9.0", 9.0f, 2.0f},     {"0.1", 0.1f, 0.5f},      {"1.5", 1.5f, 1.5f},
+        {"-9e999", 0.75f, 1.0f}, {"9.0", 9.0f, 1.5f},     {"0.1", 0.1f, 0.5f},      {"1.25", 1.25f, 1.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -238,7 +238,8 @@ TEST(SettingsFailures, ADamagedStoredFloatReadsAsTheDefaultAndAPressRepairsIt) {
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(game::PlayerPreferences::steering, c.steering);
         panel->steeringUp();
-        const float up = std::min(c.steering + game::SettingsPanel::kSteeringStep, 2.0f);
+        const float up =
+            std::min(c.steering + game::SettingsPanel::kSteeringStep, game::prefs::kSteering.max);
         EXPECT_EQ(game::PlayerPreferences::steering, up);
         game.session = {};
         auto reread = eng::openSqliteStore(file, {});

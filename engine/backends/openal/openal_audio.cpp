@@ -119,6 +119,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int sampleRate, std::stri
 
 OpenAlAudio::~OpenAlAudio() {
     makeCurrent();
+    dropLeaving();
     for (auto& [key, p] : playing_) {
         alSourceStop(p.source);
         alDeleteSources(1, &p.source);
@@ -135,6 +136,7 @@ void OpenAlAudio::makeCurrent() const {
 
 void OpenAlAudio::loadClip(const std::string& name, const PcmClip& clip) {
     makeCurrent();
+    dropLeaving();  // they may hold the buffer this replaces
     auto it = clips_.find(name);
     if (it != clips_.end()) {
         // Sources using the old buffer must let go of it first.
@@ -173,6 +175,8 @@ void OpenAlAudio::place(unsigned source, const Voice& v, const Held& clip) const
 
 void OpenAlAudio::apply(const std::vector<Voice>& voices) {
     makeCurrent();
+    ++applies_;
+    fadeOut();
     std::map<uint64_t, Playing> next;
     for (const Voice& v : voices) {
         auto held = clips_.find(v.clip);
@@ -186,6 +190,16 @@ void OpenAlAudio::apply(const std::vector<Voice>& voices) {
             p = old->second;
             playing_.erase(old);
             startNow = p.start != v.start;
+            // A source started again on the very next frames while its clip still
+            // plays (a swim sound asked for on every tick) plays on: restarting it each
+            // frame would only ever be heard as its first few milliseconds.
+            ALint state = AL_STOPPED;
+            alGetSourcei(p.source, AL_SOURCE_STATE, &state);
+            if (startNow && state == AL_PLAYING && applies_ - p.startedAt <= 2) {
+                startNow = false;
+                p.start = v.start;
+                p.startedAt = applies_;
+            }
         } else {
             alGenSources(1, &p.source);
             alSourcef(p.source, AL_REFERENCE_DISTANCE, kReference);
@@ -199,18 +213,58 @@ void OpenAlAudio::apply(const std::vector<Voice>& voices) {
             const float length = clip.seconds;
             float offset = v.offset;
             if ((v.loop || clip.section) && length > 0.0f) offset = std::fmod(offset, length);
+            // Music comes in from silence over a few frames (see place()).
+            p.fadeStep = 0;
+            if (v.fade) alSourcef(p.source, AL_GAIN, 0.0f);
             alSourceRewind(p.source);
             alSourcePlay(p.source);
             if (isNew && offset > 0.0f && offset < length) alSourcef(p.source, AL_SEC_OFFSET, offset);
             p.start = v.start;
+            p.startedAt = applies_;
+        } else if (v.fade && p.fadeStep < kFadeSteps) {
+            ++p.fadeStep;
+            alSourcef(p.source, AL_GAIN, v.gain * static_cast<float>(p.fadeStep) / kFadeSteps);
         }
+        p.fades = v.fade;
         next[v.key] = p;
     }
     for (auto& [key, p] : playing_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(p.source, AL_SOURCE_STATE, &state);
+        float gain = 0.0f;
+        alGetSourcef(p.source, AL_GAIN, &gain);
+        // Music that stops (a pause, a scene left) goes out over a few frames.
+        if (p.fades && state == AL_PLAYING && gain > 0.0f && p.fadeStep > 0) {
+            leaving_.push_back({p.source, gain, p.fadeStep, p.fadeStep});
+            continue;
+        }
         alSourceStop(p.source);
         alDeleteSources(1, &p.source);
     }
     playing_ = std::move(next);
+}
+
+void OpenAlAudio::fadeOut() {
+    std::vector<Leaving> still;
+    for (Leaving& l : leaving_) {
+        if (l.stepsLeft == 0) {  // silent since the last frame
+            alSourceStop(l.source);
+            alDeleteSources(1, &l.source);
+            continue;
+        }
+        --l.stepsLeft;
+        alSourcef(l.source, AL_GAIN, l.gain * static_cast<float>(l.stepsLeft) / static_cast<float>(l.steps));
+        still.push_back(l);
+    }
+    leaving_ = std::move(still);
+}
+
+void OpenAlAudio::dropLeaving() {
+    for (const Leaving& l : leaving_) {
+        alSourceStop(l.source);
+        alDeleteSources(1, &l.source);
+    }
+    leaving_.clear();
 }
 
 std::vector<float> OpenAlAudio::render(int frames) {

@@ -41,13 +41,28 @@ public:
     // Sources now playing (ended one-shots are counted until the next apply()).
     int sourceCount() const { return static_cast<int>(playing_.size()); }
 
+    // Music comes in and goes out over this many apply() calls (frames), a step each.
+    static constexpr int kFadeSteps = 4;
+
 private:
     OpenAlAudio(ALCdevice_struct* device, ALCcontext_struct* context, bool loopback);
     void makeCurrent() const;
     struct Playing {
         unsigned source;
         int32_t start;
+        uint64_t startedAt = 0;  // the apply() of its last start (merged ones too)
+        int fadeStep = 0;        // fading voices: kFadeSteps is full gain
+        bool fades = false;      // music, which fades in and out
     };
+    // A voice gone whose sound fades out before its source goes.
+    struct Leaving {
+        unsigned source;
+        float gain;     // when it left
+        int steps;      // frames its fade takes
+        int stepsLeft;  // 0: silent now, deleted at the next apply()
+    };
+    void fadeOut();
+    void dropLeaving();
     // A clip as OpenAL holds it: the whole clip, or its one section looped for as long
     // as the engine keeps its voice (the engine ends a voice at the clip's full length).
     struct Held {
@@ -62,6 +77,8 @@ private:
     bool loopback_;
     std::map<std::string, Held> clips_;
     std::map<uint64_t, Playing> playing_;
+    std::vector<Leaving> leaving_;
+    uint64_t applies_ = 0;
 };
 
 }  // namespace eng
