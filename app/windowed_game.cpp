@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
@@ -259,7 +260,16 @@ public:
         runner.context().frameView = &frameView_;
         // Keys and the mouse a script sends through the window steer before each tick.
         runner.context().beforeTick = [this] { router_->update(); };
-        runner.context().afterTick = [this] {
+        // TIDEBITE_SCRIPT_SOUND=1 (scripts/record-sound.sh): the script is heard, its ticks
+        // paced to real time, so that its sound can be recorded. Its log stays the same.
+        const char* heard = std::getenv("TIDEBITE_SCRIPT_SOUND");
+        if (heard && std::string(heard) == "1") {
+            services_ = std::make_unique<WindowServices>(world_, scenes_);
+            services_->afterFrame();
+        }
+        const Clock::time_point begun = Clock::now();
+        int ticked = 0;
+        runner.context().afterTick = [this, begun, &ticked] {
             // Scripts take input only from their lines, so a window run logs what a headless run logs.
             window_.pollEvents({});
             history_.capture(world_);
@@ -268,6 +278,9 @@ public:
             const auto drawEnd = Clock::now();
             window_.swap();
             recordFrame(drawStart, drawEnd, 1);
+            if (!services_) return;
+            services_->afterTick(world_, true);
+            std::this_thread::sleep_until(begun + ++ticked * std::chrono::microseconds(16667));
         };
         frameEnd_ = Clock::now();
         const int code = runner.run(in, name);
