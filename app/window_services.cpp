@@ -1,5 +1,7 @@
 #include "app/window_services.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "engine/core/world.h"
@@ -27,6 +29,16 @@ WindowServices::WindowServices(eng::World& world, const eng::SceneLibrary& scene
         }
     }
     eng::device(world).setVibrator([this] { rumble(); });
+    // Hits rumble a controller only: a phone's vibrator is for a level's end.
+    eng::device(world).setRumbler([](float strength, int32_t milliseconds) {
+        const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xffff);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            if (SDL_GameController* pad =
+                    SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+                SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(std::max(0, milliseconds)));
+        }
+    });
     eng::device(world).setUrlOpener([](const std::string& address) { SDL_OpenURL(address.c_str()); });
 }
 

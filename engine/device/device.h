@@ -43,6 +43,15 @@ public:
     void setVibrator(std::function<void()> vibrator) { vibrator_ = std::move(vibrator); }
     int32_t vibrationCount() const { return vibrations_; }
 
+    // A short rumble of a game controller (strength 0..1), where the platform has one;
+    // counted apart from vibrate(), which a level's end asks for.
+    void rumble(float strength, int32_t milliseconds) {
+        ++rumbles_;
+        if (rumbler_) rumbler_(strength, milliseconds);
+    }
+    void setRumbler(std::function<void(float, int32_t)> rumbler) { rumbler_ = std::move(rumbler); }
+    int32_t rumbleCount() const { return rumbles_; }
+
     // Seconds before the screen dims; -1 never. Stored only.
     int32_t sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int32_t seconds) { sleepTimeout_ = seconds; }
@@ -64,12 +73,14 @@ private:
     float dpi_ = 160.0f;
     Insets insets_;
     int32_t vibrations_ = 0;
+    int32_t rumbles_ = 0;
     int32_t sleepTimeout_ = -2;  // platform default
     std::string packageId_ = "com.tidebite.game";
     std::string lastUrl_;
     int32_t urls_ = 0;
     std::function<void(const std::string&)> opener_;
     std::function<void()> vibrator_;
+    std::function<void(float, int32_t)> rumbler_;
 };
 
 Device& addStandInDevice(World& world);

@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/world.h"
+#include "engine/render/camera_view.h"
 #include "engine/render/mesh.h"
 #include "engine/render/model_motion.h"
 #include "engine/render/scene_components.h"
@@ -141,10 +142,7 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
     const glm::vec3 forward = cp.rotation * glm::vec3(0, 0, 1);
     const glm::vec3 up = cp.rotation * glm::vec3(0, 1, 0);
     v.view = glm::lookAtLH(v.eye, v.eye + forward, up);
-    const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
-    const float nearPlane = std::max(cam->nearPlane, 0.01f);
-    v.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
-                                         nearPlane, std::max(cam->farPlane, nearPlane * 2.0f));
+    v.projection = cameraProjection(*cam, size);
     v.underwater = v.eye.y < v.waterLevel;
     setLight(v);
     const Frustum frustum(v.projection * v.view);
