@@ -4,6 +4,7 @@
 #include "game/content/content.h"
 #include "game/core/core_classes.h"
 #include "game/creatures/creatures_classes.h"
+#include "game/hud/hud_classes.h"
 #include "game/menus/menus_classes.h"
 #include "game/play/play_classes.h"
 #include "game/player/player_classes.h"
@@ -16,6 +17,7 @@ void registerClasses(eng::Registry& registry) {
     player::registerClasses(registry);
     creatures::registerClasses(registry);
     menus::registerClasses(registry);
+    hud::registerClasses(registry);
     ads::registerClasses(registry);
     content::registerContent();
 }

@@ -4,6 +4,11 @@
 // game::registerClasses (before any scene loads).
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "engine/core/value_types.h"
+
 namespace eng {
 class MotionRules;
 class RadarKinds;
@@ -16,5 +21,14 @@ void registerContent();
 // The parts of it, each into the table it is given.
 void registerMotionRules(eng::MotionRules& rules);
 void registerRadarKinds(eng::RadarKinds& kinds);
+
+// What the radar shows, a row a kind: the legend's word for it, its blips' colour and
+// the root tags that show as it.
+struct RadarKind {
+    std::string_view label;
+    eng::Color color;
+    std::vector<std::string_view> tags;
+};
+const std::vector<RadarKind>& radarKinds();
 
 }  // namespace game::content

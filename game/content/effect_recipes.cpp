@@ -204,4 +204,37 @@ Buffer bubbles(size_t n, int count, uint32_t seed) {
     return b;
 }
 
+// Being hit: a dull, low knock with a short muffled rumble after it.
+Buffer hit(size_t n, uint32_t seed) {
+    Buffer b(n);
+    Noise rng(seed);
+    Svf low;
+    float phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = timeOf(i);
+        phase += 2 * kPi * (48.0f + 110.0f * expDecay(t, 0.025f)) / kRate;
+        const float knock = std::sin(phase) * expDecay(t, 0.11f);
+        const float rumble = low.run(rng.next(), 320.0f, 0.8f) * expDecay(t, 0.16f) * 0.8f;
+        b[i] = (knock + rumble) * rampUp(t, 0.001f);
+    }
+    return b;
+}
+
+// One heartbeat: two soft low beats, lub-dub.
+Buffer heartbeat(size_t n) {
+    Buffer b(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float t = timeOf(i);
+        float v = 0;
+        for (const float at : {0.0f, 0.24f}) {
+            if (t < at) continue;
+            const float u = t - at;
+            v += std::sin(2 * kPi * (42.0f + 25.0f * expDecay(u, 0.03f)) * u) * expDecay(u, 0.07f) *
+                 rampUp(u, 0.004f) * (at > 0 ? 0.7f : 1.0f);
+        }
+        b[i] = v;
+    }
+    return b;
+}
+
 }  // namespace game::content::recipes

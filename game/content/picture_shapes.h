@@ -34,8 +34,10 @@ inline Picture blank(int w, int h) {
 inline float unite(float a, float b) { return std::min(a, b); }
 inline float cut(float a, float b) { return std::max(a, -b); }
 
-// The control icons (icons.cpp) and the screens' pictures (pictures.cpp).
+// The control icons (icons.cpp), the screens' pictures (pictures.cpp) and the play
+// screen's feedback (hud_pictures.cpp).
 void addIcons(Makers& m);
 void addScreenPictures(Makers& m);
+void addHudPictures(Makers& m);
 
 }  // namespace game::content::pictures

@@ -223,6 +223,7 @@ void registerPictures(eng::PictureLibrary& library) {
     pictures::Makers m;
     pictures::addIcons(m);
     pictures::addScreenPictures(m);
+    pictures::addHudPictures(m);
     for (auto& [name, make] : m) library.add(name, std::move(make));
 }
 

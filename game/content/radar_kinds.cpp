@@ -6,21 +6,27 @@
 
 namespace game::content {
 
-void registerRadarKinds(eng::RadarKinds& kinds) {
-    kinds.setCentreTag(std::string(tags::kShark));
+const std::vector<RadarKind>& radarKinds() {
     const eng::Color prey{1.0f, 0.9f, 0.2f, 1}, fish{0.55f, 1.0f, 0.55f, 1}, dolphin{0.35f, 0.9f, 1.0f, 1},
         rival{1.0f, 0.25f, 0.25f, 1}, hunter{1.0f, 0.55f, 0.1f, 1}, boat{0.95f, 0.95f, 0.95f, 1};
-    const struct {
-        std::string_view tag;
-        eng::Color color;
-    } rows[] = {
-        {tags::kDiver, prey},       {tags::kTubePerson, prey}, {tags::kTubePerson2, prey},
-        {tags::kTubePerson3, prey}, {tags::kJetski, prey},     {tags::kJetski1, prey},
-        {tags::kFishes, fish},      {tags::kDolphin, dolphin}, {tags::kEnemyShark, rival},
-        {tags::kHunter1, hunter},   {tags::kHunter2, hunter},  {tags::kHunter3, hunter},
-        {tags::kBoat, boat},
+    namespace t = tags;
+    static const std::vector<RadarKind> kinds = {
+        {"people",
+         prey,
+         {t::kDiver, t::kTubePerson, t::kTubePerson2, t::kTubePerson3, t::kJetski, t::kJetski1}},
+        {"fish", fish, {t::kFishes}},
+        {"dolphins", dolphin, {t::kDolphin}},
+        {"sharks", rival, {t::kEnemyShark}},
+        {"hunters", hunter, {t::kHunter1, t::kHunter2, t::kHunter3}},
+        {"boats", boat, {t::kBoat}},
     };
-    for (const auto& row : rows) kinds.add(std::string(row.tag), row.color);
+    return kinds;
+}
+
+void registerRadarKinds(eng::RadarKinds& kinds) {
+    kinds.setCentreTag(std::string(tags::kShark));
+    for (const RadarKind& kind : radarKinds())
+        for (std::string_view tag : kind.tags) kinds.add(std::string(tag), kind.color);
 }
 
 }  // namespace game::content

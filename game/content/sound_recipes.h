@@ -29,6 +29,8 @@ Buffer whaleCall(size_t n);
 Buffer boatCrack(size_t n, uint32_t seed);
 Buffer gunshot(size_t n, uint32_t seed);
 Buffer bubbles(size_t n, int count, uint32_t seed);
+Buffer hit(size_t n, uint32_t seed);
+Buffer heartbeat(size_t n);
 
 // Music and loops (music_recipes.cpp); the music gives one section
 Buffer menuMusic(size_t n);

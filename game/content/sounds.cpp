@@ -35,6 +35,8 @@ void registerSounds(eng::SoundLibrary& library) {
         {"elephant", {[](size_t n) { return boatCrack(n, 62); }, 0.7f, false}},
         {"gunshot", {[](size_t n) { return gunshot(n, 71); }, 0.75f, false}},
         {"bubbles", {[](size_t n) { return bubbles(n, 9, 81); }, 0.5f, false}},
+        {"hit", {[](size_t n) { return hit(n, 91); }, 0.8f, false}},
+        {"heartbeat", {heartbeat, 0.7f, false}},
         {"jingle_complete", {jingleComplete, 0.6f, false}},
         {"jingle_fail", {jingleFail, 0.5f, false}},
     };

@@ -1,0 +1,10 @@
+#include "game/hud/hud_classes.h"
+
+#include "engine/scene/class_builder.h"
+#include "game/hud/hud_feedback.h"
+
+namespace game::hud {
+
+void registerClasses([[maybe_unused]] eng::Registry& registry) { TB_REGISTER(registry, HudFeedback); }
+
+}  // namespace game::hud

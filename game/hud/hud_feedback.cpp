@@ -1,0 +1,345 @@
+#include "game/hud/hud_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/render/camera_view.h"
+#include "engine/scene/class_builder.h"
+#include "engine/widgets/radar_view.h"
+#include "engine/widgets/screen_layout.h"
+#include "engine/widgets/widgets.h"
+#include "game/content/content.h"
+#include "game/creatures/attack_script.h"
+#include "game/creatures/reduce_health_over_time.h"
+#include "game/creatures/shark_attack.h"
+#include "game/play/no_of_killed.h"
+
+namespace game {
+
+namespace {
+
+// Drawing order among the play screen's widgets (which sit on layer 0): the flash and
+// the markers beneath the controls, the rest over them, all beneath the dialogs (5).
+constexpr int kFlashLayer = -3;
+constexpr int kMarkerLayer = -2;
+constexpr int kGlowLayer = -1;
+constexpr int kOverLayer = 3;
+constexpr int kHintLayer = 4;
+
+constexpr eng::Color kGold{1.0f, 0.86f, 0.25f, 1.0f};
+constexpr float kLegendRow = 17.0f;  // reference pixels
+
+// An object by name, active or not (the radar is off until play starts).
+eng::GameObject* findAny(const eng::World& world, const std::string& name) {
+    for (eng::GameObject* o : world.objects())
+        if (o->name() == name) return o;
+    return nullptr;
+}
+
+template <class T>
+T* findComponent(const eng::World& world) {
+    for (eng::GameObject* o : world.objects())
+        if (T* c = o->getComponent<T>()) return c;
+    return nullptr;
+}
+
+eng::Color withAlpha(eng::Color c, float a) {
+    c.a = std::clamp(a, 0.0f, 1.0f);
+    return c;
+}
+
+// Pins a placement's centre to a pixel of the whole screen.
+void pinTo(eng::ScreenPlacement& p, glm::vec2 pixel, glm::vec2 screen) {
+    p.safeArea = false;
+    p.anchorMin = p.anchorMax = pixel / glm::max(screen, glm::vec2(1.0f));
+    p.pivot = {0.5f, 0.5f};
+    p.offset = {0.0f, 0.0f};
+}
+
+const char* markerPicture(const hud::VictimMarker& m) {
+    switch (m.edge) {
+        case hud::Edge::Left:
+            return "marker_left";
+        case hud::Edge::Right:
+            return "marker_right";
+        case hud::Edge::Top:
+            return "marker_top";
+        case hud::Edge::Bottom:
+            return "marker_bottom";
+        case hud::Edge::None:
+            break;
+    }
+    return m.depth == hud::Depth::Above   ? "marker_above"
+           : m.depth == hud::Depth::Below ? "marker_below"
+                                          : "marker";
+}
+
+}  // namespace
+
+bool& HudFeedback::hintGivenThisRun() {
+    static bool given = false;
+    return given;
+}
+
+HudFeedback::Widget HudFeedback::makeWidget(const char* name, eng::GameObject* parent, bool withImage,
+                                            int layer) {
+    Widget w;
+    w.object = world().createObject(name, parent ? parent : &gameObject());
+    w.place = w.object->addComponent<eng::ScreenPlacement>();
+    w.place->layer = layer;
+    if (withImage) {
+        w.image = w.object->addComponent<eng::Image>();
+    } else {
+        w.text = w.object->addComponent<eng::Text>();
+    }
+    w.object->setActive(false);
+    return w;
+}
+
+void HudFeedback::show(Widget& w, bool on) {
+    if (w.object && w.object->activeSelf() != on) w.object->setActive(on);
+}
+
+void HudFeedback::awake() {
+    level_ = levels::find(world().loadedSceneName());
+
+    plusOne_ = makeWidget("Plus One", nullptr, false, kOverLayer);
+    plusOne_.text->text = "+1";
+    plusOne_.text->fontSize = 30.0f;
+    plusOne_.text->align = eng::TextAlign::Left;
+    plusOne_.place->anchorMin = plusOne_.place->anchorMax = {0.5f, 1.0f};
+    plusOne_.place->pivot = {0.0f, 1.0f};
+    plusOne_.place->size = {60.0f, 44.0f};
+
+    flash_ = makeWidget("Hit Flash", nullptr, true, kFlashLayer);
+    flash_.image->sprite = "edge_flash";
+    flash_.place->safeArea = false;
+    flash_.place->anchorMin = {0.0f, 0.0f};
+    flash_.place->anchorMax = {1.0f, 1.0f};
+    flash_.place->size = {0.0f, 0.0f};
+
+    glow_ = makeWidget("Low Health Glow", nullptr, true, kGlowLayer);
+    glow_.image->sprite = "bar_glow";
+
+    // Left of the column of depth buttons beside the attack button, at its height, where
+    // it covers no control (the jump button shows above the attack button).
+    hint_ = makeWidget("Bite Hint", nullptr, true, kHintLayer);
+    hint_.image->color = {0.0f, 0.05f, 0.12f, 0.7f};
+    hint_.place->anchorMin = hint_.place->anchorMax = {0.76f, 0.2f};
+    hint_.place->pivot = {1.0f, 0.5f};
+    hint_.place->offset = {-48.0f, 0.0f};
+    hint_.place->size = {290.0f, 62.0f};
+    hintText_ = makeWidget("Text", hint_.object, false, kHintLayer);
+    hintText_.text->text = kHintText;
+    hintText_.text->fontSize = 19.0f;
+    hintText_.place->anchorMin = {0.0f, 0.0f};
+    hintText_.place->anchorMax = {1.0f, 1.0f};
+    hintText_.place->size = {-14.0f, -8.0f};
+    hintText_.object->setActive(true);
+
+    for (int k = 0; k < kBubbles; ++k) {
+        Widget b = makeWidget("Bubble", nullptr, true, kOverLayer);
+        b.image->sprite = "bubble";
+        bubbles_.push_back(b);
+    }
+}
+
+void HudFeedback::start() {
+    const eng::World& w = world();
+    shark_ = findAny(w, "Player");
+    radar_ = findAny(w, "killer_Whale");
+    if (eng::GameObject* t = findAny(w, "Target_count_script")) tally_ = t->getComponent<NoOfKilled>();
+    if (const auto* rules = findComponent<ReduceHealthOverTime>(w)) health_ = rules->healthSlider;
+    if (eng::GameObject* b = findAny(w, "AttackButton")) attackButton_ = b->getComponent<eng::Button>();
+    if (const auto* captures = findComponent<SharkAttack>(w))
+        captureLooks_ = {captures->Shark2, captures->Shark3, captures->Shark4, captures->AttackShark,
+                         captures->Diver_whale};
+    if (const auto* fights = findComponent<AttackScript>(w)) captureLooks_.push_back(fights->Dolphin_Whale);
+    for (int i = 0; i < gameObject().childCount(); ++i) {
+        eng::GameObject* c = gameObject().child(i);
+        if (c->name() == "Hit Sound") hitSound_ = c;
+        if (c->name() == "Heartbeat") heartbeat_ = c;
+    }
+    // The glow stands around the health bar, a little larger than it.
+    if (health_) {
+        if (const auto* bar = health_->gameObject().getComponent<eng::ScreenPlacement>()) {
+            glow_.place->anchorMin = bar->anchorMin;
+            glow_.place->anchorMax = bar->anchorMax;
+            glow_.place->pivot = bar->pivot;
+            glow_.place->offset = bar->offset;
+            glow_.place->safeArea = bar->safeArea;
+            const glm::vec2 grown = bar->size + glm::vec2(40.0f, 28.0f);
+            glow_.place->offset += (glm::vec2(0.5f) - bar->pivot) * (bar->size - grown);
+            glow_.place->size = grown;
+        }
+    }
+    if (eng::GameObject* counter = findAny(w, "Kill Counter"))
+        if (const auto* p = counter->getComponent<eng::ScreenPlacement>()) {
+            // Just right of the counter's text.
+            plusOne_.place->anchorMin = p->anchorMin;
+            plusOne_.place->anchorMax = p->anchorMax;
+            plusOne_.place->offset = p->offset + glm::vec2((1.0f - p->pivot.x) * p->size.x - 40.0f, 0.0f);
+        }
+    if (level_) victims_ = hud::countingVictims(w, *level_);
+    for (eng::GameObject* o : w.objects())
+        if (auto* cam = o->getComponent<eng::Camera>()) cameras_.emplace_back(cam);
+    markers_.reserve(victims_.size());
+    for (size_t i = 0; i < victims_.size(); ++i) {
+        markerWidgets_.push_back(makeWidget("Marker", nullptr, true, kMarkerLayer));
+        markerWidgets_.back().place->size = {kMarkerSize, kMarkerSize};
+    }
+    buildLegend();
+}
+
+void HudFeedback::buildLegend() {
+    // A row for each kind of creature this scene holds, under the radar.
+    std::vector<const content::RadarKind*> rows;
+    for (const content::RadarKind& kind : content::radarKinds()) {
+        bool present = false;
+        for (eng::GameObject* o : world().roots())
+            present = present || std::find(kind.tags.begin(), kind.tags.end(), o->tag()) != kind.tags.end();
+        if (present) rows.push_back(&kind);
+    }
+    if (rows.empty()) return;
+    legend_ = makeWidget("Radar Legend", nullptr, true, 0);
+    legend_.image->color = {0.0f, 0.05f, 0.12f, 0.45f};
+    legend_.place->anchorMin = legend_.place->anchorMax = {1.0f, 1.0f};
+    legend_.place->pivot = {1.0f, 1.0f};
+    legend_.place->offset = {-eng::kRadarMargin, -(eng::kRadarMargin + eng::kRadarSize + 4.0f)};
+    const float height = kLegendRow * static_cast<float>(rows.size()) + 6.0f;
+    legend_.place->size = {eng::kRadarSize, height};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const float y = -3.0f - kLegendRow * (static_cast<float>(i) + 0.5f);
+        Widget dot = makeWidget("Key", legend_.object, true, 0);
+        dot.image->sprite = "dot";
+        dot.image->color = rows[i]->color;
+        dot.place->anchorMin = dot.place->anchorMax = {0.0f, 1.0f};
+        dot.place->offset = {14.0f, y};
+        dot.place->size = {11.0f, 11.0f};
+        dot.object->setActive(true);
+        Widget label = makeWidget("Label", legend_.object, false, 0);
+        label.text->text = std::string(rows[i]->label);
+        label.text->fontSize = 14.0f;
+        label.text->align = eng::TextAlign::Left;
+        label.place->anchorMin = label.place->anchorMax = {0.0f, 1.0f};
+        label.place->pivot = {0.0f, 0.5f};
+        label.place->offset = {26.0f, y};
+        label.place->size = {eng::kRadarSize - 30.0f, kLegendRow};
+        label.object->setActive(true);
+    }
+}
+
+hud::FeedbackInput HudFeedback::readGame(bool playing) const {
+    hud::FeedbackInput in;
+    in.seconds = world().time().unscaledDeltaTime();
+    in.playing = playing;
+    if (tally_ && level_ && level_->number > 0 &&
+        static_cast<size_t>(level_->number) < tally_->NoOf_Killed.size())
+        in.kills = tally_->NoOf_Killed[static_cast<size_t>(level_->number)];
+    for (const eng::ObjectRef& look : captureLooks_)
+        in.capturing = in.capturing || (look && look->activeSelf());
+    if (health_) in.health = health_->value;
+    in.attackLocked = attackButton_ && !attackButton_->interactable;
+    return in;
+}
+
+void HudFeedback::update() {
+    if (!level_) return;
+    const bool playing = radar_ && radar_->activeInHierarchy() && world().time().timeScale() > 0.5f;
+    const hud::FeedbackClock::Cues cues = clock_.step(readGame(playing), hintGivenThisRun());
+    if (cues.hit) {
+        if (auto* s = hitSound_ ? hitSound_->getComponent<eng::AudioSource>() : nullptr) s->play();
+        eng::device(world()).rumble(kRumbleStrength, kRumbleMilliseconds);
+    }
+    if (cues.heartbeat)
+        if (auto* s = heartbeat_ ? heartbeat_->getComponent<eng::AudioSource>() : nullptr) s->play();
+    placeMarkers(playing);
+    placeFeedback();
+}
+
+void HudFeedback::placeMarkers(bool playing) {
+    const eng::ScreenMetrics screen = eng::ScreenMetrics::of(eng::device(world()));
+    const glm::vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    markers_.clear();
+    if (playing && shark_) {
+        const eng::CameraView view =
+            eng::cameraView(eng::viewingCamera(cameras_), {screen.width, screen.height});
+        hud::placeVictimMarkers(*shark_.get(), victims_, view, size, kMarkerSize * 0.6f * screen.scale(),
+                                markers_);
+    }
+    for (size_t i = 0; i < markerWidgets_.size(); ++i) {
+        Widget& w = markerWidgets_[i];
+        show(w, i < markers_.size());
+        if (i >= markers_.size()) continue;
+        const hud::VictimMarker& m = markers_[i];
+        pinTo(*w.place, m.at, size);
+        w.image->sprite = markerPicture(m);
+        const eng::Color* kind = eng::RadarKinds::global().colorOf(m.victim->tag());
+        w.image->color = withAlpha(kind ? *kind : kGold, 0.9f);
+    }
+    if (legend_.object) show(legend_, radar_ && radar_->activeInHierarchy());
+}
+
+void HudFeedback::placeFeedback() {
+    const eng::ScreenMetrics screen = eng::ScreenMetrics::of(eng::device(world()));
+    const glm::vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+
+    const float plus = clock_.plusOne();
+    show(plusOne_, plus >= 0.0f);
+    if (plus >= 0.0f) {
+        plusOne_.text->color = withAlpha(kGold, 1.0f - plus * plus);
+        plusOne_.place->pivot.y = 1.0f - 0.5f * plus;  // drifts up as it fades
+    }
+
+    const float flash = clock_.flash();
+    show(flash_, flash >= 0.0f);
+    if (flash >= 0.0f) flash_.image->color = {1.0f, 0.12f, 0.06f, 0.8f * std::pow(1.0f - flash, 1.5f)};
+
+    const bool low = clock_.lowHealth();
+    show(glow_, low && health_);
+    if (low) glow_.image->color = {1.0f, 0.15f, 0.1f, 0.3f + 0.6f * clock_.pulse()};
+
+    const float hint = clock_.hint();
+    show(hint_, hint >= 0.0f);
+    if (hint >= 0.0f) {
+        const float fade = std::min({1.0f, hint * 12.0f, (1.0f - hint) * 6.0f});
+        hint_.image->color.a = 0.7f * fade;
+        hintText_.text->color = withAlpha({1, 1, 1, 1}, fade);
+    }
+
+    // Bubbles rise from the jaws and spread as they fade.
+    const float bub = clock_.bubbles();
+    const bool bubbling = bub >= 0.0f && shark_;
+    glm::vec2 jaws{0.0f};
+    if (bubbling) {
+        const eng::CameraView view =
+            eng::cameraView(eng::viewingCamera(cameras_), {screen.width, screen.height});
+        bool inFront = false;
+        jaws = eng::toScreen(view, size, shark_->position() + shark_->forward() * 2.5f, inFront);
+        if (!inFront) jaws = glm::vec2(-1e4f);
+    }
+    const float px = screen.scale();
+    for (int k = 0; k < kBubbles; ++k) {
+        Widget& b = bubbles_[static_cast<size_t>(k)];
+        // Each bubble starts a little after the one before.
+        const float t =
+            bubbling ? std::clamp((bub - 0.06f * static_cast<float>(k)) / 0.6f, 0.0f, 1.0f) : 0.0f;
+        show(b, bubbling && t > 0.0f && t < 1.0f);
+        if (!b.object->activeSelf()) continue;
+        const float kf = static_cast<float>(k);
+        const glm::vec2 drift{std::sin(kf * 2.4f) * (10.0f + 26.0f * t), t * (36.0f + 9.0f * kf)};
+        pinTo(*b.place, jaws + drift * px, size);
+        const float side = 10.0f + static_cast<float>(k % 3) * 5.0f;
+        b.place->size = {side, side};
+        b.image->color = {0.85f, 0.95f, 1.0f, 0.95f * (1.0f - t)};
+    }
+}
+
+void describeClass(eng::ClassBuilder<HudFeedback>&) {}
+
+}  // namespace game

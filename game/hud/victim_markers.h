@@ -1,0 +1,55 @@
+// Where the play screen marks the creatures that count toward the level's kill tally,
+// so that prey hidden under the shark or behind the camera can be found: a marker over
+// each one in view, pinned to the screen's edge (pointing the way) when it is not, and
+// saying whether it swims well above or below the shark.
+//
+// What counts comes from the level's row (game/core/levels.h): tube and jet-ski riders
+// and rival sharks everywhere, scuba divers, hunters and dolphins where the row says so.
+// Only active root objects are marked (a capture hides its victim, and a marker goes with it).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/object_ref.h"
+#include "game/core/levels.h"
+
+namespace eng {
+class GameObject;
+class World;
+struct CameraView;
+}  // namespace eng
+
+namespace game::hud {
+
+// True when a capture or kill of a creature tagged `tag` adds to the tally in `level`.
+bool countsToward(std::string_view tag, const levels::Level& level);
+
+enum class Depth : unsigned char { Level, Above, Below };
+enum class Edge : unsigned char { None, Left, Right, Top, Bottom };
+
+struct VictimMarker {
+    const eng::GameObject* victim = nullptr;
+    glm::vec2 at{0.0f};  // pixels from the bottom-left corner, inside the screen
+    Depth depth = Depth::Level;
+    Edge edge = Edge::None;  // the edge it is pinned to when out of view
+};
+
+// Heights further than this above or below the shark get an arrow up or down.
+inline constexpr float kDepthArrowUnits = 4.0f;
+
+// The root objects of `world` that count in `level`, active or not, in creation order
+// (what placeVictimMarkers() looks at, found once when a level starts).
+std::vector<eng::ObjectRef> countingVictims(const eng::World& world, const levels::Level& level);
+
+// Fills `out` (its storage reused, nothing allocated once it has room) with a marker for
+// each of `victims` still active, seen by `view` on a screen of `size` pixels, its
+// height compared with `shark`'s; markers out of view are kept `margin` pixels inside
+// the edge. Empty without a camera.
+void placeVictimMarkers(const eng::GameObject& shark, const std::vector<eng::ObjectRef>& victims,
+                        const eng::CameraView& view, glm::vec2 size, float margin,
+                        std::vector<VictimMarker>& out);
+
+}  // namespace game::hud

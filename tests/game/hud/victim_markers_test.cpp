@@ -1,0 +1,127 @@
+// Which creatures get a marker in which level, and where it goes: over the creature in
+// view, with an arrow when it swims well above or below the shark, pinned to the edge
+// it lies beyond when out of view (behind the camera too), and gone once captured.
+#include "game/hud/victim_markers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/camera.h"
+#include "engine/render/camera_view.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using game::hud::Depth;
+using game::hud::Edge;
+
+TEST(VictimMarkers, WhatCountsFollowsTheLevelTable) {
+    const struct {
+        const char* tag;
+        const char* scene;
+        bool counts;
+    } cases[] = {
+        {"Diver", "Scene1", true},    {"Diver", "Scene2", false},        {"hunter1", "Scene4", true},
+        {"hunter3", "Scene1", false}, {"Dolphin", "Scene3", true},       {"Dolphin", "Scene1", false},
+        {"Jetski1", "Scene2", true},  {"TubePerson3", "Survival", true}, {"EnemyShark", "Scene5", true},
+        {"Fishes", "Scene1", false},  {"Boat", "Scene4", false},         {"diver", "Scene1", false},
+    };
+    for (const auto& c : cases) {
+        const game::levels::Level* level = game::levels::find(c.scene);
+        ASSERT_NE(level, nullptr) << c.scene;
+        EXPECT_EQ(game::hud::countsToward(c.tag, *level), c.counts) << c.tag << " in " << c.scene;
+    }
+}
+
+struct MarkerWorld : ::testing::Test {
+    eng::World world{tbtest::services()};
+    eng::GameObject* shark = nullptr;
+    std::vector<eng::CompRef<eng::Camera>> cameras;
+    std::vector<game::hud::VictimMarker> out;
+    static constexpr glm::vec2 kScreen{800, 480};
+    static constexpr float kMargin = 20.0f;
+
+    void SetUp() override {
+        tbtest::quiet(world);
+        eng::GameObject* cam = world.createObject("Main Camera");
+        cam->setPosition({0, 0, -10});  // looking along +z
+        cameras.emplace_back(cam->addComponent<eng::Camera>());
+        shark = world.createObject("Player");
+        shark->setTag("Shark");
+    }
+    eng::GameObject* creature(const char* name, const char* tag, glm::vec3 at) {
+        eng::GameObject* o = world.createObject(name);
+        o->setTag(tag);
+        o->setPosition(at);
+        return o;
+    }
+    const game::hud::VictimMarker* markerOf(const eng::GameObject* o) const {
+        for (const auto& m : out)
+            if (m.victim == o) return &m;
+        return nullptr;
+    }
+    void place() {
+        const auto victims = game::hud::countingVictims(world, *game::levels::find("Scene1"));
+        const eng::CameraView view = eng::cameraView(eng::viewingCamera(cameras), {800, 480});
+        game::hud::placeVictimMarkers(*shark, victims, view, kScreen, kMargin, out);
+    }
+};
+
+TEST_F(MarkerWorld, InViewOverTheCreatureWithItsDepth) {
+    const auto* ahead = creature("ahead", "Diver", {0, 0, 10});
+    const auto* below = creature("below", "Diver", {0, -6, 10});
+    const auto* above = creature("above", "Jetski", {0, 5, 10});
+    creature("fish", "Fishes", {0, 0, 10});  // never counts
+    place();
+    ASSERT_EQ(out.size(), 3u);
+    const auto* m = markerOf(ahead);
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(m->at.x, 400.0f, 0.5f);
+    EXPECT_NEAR(m->at.y, 240.0f, 0.5f);
+    EXPECT_EQ(m->edge, Edge::None);
+    EXPECT_EQ(m->depth, Depth::Level);
+    EXPECT_EQ(markerOf(below)->depth, Depth::Below);
+    EXPECT_LT(markerOf(below)->at.y, 240.0f);
+    EXPECT_EQ(markerOf(above)->depth, Depth::Above);
+    EXPECT_EQ(markerOf(below)->edge, Edge::None);
+}
+
+TEST_F(MarkerWorld, OutOfViewPinnedToTheEdgeItLiesBeyond) {
+    const auto* right = creature("right", "Diver", {60, 0, 10});
+    const auto* left = creature("left", "Diver", {-60, 2, 10});
+    const auto* deep = creature("deep", "Diver", {0, -60, 10});
+    const auto* behind = creature("behind", "Diver", {-3, 0, -40});
+    place();
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(markerOf(right)->edge, Edge::Right);
+    EXPECT_NEAR(markerOf(right)->at.x, kScreen.x - kMargin, 0.5f);
+    EXPECT_EQ(markerOf(left)->edge, Edge::Left);
+    EXPECT_NEAR(markerOf(left)->at.x, kMargin, 0.5f);
+    EXPECT_EQ(markerOf(deep)->edge, Edge::Bottom);
+    EXPECT_EQ(markerOf(deep)->depth, Depth::Below);
+    // Behind the camera and a little to the left: on the left edge, not mirrored right.
+    EXPECT_EQ(markerOf(behind)->edge, Edge::Left);
+    for (const auto& m : out) {
+        EXPECT_GE(m.at.x, kMargin - 0.5f);
+        EXPECT_LE(m.at.x, kScreen.x - kMargin + 0.5f);
+        EXPECT_GE(m.at.y, kMargin - 0.5f);
+        EXPECT_LE(m.at.y, kScreen.y - kMargin + 0.5f);
+    }
+}
+
+TEST_F(MarkerWorld, ACapturedCreatureAndAWorldWithoutCameraHaveNone) {
+    eng::GameObject* eaten = creature("eaten", "Diver", {0, 0, 10});
+    creature("other", "Diver", {2, 0, 10});
+    const auto victims = game::hud::countingVictims(world, *game::levels::find("Scene1"));
+    eaten->setActive(false);
+    const eng::CameraView view = eng::cameraView(eng::viewingCamera(cameras), {800, 480});
+    game::hud::placeVictimMarkers(*shark, victims, view, kScreen, kMargin, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NE(out[0].victim, eaten);
+
+    cameras.front()->gameObject().setActive(false);
+    game::hud::placeVictimMarkers(*shark, victims, eng::cameraView(eng::viewingCamera(cameras), {800, 480}),
+                                  kScreen, kMargin, out);
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
