@@ -1,6 +1,7 @@
 #include "game/menus/menus_classes.h"
 
 #include "engine/scene/class_builder.h"
+#include "game/menus/level_grid_feedback.h"
 #include "game/menus/level_selection_script.h"
 #include "game/menus/main_menu_script.h"
 #include "game/menus/mainmenuwhale.h"
@@ -13,6 +14,7 @@ void registerClasses(eng::Registry& registry) {
     TB_REGISTER(registry, mainmenuwhale);
     TB_REGISTER(registry, LevelSelectionScript);
     TB_REGISTER(registry, SettingsPanel);
+    TB_REGISTER(registry, LevelGridFeedback);
 }
 
 }  // namespace game::menus
