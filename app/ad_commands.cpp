@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/device/input.h"
+#include "engine/scene/json_text.h"
 #include "game/ads/ad_screen.h"
 #include "game/ads/ad_services.h"
 #include "game/ads/ads_manager.h"
@@ -44,12 +45,15 @@ void adsRestart(CommandContext& c, const Args& a) {
         if (eq == std::string::npos || eq == 0) c.bad("expected SETTING=VALUE, got '" + pair + "'");
         const std::string text = pair.substr(eq + 1);
         const std::string name = pair.substr(0, eq);
-        eng::Json value = eng::Json::parse(text, nullptr, false);
-        if (value.is_discarded()) value = text;
+        eng::Value value;
+        if (!eng::parseJson(text, value)) value = text;
+        eng::Value asRead = eng::Value::object(), asText = eng::Value::object();
+        asRead[name] = std::move(value);
+        asText[name] = text;
         std::string error;
         // A value that reads as JSON but does not fit may still be meant as a text (an id "123").
-        if (!game::ads::parseAdSettings(eng::Json{{name, value}}, settings, error) &&
-            !game::ads::parseAdSettings(eng::Json{{name, text}}, settings, error))
+        if (!game::ads::parseAdSettings(asRead, settings, error) &&
+            !game::ads::parseAdSettings(asText, settings, error))
             c.bad(error);
     }
     eng::World& w = c.world();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "app/field_text.h"
 #include "app/parse_number.h"
@@ -112,10 +111,10 @@ CommandContext::FieldAt CommandContext::fieldOf(eng::GameObject& obj, const std:
     return {&component(obj, cls), f, index};
 }
 
-eng::Json CommandContext::readField(const FieldAt& f) const {
-    eng::Json v = f.field->get(*f.component);
+eng::Value CommandContext::readField(const FieldAt& f) const {
+    eng::Value v = f.field->get(*f.component);
     if (f.index < 0) return v;
-    if (!v.is_array()) bad(f.field->name + " is not an array");
+    if (!v.isArray()) bad(f.field->name + " is not an array");
     if (static_cast<size_t>(f.index) >= v.size())
         fail("an entry " + std::to_string(f.index) + " of " + f.field->name,
              "an array of " + std::to_string(v.size()));
@@ -124,13 +123,13 @@ eng::Json CommandContext::readField(const FieldAt& f) const {
 
 void CommandContext::writeField(const FieldAt& f, const std::string& text) const {
     DriverRefs refs(world_);
-    eng::Json value;
+    eng::Value value;
     if (f.index >= 0) {
         readField(f);  // the entry exists
         value = f.field->get(*f.component);
-        value[static_cast<size_t>(f.index)] = textToJson(elementKind(f.field->kind), text);
+        value[static_cast<size_t>(f.index)] = textToValue(elementKind(f.field->kind), text);
     } else {
-        value = textToJson(f.field->kind, text);
+        value = textToValue(f.field->kind, text);
     }
     try {
         f.field->set(*f.component, value, refs);
@@ -141,10 +140,10 @@ void CommandContext::writeField(const FieldAt& f, const std::string& text) const
 
 eng::Component& CommandContext::referencedComponent(eng::GameObject& obj, const std::string& fieldSpec,
                                                     const std::string& className) const {
-    const eng::Json ref = readField(fieldOf(obj, fieldSpec));
-    if (!ref.is_string()) fail(fieldSpec + " to refer to an object", valueText(ref));
+    const eng::Value ref = readField(fieldOf(obj, fieldSpec));
+    if (!ref.isText()) fail(fieldSpec + " to refer to an object", valueText(ref));
     // The field holds a path; find that object the way the driver finds any.
-    return component(object(ref.get<std::string>()), className);
+    return component(object(ref.text()), className);
 }
 
 }  // namespace app

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
-#include "engine/scene/registry.h"
 
 namespace app {
 
@@ -85,8 +85,8 @@ public:
         int index;  // -1: the whole field
     };
     FieldAt fieldOf(eng::GameObject& obj, const std::string& spec) const;
-    eng::Json readField(const FieldAt& f) const;
-    // Sets the field from script text (see textToJson); bad() when the field refuses it.
+    eng::Value readField(const FieldAt& f) const;
+    // Sets the field from script text (see textToValue); bad() when the field refuses it.
     void writeField(const FieldAt& f, const std::string& text) const;
     // The `className` component on the object the reference field `fieldSpec` names.
     eng::Component& referencedComponent(eng::GameObject& obj, const std::string& fieldSpec,

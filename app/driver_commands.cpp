@@ -14,6 +14,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
+#include "engine/scene/json_text.h"
 #include "engine/scene/scene_library.h"
 #include "engine/store/store_service.h"
 #include "engine/widgets/screen_layout.h"
@@ -65,8 +66,8 @@ void call(Ctx& c, const Args& a) {
     if (a.size() - 2 != op->params.size())
         c.bad(a[1] + " takes " + std::to_string(op->params.size()) + " argument(s), got " +
               std::to_string(a.size() - 2));
-    std::vector<eng::Json> args;
-    for (size_t i = 2; i < a.size(); ++i) args.push_back(textToJson(op->params[i - 2], a[i]));
+    std::vector<eng::Value> args;
+    for (size_t i = 2; i < a.size(); ++i) args.push_back(textToValue(op->params[i - 2], a[i]));
     std::string error;
     if (!c.world().callOperation(comp, op->name, args, error)) c.bad(error);
 }
@@ -88,19 +89,19 @@ void expectActive(Ctx& c, const Args& a) {
 
 void expectField(Ctx& c, const Args& a) {
     const Ctx::FieldAt f = c.fieldOf(c.object(a[0]), a[1]);
-    const eng::Json got = c.readField(f);
+    const eng::Value got = c.readField(f);
     const eng::FieldKind kind = f.index >= 0 ? elementKind(f.field->kind) : f.field->kind;
-    const eng::Json want = textToJson(kind, a[2]);
+    const eng::Value want = textToValue(kind, a[2]);
     bool same;
-    if (got.is_number() && want.is_number()) {
-        same = nearlyEqual(got.get<double>(), want.get<double>());
-    } else if (got.is_array() && want.is_array() && got.size() == want.size()) {
+    if (got.isNumber() && want.isNumber()) {
+        same = nearlyEqual(got.number(), want.number());
+    } else if (got.isArray() && want.isArray() && got.size() == want.size()) {
         same = true;
         for (size_t i = 0; i < got.size(); ++i)
-            same = same && (got[i].is_number() && want[i].is_number()
-                                ? nearlyEqual(got[i].get<double>(), want[i].get<double>())
-                                : got[i] == want[i]);
-    } else if (got.is_null()) {
+            same = same &&
+                   (got[i].isNumber() && want[i].isNumber() ? nearlyEqual(got[i].number(), want[i].number())
+                                                            : got[i] == want[i]);
+    } else if (got.isNull()) {
         same = a[2] == "none" || a[2].empty();
     } else {
         same = valueText(got) == valueText(want);
@@ -429,7 +430,7 @@ const std::vector<DriverCommand> kCommands = {
      [](Ctx& c, const Args& a) { c.out() << vecText(c.object(a[0]).eulerAngles()) << "\n"; }},
     {"dump", "[OBJECT]", "the state of the world, or of one object's subtree, as JSON",
      [](Ctx& c, const Args& a) {
-         c.out() << jsonText(a.empty() ? dumpWorld(c.world()) : dumpObject(c.object(a[0])), 2) << "\n";
+         c.out() << eng::jsonText(a.empty() ? dumpWorld(c.world()) : dumpObject(c.object(a[0])), 2) << "\n";
      }},
 };
 

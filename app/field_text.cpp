@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/parse_number.h"
 #include "engine/core/compat/charconv.h"
+#include "engine/scene/json_text.h"
 
 namespace app {
 
@@ -24,23 +24,23 @@ std::string numberText(double v) {
 
 std::string vecText(glm::vec3 v) { return numberText(v.x) + " " + numberText(v.y) + " " + numberText(v.z); }
 
-std::string valueText(const eng::Json& j) {
-    if (j.is_null()) return "none";
-    if (j.is_boolean()) return j.get<bool>() ? "yes" : "no";
-    if (j.is_number_integer()) return std::to_string(j.get<int64_t>());
-    if (j.is_number_unsigned()) return std::to_string(j.get<uint64_t>());
-    if (j.is_number()) return numberText(j.get<double>());
-    if (j.is_string()) return j.get<std::string>();
-    if (j.is_array() && !j.empty() &&
-        std::all_of(j.begin(), j.end(), [](const eng::Json& e) { return e.is_number(); })) {
+std::string valueText(const eng::Value& j) {
+    if (j.isNull()) return "none";
+    if (j.isBool()) return j.boolean() ? "yes" : "no";
+    if (j.kind() == eng::Value::Kind::Int) return std::to_string(j.integer());
+    if (j.kind() == eng::Value::Kind::UInt) return std::to_string(j.unsignedInteger());
+    if (j.isNumber()) return numberText(j.number());
+    if (j.isText()) return j.text();
+    if (j.isArray() && !j.empty() &&
+        std::all_of(j.items().begin(), j.items().end(), [](const eng::Value& e) { return e.isNumber(); })) {
         std::string out;
-        for (const auto& e : j) out += (out.empty() ? "" : " ") + valueText(e);
+        for (const auto& e : j.items()) out += (out.empty() ? "" : " ") + valueText(e);
         return out;
     }
-    return j.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
+    return eng::jsonText(j);
 }
 
-eng::Json textToJson(eng::FieldKind kind, const std::string& text) {
+eng::Value textToValue(eng::FieldKind kind, const std::string& text) {
     using K = eng::FieldKind;
     switch (kind) {
         case K::Bool:
@@ -49,11 +49,11 @@ eng::Json textToJson(eng::FieldKind kind, const std::string& text) {
             return text;  // refused by the field with a clear message
         case K::Int: {
             long long v = 0;
-            return parseNumber(text, v) ? eng::Json(v) : eng::Json(text);
+            return parseNumber(text, v) ? eng::Value(v) : eng::Value(text);
         }
         case K::Float: {
             double v = 0;
-            return parseNumber(text, v) ? eng::Json(v) : eng::Json(text);
+            return parseNumber(text, v) ? eng::Value(v) : eng::Value(text);
         }
         case K::String:
         case K::Object:
@@ -63,7 +63,7 @@ eng::Json textToJson(eng::FieldKind kind, const std::string& text) {
         default: {
             // vectors as "x,y,z" or JSON; everything else as JSON
             if (!text.empty() && text[0] != '[' && text[0] != '{' && text.find(',') != std::string::npos) {
-                eng::Json arr = eng::Json::array();
+                eng::Value arr = eng::Value::array();
                 std::stringstream ss(text);
                 std::string part;
                 while (std::getline(ss, part, ',')) {
@@ -73,8 +73,8 @@ eng::Json textToJson(eng::FieldKind kind, const std::string& text) {
                 }
                 return arr;
             }
-            eng::Json parsed = eng::Json::parse(text, nullptr, false);
-            return parsed.is_discarded() ? eng::Json(text) : parsed;
+            eng::Value parsed;
+            return eng::parseJson(text, parsed) ? parsed : eng::Value(text);
         }
     }
 }

@@ -8,11 +8,13 @@
 #include "app/headless_options.h"
 #include "app/scenario_runner.h"
 #include "app/windowed_game.h"
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
+#include "engine/scene/builtin_components.h"
 #include "game/game_classes.h"
 
 int main(int argc, char** argv) {
     app::markStartup("loaded");
+    eng::registerBuiltinComponents(eng::Registry::global());
     game::registerClasses(eng::Registry::global());
     app::markStartup("registry");
     app::Options options;

@@ -1,33 +1,34 @@
 #include "app/state_dump.h"
 
 #include "engine/core/number_text.h"
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
+#include "engine/scene/json_text.h"
 #include "engine/store/store_service.h"
 
 namespace app {
 
-nlohmann::json dumpObject(eng::GameObject& o) {
-    nlohmann::json j;
+eng::Value dumpObject(eng::GameObject& o) {
+    eng::Value j = eng::Value::object();
     j["name"] = o.name();
     j["tag"] = o.tag();
     j["active"] = o.activeSelf();
     const glm::vec3 p = o.position(), r = o.eulerAngles();
-    j["position"] = {p.x, p.y, p.z};
-    j["rotation"] = {r.x, r.y, r.z};
-    nlohmann::json comps = nlohmann::json::array();
+    j["position"] = eng::Value::list({p.x, p.y, p.z});
+    j["rotation"] = eng::Value::list({r.x, r.y, r.z});
+    eng::Value comps = eng::Value::array();
     for (const auto& c : o.components()) {
-        nlohmann::json cj;
+        eng::Value cj = eng::Value::object();
         cj["type"] = c->className();
         cj["enabled"] = c->enabled();
-        nlohmann::json fields = nlohmann::json::object();
+        eng::Value fields = eng::Value::object();
         for (const auto& f : c->classInfo().fields) fields[f.name] = f.get(*c);
-        cj["fields"] = fields;
-        comps.push_back(cj);
+        cj["fields"] = std::move(fields);
+        comps.push_back(std::move(cj));
     }
-    j["components"] = comps;
-    nlohmann::json kids = nlohmann::json::array();
+    j["components"] = std::move(comps);
+    eng::Value kids = eng::Value::array();
     for (int i = 0; i < o.childCount(); ++i) kids.push_back(dumpObject(*o.child(i)));
-    j["children"] = kids;
+    j["children"] = std::move(kids);
     return j;
 }
 
@@ -37,34 +38,30 @@ std::string storedValueText(const eng::SettingsStore& store, const std::string& 
     return "absent";
 }
 
-nlohmann::json dumpWorld(eng::World& world) {
-    nlohmann::json j;
+eng::Value dumpWorld(eng::World& world) {
+    eng::Value j = eng::Value::object();
     j["scene"] = world.loadedSceneName();
     j["frame"] = world.time().frameCount();
     j["time"] = world.time().time();
     j["timeScale"] = world.time().timeScale();
-    nlohmann::json objs = nlohmann::json::array();
+    eng::Value objs = eng::Value::array();
     for (eng::GameObject* root : world.roots()) objs.push_back(dumpObject(*root));
-    j["objects"] = objs;
-    nlohmann::json store = nlohmann::json::object();
+    j["objects"] = std::move(objs);
+    eng::Value store = eng::Value::object();
     for (const auto& e : eng::store(world).entries()) {
         if (e.isFloat)
             store[e.key] = e.floatValue;
         else
             store[e.key] = e.intValue;
     }
-    j["store"] = store;
+    j["store"] = std::move(store);
     j["logLines"] = world.log().lineCount();
     j["sequences"] = world.runningSequenceCount();
     return j;
 }
 
-std::string jsonText(const nlohmann::json& j, int indent) {
-    return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 uint64_t stateHash(eng::World& world) {
-    const std::string text = jsonText(dumpWorld(world));
+    const std::string text = eng::jsonText(dumpWorld(world));
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : text) {
         h ^= c;

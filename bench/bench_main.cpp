@@ -2,10 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_classes.h"
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
+#include "engine/scene/builtin_components.h"
 #include "game/game_classes.h"
 
 int main(int argc, char** argv) {
+    eng::registerBuiltinComponents(eng::Registry::global());
     game::registerClasses(eng::Registry::global());
     registerFrameBenchClasses(eng::Registry::global());
     benchmark::Initialize(&argc, argv);

@@ -7,10 +7,10 @@
 #include "bench/bench_classes.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/class_builder.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/class_builder.h"
 
 namespace {
 

@@ -18,11 +18,10 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/json_text.h"
 #include "engine/scene/scene_library.h"
 
 namespace {
@@ -36,33 +35,46 @@ constexpr float kSpeed = 1.5f;   // world units per second
 constexpr size_t kSceneLimit = 200000;
 
 // A scene of `movers` path followers with trigger spheres, in groups of kGroupSize.
-nlohmann::json moversScene(int movers) {
+eng::Value moversScene(int movers) {
+    using eng::Value;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(movers))));
-    nlohmann::json objects = nlohmann::json::array();
-    nlohmann::json group;
+    Value objects = Value::array();
+    Value group;
     for (int i = 0; i < movers; ++i) {
         if (i % kGroupSize == 0) {
-            if (!group.is_null()) objects.push_back(group);
-            group = {{"name", "Group " + std::to_string(i / kGroupSize)},
-                     {"children", nlohmann::json::array()}};
+            if (!group.isNull()) objects.push_back(group);
+            group = Value::object();
+            group["name"] = "Group " + std::to_string(i / kGroupSize);
+            group["children"] = Value::array();
         }
         const float cx = static_cast<float>(i % side) * kCell;
         const float cz = static_cast<float>(i / side) * kCell;
-        nlohmann::json points = nlohmann::json::array();
+        Value points = Value::array();
         const float corners[4][2] = {{-kLoop, -kLoop}, {kLoop, -kLoop}, {kLoop, kLoop}, {-kLoop, kLoop}};
         for (int k = 0; k < 4; ++k) {
             const auto& c = corners[(i + k) % 4];  // neighbours start at different corners
-            points.push_back({cx + c[0], 0.0f, cz + c[1]});
+            points.push_back(Value::list({cx + c[0], 0.0f, cz + c[1]}));
         }
-        group["children"].push_back(
-            {{"name", "Mover"},
-             {"position", points[3]},
-             {"components",
-              {{{"type", "PathFollower"}, {"points", points}, {"speed", kSpeed}, {"loop", true}},
-               {{"type", "Collider"}, {"shape", "sphere"}, {"radius", kRadius}, {"isTrigger", true}}}}});
+        Value follower = Value::object();
+        follower["type"] = "PathFollower";
+        follower["points"] = points;
+        follower["speed"] = kSpeed;
+        follower["loop"] = true;
+        Value collider = Value::object();
+        collider["type"] = "Collider";
+        collider["shape"] = "sphere";
+        collider["radius"] = kRadius;
+        collider["isTrigger"] = true;
+        Value mover = Value::object();
+        mover["name"] = "Mover";
+        mover["position"] = points[3];
+        mover["components"] = Value::list({follower, collider});
+        group["children"].push_back(std::move(mover));
     }
-    if (!group.is_null()) objects.push_back(group);
-    return {{"objects", objects}};
+    if (!group.isNull()) objects.push_back(group);
+    Value scene = Value::object();
+    scene["objects"] = std::move(objects);
+    return scene;
 }
 
 // A content folder holding "Movers.json" with `movers` movers; removed afterwards.
@@ -72,7 +84,7 @@ public:
         : root_(std::filesystem::temp_directory_path() /
                 ("tidebite-scale-bench-" + std::to_string(movers) + "-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(root_);
-        std::ofstream(root_ / "Movers.json") << moversScene(movers).dump();
+        std::ofstream(root_ / "Movers.json") << eng::jsonText(moversScene(movers));
     }
     ~MoversContent() { std::filesystem::remove_all(root_); }
     MoversContent(const MoversContent&) = delete;

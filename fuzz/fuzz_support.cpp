@@ -6,7 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
+#include "engine/scene/builtin_components.h"
 #include "game/game_classes.h"
 
 namespace fuzz {
@@ -57,6 +58,7 @@ void writeFile(const fs::path& file, const uint8_t* data, size_t size) {
 
 void registerClasses() {
     static const bool done = [] {
+        eng::registerBuiltinComponents(eng::Registry::global());
         game::registerClasses(eng::Registry::global());
         return true;
     }();

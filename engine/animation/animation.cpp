@@ -1,7 +1,5 @@
 #include "engine/animation/animation.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -169,46 +167,46 @@ float Animator::currentStateLength() const {
 // --- scene file form -----------------------------------------------------------
 
 namespace {
-std::vector<Vec3Key> keysFrom(const Json& j, const std::string& at) {
+std::vector<Vec3Key> keysFrom(const Value& j, const std::string& at) {
     std::vector<Vec3Key> keys;
-    if (!j.is_array()) throw FieldError(at + ": expected an array of [time, x, y, z]");
-    for (const auto& k : j) {
-        if (!k.is_array() || k.size() != 4)
-            throw FieldError(at + ": expected [time, x, y, z], got " + shownJson(k));
+    if (!j.isArray()) throw FieldError(at + ": expected an array of [time, x, y, z]");
+    for (const auto& k : j.items()) {
+        if (!k.isArray() || k.size() != 4)
+            throw FieldError(at + ": expected [time, x, y, z], got " + shownValue(k));
         Vec3Key key;
         try {
             key = {finiteFloat(k[0]), {finiteFloat(k[1]), finiteFloat(k[2]), finiteFloat(k[3])}};
         } catch (const FieldError& e) {
-            throw FieldError(at + ": in " + shownJson(k) + ": " + e.what());
+            throw FieldError(at + ": in " + shownValue(k) + ": " + e.what());
         }
         if (!keys.empty() && key.time < keys.back().time) throw FieldError(at + ": key times must ascend");
         keys.push_back(key);
     }
     return keys;
 }
-Json keysTo(const std::vector<Vec3Key>& keys) {
-    Json out = Json::array();
-    for (const auto& k : keys) out.push_back({k.time, k.value.x, k.value.y, k.value.z});
+Value keysTo(const std::vector<Vec3Key>& keys) {
+    Value out = Value::array();
+    for (const auto& k : keys) out.push_back(Value::list({k.time, k.value.x, k.value.y, k.value.z}));
     return out;
 }
 }  // namespace
 
-std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(const Json& j, RefResolver&,
-                                                                             Component&) {
+std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromValue(const Value& j, RefResolver&,
+                                                                              Component&) {
     // {"idle": {"length": 1.0, "speed": 1, "wrap": "loop", "position": [[t,x,y,z]...], "rotation": [...]},
     // ...} or {"jump": 1.2} for a clip with a length only.
-    if (!j.is_object()) throwExpected("an object of clips by name", j);
+    if (!j.isObject()) throwExpected("an object of clips by name", j);
     std::vector<AnimationClip> out;
-    for (const auto& [name, def] : j.items()) {
+    for (const auto& [name, def] : j.members()) {
         AnimationClip c;
         c.name = name;
-        if (def.is_number()) {
+        if (def.isNumber()) {
             c.length = finiteFloat(def);
-        } else if (def.is_object()) {
-            for (const auto& [key, value] : def.items()) {
-                if (key == "length" && value.is_number())
+        } else if (def.isObject()) {
+            for (const auto& [key, value] : def.members()) {
+                if (key == "length" && value.isNumber())
                     c.length = finiteFloat(value);
-                else if (key == "speed" && value.is_number())
+                else if (key == "speed" && value.isNumber())
                     c.speed = finiteFloat(value);
                 else if (key == "wrap" && value == "once")
                     c.wrap = WrapMode::Once;
@@ -222,12 +220,12 @@ std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(con
                     c.rotation = keysFrom(value, name + ".rotation");
                 else
                     throw FieldError(
-                        name + "." + key + ": unknown or malformed clip setting " + shownJson(value) +
+                        name + "." + key + ": unknown or malformed clip setting " + shownValue(value) +
                         " (expected length, speed, wrap once|loop|pingpong, position, rotation)");
             }
         } else {
             throw FieldError(name + ": expected a length in seconds or a clip object, got " +
-                             jsonTypeName(def));
+                             describeValue(def));
         }
         if (!(c.length > 0.0f)) throw FieldError(name + ".length: expected a length above 0 seconds");
         out.push_back(std::move(c));
@@ -235,46 +233,52 @@ std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromJson(con
     return out;
 }
 
-void FieldTraits<std::vector<AnimationClip>>::toJson(const std::vector<AnimationClip>& v, Json& out) {
-    out = Json::object();
+void FieldTraits<std::vector<AnimationClip>>::toValue(const std::vector<AnimationClip>& v, Value& out) {
+    out = Value::object();
     for (const auto& c : v) {
-        Json e = {{"length", c.length},
-                  {"speed", c.speed},
-                  {"wrap", c.wrap == WrapMode::Once   ? "once"
-                           : c.wrap == WrapMode::Loop ? "loop"
-                                                      : "pingpong"}};
+        Value e = Value::object();
+        e["length"] = c.length;
+        e["speed"] = c.speed;
+        e["wrap"] = c.wrap == WrapMode::Once ? "once" : c.wrap == WrapMode::Loop ? "loop" : "pingpong";
         if (!c.position.empty()) e["position"] = keysTo(c.position);
         if (!c.rotation.empty()) e["rotation"] = keysTo(c.rotation);
         out[c.name] = e;
     }
 }
 
-std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromJson(const Json& j, RefResolver&,
-                                                                             Component&) {
-    if (!j.is_array()) throwExpected("an array of {\"name\", \"length\", \"when\"}", j);
+std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromValue(const Value& j, RefResolver&,
+                                                                              Component&) {
+    if (!j.isArray()) throwExpected("an array of {\"name\", \"length\", \"when\"}", j);
     std::vector<AnimatorState> out;
-    for (const auto& e : j) {
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
+    for (const auto& e : j.items()) {
+        const Value* name = e.find("name");
+        if (!e.isObject() || !name || !name->isText())
             throw FieldError("expected {\"name\": TEXT, \"length\": SECONDS, \"when\": PARAMETER}, got " +
-                             shownJson(e));
+                             shownValue(e));
         AnimatorState s;
-        s.name = e["name"].get<std::string>();
-        if (e.contains("length")) {
-            if (!e["length"].is_number()) throw FieldError(s.name + ".length: expected seconds");
-            s.length = finiteFloat(e["length"]);
+        s.name = name->text();
+        if (const Value* length = e.find("length")) {
+            if (!length->isNumber()) throw FieldError(s.name + ".length: expected seconds");
+            s.length = finiteFloat(*length);
         }
-        if (e.contains("when")) {
-            if (!e["when"].is_string()) throw FieldError(s.name + ".when: expected a parameter name");
-            s.when = e["when"].get<std::string>();
+        if (const Value* when = e.find("when")) {
+            if (!when->isText()) throw FieldError(s.name + ".when: expected a parameter name");
+            s.when = when->text();
         }
         out.push_back(s);
     }
     return out;
 }
 
-void FieldTraits<std::vector<AnimatorState>>::toJson(const std::vector<AnimatorState>& v, Json& out) {
-    out = Json::array();
-    for (const auto& s : v) out.push_back({{"name", s.name}, {"length", s.length}, {"when", s.when}});
+void FieldTraits<std::vector<AnimatorState>>::toValue(const std::vector<AnimatorState>& v, Value& out) {
+    out = Value::array();
+    for (const auto& s : v) {
+        Value e = Value::object();
+        e["name"] = s.name;
+        e["length"] = s.length;
+        e["when"] = s.when;
+        out.push_back(std::move(e));
+    }
 }
 
 }  // namespace eng

@@ -13,7 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
-#include "engine/scene/field_traits.h"
+#include "engine/core/field_traits.h"
 
 namespace eng {
 
@@ -105,15 +105,15 @@ private:
 template <>
 struct FieldTraits<std::vector<AnimationClip>> {
     static constexpr FieldKind kind = FieldKind::Custom;
-    static std::vector<AnimationClip> fromJson(const Json& j, RefResolver&, Component&);
-    static void toJson(const std::vector<AnimationClip>& v, Json& out);
+    static std::vector<AnimationClip> fromValue(const Value& j, RefResolver&, Component&);
+    static void toValue(const std::vector<AnimationClip>& v, Value& out);
 };
 
 template <>
 struct FieldTraits<std::vector<AnimatorState>> {
     static constexpr FieldKind kind = FieldKind::Custom;
-    static std::vector<AnimatorState> fromJson(const Json& j, RefResolver&, Component&);
-    static void toJson(const std::vector<AnimatorState>& v, Json& out);
+    static std::vector<AnimatorState> fromValue(const Value& j, RefResolver&, Component&);
+    static void toValue(const std::vector<AnimatorState>& v, Value& out);
 };
 
 }  // namespace eng

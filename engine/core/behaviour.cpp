@@ -1,8 +1,8 @@
 #include "engine/core/behaviour.h"
 
+#include "engine/core/class_builder.h"
 #include "engine/core/world.h"
 #include "engine/core/world_internal.h"
-#include "engine/scene/class_builder.h"
 
 namespace eng {
 

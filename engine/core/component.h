@@ -16,7 +16,7 @@ class GameObject;
 class World;
 struct ClassInfo;
 template <class T>
-class ClassBuilder;  // engine/scene/class_builder.h: how a class declares its fields
+class ClassBuilder;  // engine/core/class_builder.h: how a class declares its fields
 
 class Component {
 public:

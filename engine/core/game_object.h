@@ -187,7 +187,7 @@ float distance(glm::vec3 a, glm::vec3 b);
 
 }  // namespace eng
 
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
 
 namespace eng {
 template <class T>

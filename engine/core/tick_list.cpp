@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
 
 namespace eng {
 

@@ -1,10 +1,11 @@
 #include "engine/core/value.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <new>
+
+#include "engine/core/compat/charconv.h"
 
 namespace eng {
 
@@ -196,21 +197,31 @@ void appendFloat(std::string& out, double v) {
         out += std::signbit(v) ? "-0.0" : "0.0";
         return;
     }
+    // The shortest text that reads back as v, in whichever form it comes, taken apart
+    // into its digits and where the decimal point goes among them.
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
     std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
     if (s.front() == '-') {
         out += '-';
         s.remove_prefix(1);
     }
-    const size_t e = s.find('e');
-    std::string digits;
-    for (char c : s.substr(0, e))
-        if (c != '.') digits += c;
     int exponent = 0;
-    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
+    if (const size_t e = s.find_first_of("eE"); e != std::string_view::npos) {
+        std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
+        s = s.substr(0, e);
+    }
+    const size_t point = s.find('.');
+    const std::string_view whole = s.substr(0, point);
+    std::string digits(whole);
+    if (point != std::string_view::npos) digits += s.substr(point + 1);
+    int pointAt = static_cast<int>(whole.size()) + exponent;  // digits before the point
+    const size_t lead = digits.find_first_not_of('0');
+    digits.erase(0, lead);
+    pointAt -= static_cast<int>(lead);
+    digits.erase(digits.find_last_not_of('0') + 1);
     const int k = static_cast<int>(digits.size());
-    const int n = exponent + 1;  // the value is 0.DIGITS times 10^n
+    const int n = pointAt;  // the value is 0.DIGITS times 10^n
     if (k <= n && n <= 15) {
         out += digits;
         out.append(static_cast<size_t>(n - k), '0');

@@ -4,10 +4,10 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/behaviour.h"
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
+#include "engine/physics/collider.h"
 
 namespace eng {
 
@@ -218,7 +218,7 @@ int World::sendMessage(const std::string& objectName, const std::string& operati
     return sendMessage(objectName, operation, {});
 }
 
-int World::sendMessage(GameObject& object, const std::string& operation, const std::vector<Json>& args) {
+int World::sendMessage(GameObject& object, const std::string& operation, const std::vector<Value>& args) {
     if (!object.activeInHierarchy_) return 0;
     std::vector<Component*> receivers;
     for (auto& c : object.components_)
@@ -236,7 +236,7 @@ int World::sendMessage(GameObject& object, const std::string& operation, const s
 }
 
 int World::sendMessage(const std::string& objectName, const std::string& operation,
-                       const std::vector<Json>& args) {
+                       const std::vector<Value>& args) {
     GameObject* obj = find(objectName);
     if (!obj) {
         log_.warnOnce("message|" + objectName + "|" + operation,
@@ -246,7 +246,7 @@ int World::sendMessage(const std::string& objectName, const std::string& operati
     return sendMessage(*obj, operation, args);
 }
 
-bool World::callOperation(Component& component, const std::string& operation, const std::vector<Json>& args,
+bool World::callOperation(Component& component, const std::string& operation, const std::vector<Value>& args,
                           std::string& error) {
     const OpInfo* op = component.classInfo().op(operation);
     if (!op) {

@@ -110,16 +110,16 @@ public:
     // Calls `operation` on every behaviour of `object` that has it as a public
     // operation; returns how many received it.
     int sendMessage(GameObject& object, const std::string& operation);
-    int sendMessage(GameObject& object, const std::string& operation, const std::vector<Json>& args);
+    int sendMessage(GameObject& object, const std::string& operation, const std::vector<Value>& args);
     // The same for the active object named `objectName`; when there is none, warns
     // once per message and name and returns 0.
     int sendMessage(const std::string& objectName, const std::string& operation);
     int sendMessage(const std::string& objectName, const std::string& operation,
-                    const std::vector<Json>& args);
+                    const std::vector<Value>& args);
     // Calls a registered operation on one component, converting the arguments;
     // false with `error` set when the class has no such operation or the arguments
     // do not fit.
-    bool callOperation(Component& component, const std::string& operation, const std::vector<Json>& args,
+    bool callOperation(Component& component, const std::string& operation, const std::vector<Value>& args,
                        std::string& error);
 
     // --- scenes ---

@@ -1,8 +1,6 @@
 // Timed sequences and delayed calls; the lifecycle is documented in engine/core/sequence.h.
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/finite.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/physics/physics_backend.h"
 #include "engine/physics/physics_world.h"
 

@@ -1,13 +1,11 @@
 #include "engine/scene/builtin_components.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/class_builder.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/scene_components.h"
-#include "engine/scene/class_builder.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 
@@ -16,13 +14,13 @@ namespace eng {
 template <>
 struct FieldTraits<ShapeKind> {
     static constexpr FieldKind kind = FieldKind::String;
-    static ShapeKind fromJson(const Json& j, RefResolver&, Component&) {
+    static ShapeKind fromValue(const Value& j, RefResolver&, Component&) {
         if (j == "sphere") return ShapeKind::Sphere;
         if (j == "box") return ShapeKind::Box;
         if (j == "capsule") return ShapeKind::Capsule;
         throwExpected("\"sphere\", \"box\" or \"capsule\"", j);
     }
-    static void toJson(ShapeKind k, Json& out) {
+    static void toValue(ShapeKind k, Value& out) {
         out = k == ShapeKind::Sphere ? "sphere" : k == ShapeKind::Box ? "box" : "capsule";
     }
 };
@@ -32,22 +30,22 @@ struct FieldTraits<ShapeKind> {
 template <class T>
 struct FieldTraits<ShapeField<T>> {
     static constexpr FieldKind kind = FieldTraits<T>::kind;
-    static T fromJson(const Json& j, RefResolver& r, Component& self) {
-        return FieldTraits<T>::fromJson(j, r, self);
+    static T fromValue(const Value& j, RefResolver& r, Component& self) {
+        return FieldTraits<T>::fromValue(j, r, self);
     }
-    static void toJson(const ShapeField<T>& v, Json& out) { FieldTraits<T>::toJson(v.get(), out); }
+    static void toValue(const ShapeField<T>& v, Value& out) { FieldTraits<T>::toValue(v.get(), out); }
 };
 
 template <>
 struct FieldTraits<TextAlign> {
     static constexpr FieldKind kind = FieldKind::String;
-    static TextAlign fromJson(const Json& j, RefResolver&, Component&) {
+    static TextAlign fromValue(const Value& j, RefResolver&, Component&) {
         if (j == "left") return TextAlign::Left;
         if (j == "center") return TextAlign::Center;
         if (j == "right") return TextAlign::Right;
         throwExpected("\"left\", \"center\" or \"right\"", j);
     }
-    static void toJson(TextAlign a, Json& out) {
+    static void toValue(TextAlign a, Value& out) {
         out = a == TextAlign::Left ? "left" : a == TextAlign::Center ? "center" : "right";
     }
 };

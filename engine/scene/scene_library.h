@@ -45,13 +45,13 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/value.h"
 
 namespace eng {
 
 class World;
 class GameObject;
-struct PlainScene;
 
 inline constexpr int kMaxObjectDepth = 64;
 inline constexpr size_t kMaxSceneObjects = 20000;
@@ -91,24 +91,15 @@ public:
     GameObject* spawnPrefab(World& world, const std::string& prefab, const std::string& name,
                             glm::vec3 position, std::string& error) const;
 
-    // Plain scenes (no base, no prefab uses, no overrides) are read by a streaming reader
-    // that builds no JSON tree (engine/scene/plain_scene.h); other files, and any file
-    // it declines, are read the full way. Both give the same objects and errors; off
-    // reads every scene the full way, to compare the two.
-    void setStreamingReader(bool on) { streaming_ = on; }
-
     // Checks a scene by building it into a scratch world.
     bool validate(const std::string& name, std::string& error) const;
 
 private:
-    bool buildObjects(World& world, const nlohmann::json& objects, const std::string& file, bool seeWorld,
+    bool buildObjects(World& world, const Value& objects, const std::string& file, bool seeWorld,
                       std::vector<GameObject*>& created, std::string& error) const;
-    bool buildPlain(World& world, const PlainScene& scene, const std::string& file,
-                    std::vector<GameObject*>& created, std::string& error) const;
 
     std::filesystem::path root_;
     size_t maxObjects_;
-    bool streaming_ = true;
     std::map<std::string, float> sounds_;
     std::string soundsError_;
 };

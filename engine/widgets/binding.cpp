@@ -2,28 +2,30 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
 
 namespace eng {
 
-std::vector<Binding> FieldTraits<std::vector<Binding>>::fromJson(const Json& j, RefResolver& r,
-                                                                 Component& self) {
-    if (!j.is_array()) throwExpected("an array of {\"target\", \"call\"}", j);
+std::vector<Binding> FieldTraits<std::vector<Binding>>::fromValue(const Value& j, RefResolver& r,
+                                                                  Component& self) {
+    if (!j.isArray()) throwExpected("an array of {\"target\", \"call\"}", j);
     std::vector<Binding> out;
     for (size_t i = 0; i < j.size(); ++i) {
-        const Json& e = j[i];
+        const Value& e = j[i];
         const std::string at = "[" + std::to_string(i) + "]";
-        if (!e.is_object() || !e.contains("target") || !e.contains("call") || !e["call"].is_string())
+        const Value* target = e.find("target");
+        const Value* callText = e.find("call");
+        if (!e.isObject() || !target || !callText || !callText->isText())
             throw FieldError(at + ": expected {\"target\": OBJECT, \"call\": \"Class.operation\"}, got " +
-                             jsonTypeName(e));
+                             describeValue(e));
         Binding b;
         try {
-            b.target = resolveRef(e["target"], r, self);
+            b.target = resolveRef(*target, r, self);
         } catch (const FieldError& err) {
             throw FieldError(at + ".target: " + err.what());
         }
         if (!b.target) throw FieldError(at + ".target: a binding needs a target object");
-        const std::string call = e["call"].get<std::string>();
+        const std::string& call = callText->text();
         const size_t dot = call.find('.');
         if (dot == std::string::npos)
             throw FieldError(at + ".call: expected \"Class.operation\", got \"" + call + "\"");
@@ -36,9 +38,9 @@ std::vector<Binding> FieldTraits<std::vector<Binding>>::fromJson(const Json& j, 
         const OpInfo* op = comp->classInfo().op(b.operation);
         if (!op)
             throw FieldError(at + ".call: " + b.className + " has no public operation '" + b.operation + "'");
-        if (e.contains("args")) {
-            if (!e["args"].is_array()) throw FieldError(at + ".args: expected an array");
-            for (const auto& a : e["args"]) b.args.push_back(a);
+        if (const Value* args = e.find("args")) {
+            if (!args->isArray()) throw FieldError(at + ".args: expected an array");
+            b.args = args->items();
         }
         if (b.args.size() != op->params.size())
             throw FieldError(at + ".args: " + call + " takes " + std::to_string(op->params.size()) +
@@ -48,13 +50,15 @@ std::vector<Binding> FieldTraits<std::vector<Binding>>::fromJson(const Json& j, 
     return out;
 }
 
-void FieldTraits<std::vector<Binding>>::toJson(const std::vector<Binding>& v, Json& out) {
-    out = Json::array();
+void FieldTraits<std::vector<Binding>>::toValue(const std::vector<Binding>& v, Value& out) {
+    out = Value::array();
     for (const auto& b : v) {
-        Json target;
-        refToJson(b.target.get(), target);
-        Json e = {{"target", target}, {"call", b.className + "." + b.operation}};
-        if (!b.args.empty()) e["args"] = b.args;
+        Value target;
+        refToValue(b.target.get(), target);
+        Value e = Value::object();
+        e["target"] = std::move(target);
+        e["call"] = b.className + "." + b.operation;
+        if (!b.args.empty()) e["args"] = Value(b.args);
         out.push_back(e);
     }
 }

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/field_traits.h"
 #include "engine/core/object_ref.h"
-#include "engine/scene/field_traits.h"
 
 namespace eng {
 
@@ -17,7 +15,7 @@ struct Binding {
     ObjectRef target;
     std::string className;
     std::string operation;
-    std::vector<Json> args;
+    std::vector<Value> args;
 };
 
 // In scene files: [{"target": OBJECT, "call": "Class.operation", "args": [...]}, ...];
@@ -25,8 +23,8 @@ struct Binding {
 template <>
 struct FieldTraits<std::vector<Binding>> {
     static constexpr FieldKind kind = FieldKind::Bindings;
-    static std::vector<Binding> fromJson(const Json& j, RefResolver& r, Component& self);
-    static void toJson(const std::vector<Binding>& v, Json& out);
+    static std::vector<Binding> fromValue(const Value& j, RefResolver& r, Component& self);
+    static void toValue(const std::vector<Binding>& v, Value& out);
 };
 
 }  // namespace eng

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/class_builder.h"
 #include "engine/core/world.h"
-#include "engine/scene/class_builder.h"
 #include "engine/store/store_service.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"

@@ -1,9 +1,10 @@
 #include "game/ads/ad_settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
+
+#include "engine/scene/json_text.h"
 
 namespace game::ads {
 
@@ -18,32 +19,34 @@ const std::array<PublisherAccount, 6> kPublisherAccounts = {{
 
 namespace {
 
-using Json = nlohmann::json;
+using eng::Value;
 // Applies one value; returns the expected type's description when it does not fit.
-using Setter = std::function<const char*(const Json&, AdSettings&)>;
+using Setter = std::function<const char*(const Value&, AdSettings&)>;
 
 template <class T>
 Setter scalar(T AdSettings::*member) {
-    return [member](const Json& j, AdSettings& s) -> const char* {
+    return [member](const Value& j, AdSettings& s) -> const char* {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!j.is_boolean()) return "true or false";
+            if (!j.isBool()) return "true or false";
+            s.*member = j.boolean();
         } else if constexpr (std::is_same_v<T, double>) {
-            if (!j.is_number() || j.get<double>() < 0.0) return "a number of seconds, 0 or more";
+            if (!j.isNumber() || j.number() < 0.0) return "a number of seconds, 0 or more";
+            s.*member = j.number();
         } else {
-            if (!j.is_string()) return "a text";
+            if (!j.isText()) return "a text";
+            s.*member = j.text();
         }
-        s.*member = j.get<T>();
         return nullptr;
     };
 }
 
 Setter list(std::vector<std::string> AdSettings::*member) {
-    return [member](const Json& j, AdSettings& s) -> const char* {
-        if (!j.is_array()) return "a list of texts (iOS first, Android second)";
+    return [member](const Value& j, AdSettings& s) -> const char* {
+        if (!j.isArray()) return "a list of texts (iOS first, Android second)";
         std::vector<std::string> out;
-        for (const Json& e : j) {
-            if (!e.is_string()) return "a list of texts (iOS first, Android second)";
-            out.push_back(e.get<std::string>());
+        for (const Value& e : j.items()) {
+            if (!e.isText()) return "a list of texts (iOS first, Android second)";
+            out.push_back(e.text());
         }
         s.*member = std::move(out);
         return nullptr;
@@ -52,27 +55,28 @@ Setter list(std::vector<std::string> AdSettings::*member) {
 
 template <class T>
 Setter inArray(std::array<T, 6> AdSettings::*member, size_t index) {
-    return [member, index](const Json& j, AdSettings& s) -> const char* {
+    return [member, index](const Value& j, AdSettings& s) -> const char* {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!j.is_boolean()) return "true or false";
+            if (!j.isBool()) return "true or false";
+            (s.*member)[index] = j.boolean();
         } else {
-            if (!j.is_string()) return "a text";
+            if (!j.isText()) return "a text";
+            (s.*member)[index] = j.text();
         }
-        (s.*member)[index] = j.get<T>();
         return nullptr;
     };
 }
 
 Setter fill(LocalFill AdSettings::*member) {
-    return [member](const Json& j, AdSettings& s) -> const char* {
+    return [member](const Value& j, AdSettings& s) -> const char* {
         constexpr const char* kExpected = "{\"delaySeconds\": seconds (0 or more), \"fill\": true or false}";
-        if (!j.is_object()) return kExpected;
+        if (!j.isObject()) return kExpected;
         LocalFill f = s.*member;
-        for (const auto& [k, v] : j.items()) {
-            if (k == "delaySeconds" && v.is_number() && v.get<double>() >= 0.0)
-                f.delaySeconds = v.get<double>();
-            else if (k == "fill" && v.is_boolean())
-                f.fill = v.get<bool>();
+        for (const auto& [k, v] : j.members()) {
+            if (k == "delaySeconds" && v.isNumber() && v.number() >= 0.0)
+                f.delaySeconds = v.number();
+            else if (k == "fill" && v.isBool())
+                f.fill = v.boolean();
             else
                 return kExpected;
         }
@@ -118,13 +122,13 @@ const std::map<std::string, Setter>& setters() {
 
 }  // namespace
 
-bool parseAdSettings(const nlohmann::json& doc, AdSettings& out, std::string& error) {
-    if (!doc.is_object()) {
+bool parseAdSettings(const Value& doc, AdSettings& out, std::string& error) {
+    if (!doc.isObject()) {
         error = "ad settings: expected an object of {\"setting\": value}";
         return false;
     }
     AdSettings s = out;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc.members()) {
         if (key.rfind("//", 0) == 0) continue;  // comment
         auto it = setters().find(key);
         if (it == setters().end()) {
@@ -141,13 +145,13 @@ bool parseAdSettings(const nlohmann::json& doc, AdSettings& out, std::string& er
 }
 
 bool loadAdSettings(const std::filesystem::path& file, AdSettings& out, std::string& error) {
-    std::ifstream in(file);
-    if (in) {
-        Json doc = Json::parse(in, nullptr, false, true);
-        if (doc.is_discarded()) {
-            error = file.string() + ": not valid JSON";
-            return false;
-        }
+    Value doc;
+    const eng::JsonFile read = eng::readJsonSettingsFile(file, doc);
+    if (read == eng::JsonFile::Invalid) {
+        error = file.string() + ": not valid JSON";
+        return false;
+    }
+    if (read == eng::JsonFile::Read) {
         if (!parseAdSettings(doc, out, error)) {
             error = file.string() + ": " + error;
             return false;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/value.h"
 
 namespace game::ads {
 
@@ -61,7 +61,7 @@ struct AdSettings {
 // Fills `out` from a settings document; keys left out keep out's values. False with
 // `error` naming the key and the expected type when a value does not fit, or when
 // a key is unknown.
-bool parseAdSettings(const nlohmann::json& doc, AdSettings& out, std::string& error);
+bool parseAdSettings(const eng::Value& doc, AdSettings& out, std::string& error);
 
 // Reads the file and applies the environment overrides of the signature. A missing
 // file gives the defaults and no error (the caller decides whether to warn).

@@ -1,6 +1,6 @@
 #include "game/ads/ads_classes.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 #include "game/ads/ad_screen.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/plugin_manager.h"

@@ -1,9 +1,9 @@
 #include "game/ads/ads_manager.h"
 
+#include "engine/core/class_builder.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
-#include "engine/scene/class_builder.h"
 #include "game/ads/ad_services.h"
 #include "game/ads/plugin_manager.h"
 

@@ -1,13 +1,12 @@
 #include "game/ads/plugin_manager.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/class_builder.h"
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
-#include "engine/scene/class_builder.h"
 #include "engine/store/store_service.h"
 #include "game/ads/ad_screen.h"
 #include "game/ads/ad_services.h"
@@ -303,24 +302,25 @@ void describeClass(eng::ClassBuilder<PluginManager>& b) {
 
 namespace eng {
 
-game::ads::AdSize FieldTraits<game::ads::AdSize>::fromJson(const Json& j, RefResolver&, Component&) {
+game::ads::AdSize FieldTraits<game::ads::AdSize>::fromValue(const Value& j, RefResolver&, Component&) {
     game::ads::AdSize out;
-    if (!j.is_string() || !game::ads::parseAdSize(j.get<std::string>(), out))
+    if (!j.isText() || !game::ads::parseAdSize(j.text(), out))
         throwExpected("a banner size: \"smart\" or \"banner\"", j);
     return out;
 }
-void FieldTraits<game::ads::AdSize>::toJson(game::ads::AdSize v, Json& out) {
+void FieldTraits<game::ads::AdSize>::toValue(game::ads::AdSize v, Value& out) {
     out = game::ads::adSizeName(v);
 }
 
-game::ads::AdPosition FieldTraits<game::ads::AdPosition>::fromJson(const Json& j, RefResolver&, Component&) {
+game::ads::AdPosition FieldTraits<game::ads::AdPosition>::fromValue(const Value& j, RefResolver&,
+                                                                    Component&) {
     game::ads::AdPosition out;
-    if (!j.is_string() || !game::ads::parseAdPosition(j.get<std::string>(), out))
+    if (!j.isText() || !game::ads::parseAdPosition(j.text(), out))
         throwExpected(
             "a banner position: top, bottom, top-left, top-right, bottom-left, bottom-right or center", j);
     return out;
 }
-void FieldTraits<game::ads::AdPosition>::toJson(game::ads::AdPosition v, Json& out) {
+void FieldTraits<game::ads::AdPosition>::toValue(game::ads::AdPosition v, Value& out) {
     out = game::ads::adPositionName(v);
 }
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/scene/field_traits.h"
+#include "engine/core/field_traits.h"
 #include "game/ads/ad_request.h"
 #include "game/ads/banner_network.h"
 #include "game/ads/local_ad_backend.h"
@@ -171,13 +171,13 @@ namespace eng {
 template <>
 struct FieldTraits<game::ads::AdSize> {
     static constexpr FieldKind kind = FieldKind::String;
-    static game::ads::AdSize fromJson(const Json& j, RefResolver&, Component&);
-    static void toJson(game::ads::AdSize v, Json& out);
+    static game::ads::AdSize fromValue(const Value& j, RefResolver&, Component&);
+    static void toValue(game::ads::AdSize v, Value& out);
 };
 template <>
 struct FieldTraits<game::ads::AdPosition> {
     static constexpr FieldKind kind = FieldKind::String;
-    static game::ads::AdPosition fromJson(const Json& j, RefResolver&, Component&);
-    static void toJson(game::ads::AdPosition v, Json& out);
+    static game::ads::AdPosition fromValue(const Value& j, RefResolver&, Component&);
+    static void toValue(game::ads::AdPosition v, Value& out);
 };
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "game/core/core_classes.h"
 
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
 
 namespace game::core {
 

@@ -1,6 +1,6 @@
 #include "game/creatures/attack_on_shark.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

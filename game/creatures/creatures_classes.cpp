@@ -1,6 +1,6 @@
 #include "game/creatures/creatures_classes.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 #include "game/creatures/attack_on_shark.h"
 #include "game/creatures/attack_script.h"
 #include "game/creatures/hunter_detection.h"

@@ -1,6 +1,6 @@
 #include "game/creatures/prey_reactions.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include "engine/animation/animation.h"
 #include "engine/core/game_object.h"

@@ -1,6 +1,6 @@
 #include "game/creatures/reduce_health_over_time.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include "engine/core/world.h"
 #include "game/core/levels.h"

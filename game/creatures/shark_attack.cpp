@@ -1,6 +1,6 @@
 #include "game/creatures/shark_attack.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include <string_view>
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/class_builder.h"
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"
 #include "engine/device/input.h"
-#include "engine/scene/class_builder.h"
 #include "engine/store/store_service.h"
 #include "engine/widgets/widgets.h"
 #include "game/core/levels.h"

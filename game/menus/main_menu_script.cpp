@@ -1,7 +1,7 @@
 #include "game/menus/main_menu_script.h"
 
+#include "engine/core/class_builder.h"
 #include "engine/core/world.h"
-#include "engine/scene/class_builder.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/scene_names.h"
 #include "game/menus/loading_pictures.h"

@@ -1,8 +1,8 @@
 #include "game/menus/mainmenuwhale.h"
 
 #include "engine/animation/animation.h"
+#include "engine/core/class_builder.h"
 #include "engine/core/world.h"
-#include "engine/scene/class_builder.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/menus/menus_classes.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 #include "game/menus/level_grid_feedback.h"
 #include "game/menus/level_selection_script.h"
 #include "game/menus/main_menu_script.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/class_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/scene/class_builder.h"
 #include "engine/store/store_service.h"
 #include "game/core/player_preferences.h"
 #include "game/core/static_variables.h"

@@ -1,6 +1,6 @@
 #include "game/play/count_up_survival.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"

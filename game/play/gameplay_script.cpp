@@ -1,6 +1,6 @@
 #include "game/play/gameplay_script.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/play/no_of_killed.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include "engine/core/number_text.h"
 #include "engine/core/world.h"

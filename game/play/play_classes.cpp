@@ -1,6 +1,6 @@
 #include "game/play/play_classes.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 #include "game/play/count_up_survival.h"
 #include "game/play/gameplay_script.h"
 #include "game/play/no_of_killed.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 namespace game {
 

@@ -14,8 +14,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/class_builder.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/class_builder.h"
 #include "game/player/audio_script.h"
 #include "game/player/joystick_knob.h"
 

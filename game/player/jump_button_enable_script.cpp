@@ -1,6 +1,6 @@
 #include "game/player/jump_button_enable_script.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"

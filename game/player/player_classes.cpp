@@ -1,6 +1,6 @@
 #include "game/player/player_classes.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 #include "game/player/audio_script.h"
 #include "game/player/joystick_choice.h"
 #include "game/player/jump_button_enable_script.h"

@@ -1,6 +1,6 @@
 #include "game/player/player_joy_stick.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <fstream>
 
+#include "engine/core/class_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/class_builder.h"
 
 namespace tbtest {
 

@@ -4,9 +4,9 @@
 
 #include "app/state_dump.h"
 #include "engine/backends/bullet/bullet_physics.h"
+#include "engine/core/class_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/class_builder.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // Calling behaviours by operation name: messages to every behaviour of an object and
 // delayed calls (invoke).
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "tests/engine/engine_test_support.h"

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <set>
 
+#include "engine/core/class_builder.h"
 #include "engine/core/game_object.h"
-#include "engine/scene/class_builder.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // Trigger contacts through the Bullet backend: enter / stay / exit go to behaviours
 // on both objects with the other collider, after the physics steps of the frame.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -9,9 +8,9 @@
 
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene/registry.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

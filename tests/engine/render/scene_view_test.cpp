@@ -173,7 +173,7 @@ TEST_F(SceneViewTest, LookingChangesNothingInTheWorld) {
         world.runFrame();
         history.capture(world);
     }
-    const nlohmann::json before = app::dumpWorld(world);
+    const eng::Value before = app::dumpWorld(world);
     const size_t logLines = world.log().lines().size();
     for (float alpha : {0.0f, 0.5f, 1.0f}) eng::buildSceneView(world, &history, alpha, {1280, 720}, view);
     EXPECT_EQ(app::dumpWorld(world), before);

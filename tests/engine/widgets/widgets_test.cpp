@@ -13,7 +13,7 @@ using eng::World;
 using tbtest::TestRecorder;
 
 eng::Binding bind(eng::GameObject* target, std::string cls, std::string op,
-                  std::vector<eng::Json> args = {}) {
+                  std::vector<eng::Value> args = {}) {
     return {target, std::move(cls), std::move(op), std::move(args)};
 }
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/registry.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
-#include "engine/scene/registry.h"
 #include "game/ads/ad_screen.h"
 #include "tests/game/ads/ad_test_world.h"
 
@@ -211,7 +211,8 @@ TEST(AdSecret, TheAppSignatureIsNeverLoggedShownOrDumped) {
         texts.insert(texts.end(), ads.backend().calls().begin(), ads.backend().calls().end());
         for (eng::GameObject* o : ads.world().objects())
             for (const auto& comp : o->components())
-                for (const eng::FieldInfo& f : comp->classInfo().fields) texts.push_back(f.get(*comp).dump());
+                for (const eng::FieldInfo& f : comp->classInfo().fields)
+                    texts.push_back(eng::valueJsonText(f.get(*comp)));
         for (const std::string& t : texts)
             for (const std::string& s : secrets) EXPECT_EQ(t.find(s), std::string::npos) << t;
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/json_text.h"
 #include "game/ads/ad_services.h"
 #include "game/ads/ad_settings.h"
 #include "tests/engine/engine_test_support.h"
@@ -14,13 +15,18 @@
 namespace {
 
 using game::ads::AdSettings;
-using nlohmann::json;
+// The settings document in `text`, which must be JSON.
+eng::Value doc(const char* text) {
+    eng::Value v;
+    EXPECT_TRUE(eng::parseJson(text, v)) << text;
+    return v;
+}
 
 TEST(AdSettingsFile, FillsWhatItNamesAndKeepsTheRest) {
     AdSettings s;
     s.rewardType = "gems";
     std::string error;
-    ASSERT_TRUE(game::ads::parseAdSettings(json::parse(R"({
+    ASSERT_TRUE(game::ads::parseAdSettings(doc(R"({
         "// ": "comment",
         "bannernet_appid": ["i", "a"],
         "isOnLurnAccount": true,
@@ -64,7 +70,7 @@ TEST(AdSettingsFile, RefusesBadValuesByKeyWithoutShowingThemAndChangesNothing) {
         AdSettings s;
         s.iosRateusAppId = "kept";
         std::string error;
-        EXPECT_FALSE(game::ads::parseAdSettings(json::parse(c.doc), s, error)) << c.doc;
+        EXPECT_FALSE(game::ads::parseAdSettings(doc(c.doc), s, error)) << c.doc;
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(error.find("s3cret"), std::string::npos);
         EXPECT_EQ(s.iosRateusAppId, "kept");
@@ -85,6 +91,9 @@ TEST(AdSettingsFile, TheEnvironmentSuppliesTheSignatureAndAMissingFileGivesDefau
     AdSettings none;
     EXPECT_TRUE(game::ads::loadAdSettings(dir.root() / "missing.json", none, error));
     EXPECT_TRUE(none.bannernet_appid.empty());
+    dir.write("commented.json", "// ids\n{\"iosRateusAppId\": /* the store's */ \"7\"}");
+    EXPECT_TRUE(game::ads::loadAdSettings(dir.root() / "commented.json", none, error)) << error;
+    EXPECT_EQ(none.iosRateusAppId, "7");
     dir.write("bad.json", "{ not json");
     EXPECT_FALSE(game::ads::loadAdSettings(dir.root() / "bad.json", none, error));
     EXPECT_NE(error.find("not valid JSON"), std::string::npos);
@@ -93,9 +102,10 @@ TEST(AdSettingsFile, TheEnvironmentSuppliesTheSignatureAndAMissingFileGivesDefau
 TEST(AdSettingsFile, TheGamesOwnFileIsCompleteAndKeepsNoSignature) {
     AdSettings s;
     std::string error;
-    std::ifstream in(std::string(TIDEBITE_SOURCE_SCENES) + "/settings/ads.json");
-    ASSERT_TRUE(in);
-    ASSERT_TRUE(game::ads::parseAdSettings(json::parse(in, nullptr, true, true), s, error)) << error;
+    eng::Value file;
+    ASSERT_EQ(eng::readJsonSettingsFile(std::string(TIDEBITE_SOURCE_SCENES) + "/settings/ads.json", file),
+              eng::JsonFile::Read);
+    ASSERT_TRUE(game::ads::parseAdSettings(file, s, error)) << error;
     for (const auto* list : {&s.bannernet_appid, &s.bannernet_bannerid, &s.bannernet_interstitialid,
                              &s.bannernet_rewardedvideoid, &s.interstitialnet_appid, &s.videonet_appid}) {
         ASSERT_EQ(list->size(), 2u);

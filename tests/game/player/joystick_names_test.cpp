@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
 
 namespace {
 

@@ -1,12 +1,9 @@
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/scene/builtin_components.h"
 
 namespace eng {
 
@@ -72,19 +69,19 @@ const FieldInfo* ClassInfo::fieldAt(const Component& component, const void* memb
     return nullptr;
 }
 
-Json FieldInfo::get(const Component& component) const {
-    Json out;
+Value FieldInfo::get(const Component& component) const {
+    Value out;
     read(component, out);
     return out;
 }
 
-void checkArgCount(const std::vector<Json>& args, size_t count) {
+void checkArgCount(const std::vector<Value>& args, size_t count) {
     if (args.size() != count)
         throw FieldError("takes " + std::to_string(count) + " argument(s), got " +
                          std::to_string(args.size()));
 }
 
-const Json& argAt(const std::vector<Json>& args, size_t index) { return args[index]; }
+const Value& argAt(const std::vector<Value>& args, size_t index) { return args[index]; }
 
 void Registry::insert(std::unique_ptr<ClassInfo> info) {
     if (byName_.count(info->name) || byType_.count(info->type))
@@ -94,11 +91,7 @@ void Registry::insert(std::unique_ptr<ClassInfo> info) {
 }
 
 Registry& Registry::global() {
-    static Registry* registry = [] {
-        auto* r = new Registry();
-        registerBuiltinComponents(*r);
-        return r;
-    }();
+    static Registry* registry = new Registry();
     return *registry;
 }
 

@@ -1,16 +1,15 @@
-// The class registry: fields read and written as JSON, operations called by name
+// The class registry: fields read and written as values, operations called by name
 // with converted arguments, and operations that start sequences.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/field_traits.h"
 #include "engine/core/game_object.h"
-#include "engine/scene/field_traits.h"
-#include "engine/scene/registry.h"
+#include "engine/core/registry.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
 
-using eng::Json;
+using eng::Value;
 using eng::World;
 using tbtest::TestRecorder;
 
@@ -23,7 +22,7 @@ struct NoRefs : eng::RefResolver {
     bool clipLength(const std::string&, float&) override { return false; }
 };
 
-TEST(Registry, FieldsReadAndWriteJson) {
+TEST(Registry, FieldsReadAndWriteValues) {
     World world(tbtest::services());
     auto* rec = world.createObject("R")->addComponent<TestRecorder>();
     const eng::ClassInfo& info = rec->classInfo();
@@ -41,14 +40,14 @@ TEST(Registry, FieldsReadAndWriteJson) {
     EXPECT_EQ(rec->speed, 2.5f);
     EXPECT_EQ(rec->label, "hi");
     EXPECT_EQ(rec->target.get(), &rec->gameObject());
-    EXPECT_EQ(info.field("counter")->get(*rec), Json(12));
-    EXPECT_EQ(info.field("target")->get(*rec), Json("R"));
+    EXPECT_EQ(info.field("counter")->get(*rec), Value(12));
+    EXPECT_EQ(info.field("target")->get(*rec), Value("R"));
     EXPECT_EQ(info.field("counter")->kind, eng::FieldKind::Int);
     EXPECT_EQ(info.field("targets")->kind, eng::FieldKind::ObjectArray);
 
     struct Bad {
         const char* field;
-        Json value;
+        Value value;
         const char* message;
     };
     for (const Bad& b : {Bad{"counter", 1.5, "expected a 32-bit integer, got the number 1.5"},
@@ -56,10 +55,10 @@ TEST(Registry, FieldsReadAndWriteJson) {
                          Bad{"speed", "fast", "expected a number, got the text \"fast\""},
                          Bad{"logTriggerStay", 1, "expected true or false, got the number 1"},
                          Bad{"target", "elsewhere", "no object \"elsewhere\""},
-                         Bad{"targets", Json::array({"self", 4}), "[1]: expected an object name or path"}}) {
+                         Bad{"targets", Value::list({"self", 4}), "[1]: expected an object name or path"}}) {
         try {
             info.field(b.field)->set(*rec, b.value, refs);
-            ADD_FAILURE() << b.field << " took " << b.value.dump();
+            ADD_FAILURE() << b.field << " took " << eng::valueJsonText(b.value);
         } catch (const eng::FieldError& e) {
             EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
         }
@@ -80,7 +79,7 @@ TEST(Registry, OperationsTakeConvertedArguments) {
 
     struct Bad {
         const char* op;
-        std::vector<Json> args;
+        std::vector<Value> args;
         const char* message;
     };
     for (const Bad& b : {Bad{"Add", {}, "TestRecorder.Add: takes 1 argument(s), got 0"},

@@ -3,9 +3,10 @@
 // messages sent by name, the on-screen control bindings and the scenario driver
 // all go through it.
 //
-// Field values travel as JSON: bools, numbers, texts, [x, y, z] vectors, arrays,
-// and object references as the referenced object's name or path (null for none).
-// A class declares its fields in describeClass (engine/scene/class_builder.h).
+// Field values travel as eng::Value (engine/core/value.h): bools, numbers, texts,
+// [x, y, z] vectors, arrays, and object references as the referenced object's name or
+// path (null for none). A class declares its fields in describeClass
+// (engine/core/class_builder.h).
 #pragma once
 
 #include <functional>
@@ -16,7 +17,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/scene/field_value.h"
+#include "engine/core/field_value.h"
 
 namespace eng {
 
@@ -29,14 +30,14 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Bool;
     // Sets the field of `component` (an instance of the class) from `value`; throws
     // FieldError saying what was expected.
-    void set(Component& component, const Json& value, RefResolver& refs) const {
+    void set(Component& component, const Value& value, RefResolver& refs) const {
         write(component, value, refs);
     }
-    // The field's value as JSON.
-    Json get(const Component& component) const;
+    // The field's value.
+    Value get(const Component& component) const;
 
-    std::function<void(Component&, const Json&, RefResolver&)> write;
-    std::function<void(const Component&, Json&)> read;
+    std::function<void(Component&, const Value&, RefResolver&)> write;
+    std::function<void(const Component&, Value&)> read;
     // Where the field lives inside a component of the class; lets code name one of
     // its own fields (in warnings, say) by the name it is registered under.
     std::function<const void*(const Component&)> address;
@@ -46,7 +47,7 @@ struct OpInfo {
     std::string name;
     std::vector<FieldKind> params;  // Bool, Int, Float or String
     bool returnsSequence = false;   // calling it starts the sequence on the behaviour
-    std::function<void(Component&, const std::vector<Json>&)> call;  // throws FieldError
+    std::function<void(Component&, const std::vector<Value>&)> call;  // throws FieldError
 };
 
 struct ClassInfo {
@@ -78,13 +79,15 @@ class ClassBuilder;
 
 class Registry {
 public:
-    // The process-wide registry, with the engine's own components in it.
+    // The process-wide registry. It starts empty: a program adds the engine's own
+    // components (registerBuiltinComponents, engine/scene/builtin_components.h) and
+    // then its game's classes.
     static Registry& global();
 
     // Registers T under `name`; its fields and operations come from the
     // `describeClass(ClassBuilder<T>&)` found next to T (by argument-dependent
     // lookup). Throws std::logic_error when the name or the type is taken.
-    // Use TB_REGISTER (engine/scene/class_builder.h) so that the name is the class's own.
+    // Use TB_REGISTER (engine/core/class_builder.h) so that the name is the class's own.
     template <class T>
     void add(const std::string& name);
 

@@ -1,17 +1,15 @@
-// Field values as the registry moves them: JSON values of a few kinds, the error a
-// bad value raises, and how references to objects and sound clips are looked up.
-// JSON is only forward-declared here; code that reads or builds values includes
-// <nlohmann/json.hpp> itself.
+// Field values as the registry moves them: the kinds of field, the error a bad value
+// raises, and how references to objects and sound clips are looked up. The values
+// themselves are eng::Value (engine/core/value.h).
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/value.h"
 
 namespace eng {
 
-using Json = nlohmann::json;
 class GameObject;
 
 enum class FieldKind {

@@ -1,7 +1,6 @@
 // How a class declares its fields and operations (in its describeClass), and how
 // it is added to the registry. Included by the .cpp files that describe or register
-// classes; the field conversions are in engine/scene/field_traits.h, out of line,
-// so describing a class needs no more of JSON than its forward declaration.
+// classes; the field conversions are in engine/core/field_traits.h, out of line.
 #pragma once
 
 #include <memory>
@@ -10,19 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/field_traits.h"
+#include "engine/core/registry.h"
 #include "engine/core/sequence.h"
 #include "engine/core/tick_list.h"
-#include "engine/scene/field_traits.h"
-#include "engine/scene/registry.h"
 
 namespace eng {
 
 // Starts a sequence returned by an operation (defined with Behaviour).
 void startSequenceOn(Component& component, Sequence sequence);
-// Operation arguments without the whole JSON library: throws FieldError unless
-// there are `count` of them; the argument at `index`.
-void checkArgCount(const std::vector<Json>& args, size_t count);
-const Json& argAt(const std::vector<Json>& args, size_t index);
+// Operation arguments: throws FieldError unless there are `count` of them; the
+// argument at `index`.
+void checkArgCount(const std::vector<Value>& args, size_t count);
+const Value& argAt(const std::vector<Value>& args, size_t index);
 
 class Behaviour;
 
@@ -55,13 +54,13 @@ public:
         FieldInfo f;
         f.name = name;
         f.kind = FieldTraits<M>::kind;
-        f.write = [member](Component& c, const Json& j, RefResolver& r) {
+        f.write = [member](Component& c, const Value& j, RefResolver& r) {
             Owner& self = static_cast<T&>(c);
-            self.*member = FieldTraits<M>::fromJson(j, r, c);
+            self.*member = FieldTraits<M>::fromValue(j, r, c);
         };
-        f.read = [member](const Component& c, Json& out) {
+        f.read = [member](const Component& c, Value& out) {
             const Owner& self = static_cast<const T&>(c);
-            FieldTraits<M>::toJson(self.*member, out);
+            FieldTraits<M>::toValue(self.*member, out);
         };
         f.address = [member](const Component& c) -> const void* {
             const Owner& self = static_cast<const T&>(c);
@@ -79,7 +78,7 @@ public:
         o.name = name;
         o.params = {FieldTraits<std::decay_t<A>>::kind...};
         o.returnsSequence = std::is_same_v<R, Sequence>;
-        o.call = [fn](Component& c, const std::vector<Json>& args) {
+        o.call = [fn](Component& c, const std::vector<Value>& args) {
             callWith<R, Owner, A...>(static_cast<Owner&>(static_cast<T&>(c)), fn, args);
         };
         info_.ops.push_back(std::move(o));
@@ -88,10 +87,10 @@ public:
 
 private:
     template <class R, class Owner, class... A, size_t... I>
-    static void callImpl(Owner& self, R (Owner::*fn)(A...), const std::vector<Json>& args,
+    static void callImpl(Owner& self, R (Owner::*fn)(A...), const std::vector<Value>& args,
                          std::index_sequence<I...>);
     template <class R, class Owner, class... A>
-    static void callWith(Owner& self, R (Owner::*fn)(A...), const std::vector<Json>& args) {
+    static void callWith(Owner& self, R (Owner::*fn)(A...), const std::vector<Value>& args) {
         checkArgCount(args, sizeof...(A));
         callImpl<R, Owner, A...>(self, fn, args, std::index_sequence_for<A...>{});
     }
@@ -100,7 +99,7 @@ private:
 
 template <class T>
 template <class R, class Owner, class... A, size_t... I>
-void ClassBuilder<T>::callImpl(Owner& self, R (Owner::*fn)(A...), const std::vector<Json>& args,
+void ClassBuilder<T>::callImpl(Owner& self, R (Owner::*fn)(A...), const std::vector<Value>& args,
                                std::index_sequence<I...>) {
     struct NoRefs : RefResolver {
         GameObject* resolve(const std::string&, GameObject&, std::string& e) override {
@@ -111,9 +110,9 @@ void ClassBuilder<T>::callImpl(Owner& self, R (Owner::*fn)(A...), const std::vec
     } noRefs;
     if constexpr (std::is_same_v<R, Sequence>) {
         startSequenceOn(self,
-                        (self.*fn)(FieldTraits<std::decay_t<A>>::fromJson(argAt(args, I), noRefs, self)...));
+                        (self.*fn)(FieldTraits<std::decay_t<A>>::fromValue(argAt(args, I), noRefs, self)...));
     } else {
-        (self.*fn)(FieldTraits<std::decay_t<A>>::fromJson(argAt(args, I), noRefs, self)...);
+        (self.*fn)(FieldTraits<std::decay_t<A>>::fromValue(argAt(args, I), noRefs, self)...);
     }
 }
 

@@ -1,11 +1,10 @@
-// FieldTraits<M>: how a field of type M is read from and written to JSON. Every
-// conversion is out of line (field_traits.cpp and next to the types it serves), so
-// this header needs only JSON's forward declaration.
+// FieldTraits<M>: how a field of type M is read from and written to a Value. The
+// conversions are out of line (field_traits.cpp and next to the types they serve).
 //
 // A specialisation has
 //   static constexpr FieldKind kind;
-//   static M fromJson(const Json& value, RefResolver& refs, Component& self);  // throws FieldError
-//   static void toJson(const M& value, Json& out);
+//   static M fromValue(const Value& value, RefResolver& refs, Component& self);  // throws FieldError
+//   static void toValue(const M& value, Value& out);
 #pragma once
 
 #include <cstdint>
@@ -15,9 +14,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/field_value.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/value_types.h"
-#include "engine/scene/field_value.h"
 
 namespace eng {
 
@@ -27,27 +26,25 @@ template <class M>
 struct FieldTraits;
 
 // Helpers defined in field_traits.cpp.
-std::string jsonTypeName(const Json& j);
-// `j` as short JSON text for an error message: invalid UTF-8 replaced, long values cut.
-std::string shownJson(const Json& j);
-// A JSON number as a finite float; anything else (not a number, or beyond float range,
+std::string describeValue(const Value& j);
+// A number as a finite float; anything else (not a number, or beyond float range,
 // like 1e300) throws FieldError.
-float finiteFloat(const Json& j);
+float finiteFloat(const Value& j);
 // [x, y, z] of finite floats, else FieldError.
-glm::vec3 finiteVec3(const Json& j);
-[[noreturn]] void throwExpected(const char* what, const Json& got);
-GameObject* resolveRef(const Json& j, RefResolver& r, Component& self);  // null for null/""
-void refToJson(GameObject* object, Json& out);                           // the name, or null
+glm::vec3 finiteVec3(const Value& j);
+[[noreturn]] void throwExpected(const char* what, const Value& got);
+GameObject* resolveRef(const Value& j, RefResolver& r, Component& self);  // null for null/""
+void refToValue(GameObject* object, Value& out);                          // the name, or null
 Component* findComponentMatching(GameObject& object, bool (*match)(Component*));
-[[noreturn]] void throwNoComponent(const Json& ref);
+[[noreturn]] void throwNoComponent(const Value& ref);
 
-// Plain values: the JSON value of the same kind (vectors and colours as arrays).
-#define TB_DETAIL_VALUE_TRAITS(Type, Kind)                                    \
-    template <>                                                               \
-    struct FieldTraits<Type> {                                                \
-        static constexpr FieldKind kind = FieldKind::Kind;                    \
-        static Type fromJson(const Json& j, RefResolver& r, Component& self); \
-        static void toJson(const Type& v, Json& out);                         \
+// Plain values: the value of the same kind (vectors and colours as arrays).
+#define TB_DETAIL_VALUE_TRAITS(Type, Kind)                                      \
+    template <>                                                                 \
+    struct FieldTraits<Type> {                                                  \
+        static constexpr FieldKind kind = FieldKind::Kind;                      \
+        static Type fromValue(const Value& j, RefResolver& r, Component& self); \
+        static void toValue(const Type& v, Value& out);                         \
     }
 TB_DETAIL_VALUE_TRAITS(bool, Bool);
 TB_DETAIL_VALUE_TRAITS(int32_t, Int);
@@ -71,7 +68,7 @@ TB_DETAIL_VALUE_TRAITS(std::vector<glm::vec3>, Vec3Array);
 template <class U>
 struct FieldTraits<CompRef<U>> {
     static constexpr FieldKind kind = FieldKind::Component;
-    static CompRef<U> fromJson(const Json& j, RefResolver& r, Component& self) {
+    static CompRef<U> fromValue(const Value& j, RefResolver& r, Component& self) {
         GameObject* obj = resolveRef(j, r, self);
         if (!obj) return {};
         Component* c =
@@ -79,7 +76,7 @@ struct FieldTraits<CompRef<U>> {
         if (!c) throwNoComponent(j);
         return CompRef<U>(dynamic_cast<U*>(c));
     }
-    static void toJson(const CompRef<U>& v, Json& out) { refToJson(v.object().get(), out); }
+    static void toValue(const CompRef<U>& v, Value& out) { refToValue(v.object().get(), out); }
 };
 
 }  // namespace eng
