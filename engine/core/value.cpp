@@ -20,15 +20,23 @@ Value Value::list(std::initializer_list<Value> items) { return Value(Array(items
 Value Value::object() { return Value(Object()); }
 
 Value Value::objectOf(Object members) {
-    std::stable_sort(members.begin(), members.end(),
-                     [](const Member& a, const Member& b) { return a.key < b.key; });
+    const auto byKey = [](const Member& a, const Member& b) { return a.key < b.key; };
+    if (members.size() <= 16) {  // in place, keeping the order of equal names
+        for (size_t i = 1; i < members.size(); ++i)
+            for (size_t j = i; j > 0 && byKey(members[j], members[j - 1]); --j)
+                std::swap(members[j], members[j - 1]);
+    } else {
+        std::stable_sort(members.begin(), members.end(), byKey);
+    }
     // Of a run of one name keep the last, as a later write replaces an earlier one.
-    Object out;
-    out.reserve(members.size());
-    for (size_t i = 0; i < members.size(); ++i)
-        if (i + 1 == members.size() || members[i + 1].key != members[i].key)
-            out.push_back(std::move(members[i]));
-    return Value(std::move(out));
+    size_t kept = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i + 1].key == members[i].key) continue;
+        if (kept != i) members[kept] = std::move(members[i]);
+        ++kept;
+    }
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+    return Value(std::move(members));
 }
 
 Value::Value(const Value& other) : kind_(other.kind_) {
@@ -48,7 +56,7 @@ Value::Value(const Value& other) : kind_(other.kind_) {
     }
 }
 
-Value::Value(Value&& other) noexcept : kind_(other.kind_) {
+void Value::moveFrom(Value& other) noexcept {
     switch (kind_) {
         case Kind::Text:
             new (&text_) std::string(std::move(other.text_));
@@ -78,8 +86,6 @@ Value& Value::operator=(Value&& other) noexcept {
     new (this) Value(std::move(taken));
     return *this;
 }
-
-Value::~Value() { destroy(); }
 
 void Value::destroy() noexcept {
     switch (kind_) {
@@ -135,6 +141,13 @@ auto lowerBound(Members& members, std::string_view key) {
 
 const Value* Value::find(std::string_view key) const {
     if (kind_ != Kind::Object) return nullptr;
+    if (object_.size() <= 8) {  // the usual object: a look at each name beats a search
+        for (const Member& m : object_)
+            if (m.key.size() == key.size() &&
+                std::char_traits<char>::compare(m.key.data(), key.data(), key.size()) == 0)
+                return &m.value;
+        return nullptr;
+    }
     const auto it = lowerBound(object_, key);
     return it != object_.end() && it->key == key ? &it->value : nullptr;
 }

@@ -57,10 +57,17 @@ public:
     static Value object();
 
     Value(const Value& other);
-    Value(Value&& other) noexcept;
+    Value(Value&& other) noexcept : kind_(other.kind_) {
+        if (kind_ < Kind::Text)
+            uint_ = other.uint_;
+        else
+            moveFrom(other);
+    }
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
-    ~Value();
+    ~Value() {
+        if (kind_ >= Kind::Text) destroy();
+    }
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -113,6 +120,7 @@ public:
 
 private:
     explicit Value(Object members) noexcept;
+    void moveFrom(Value& other) noexcept;  // a text, array or object
     void destroy() noexcept;
 
     Kind kind_;

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_library.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -44,9 +45,17 @@ std::string lineColumn(const std::string& text, size_t byte) {
 
 // Byte offset of the first bracket that nests deeper than kMaxJsonDepth, or npos.
 size_t tooDeepAt(const std::string& text) {
+    // The bytes that matter here; the runs of others between them are passed over.
+    static const auto kMarks = [] {
+        std::array<bool, 256> marks{};
+        for (unsigned char c : {'"', '\\', '[', '{', ']', '}'}) marks[c] = true;
+        return marks;
+    }();
     int depth = 0;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
+        while (i < text.size() && !kMarks[static_cast<unsigned char>(text[i])]) ++i;
+        if (i == text.size()) break;
         const char c = text[i];
         if (inString) {
             if (c == '\\')
@@ -104,9 +113,21 @@ const std::string& textAt(const Value& obj, const char* key) {
     return v && v->isText() ? v->text() : none;
 }
 
-const std::set<std::string, std::less<>> kObjectKeys = {
-    "name",       "tag",      "active", "position",  "rotation",         "scale",
-    "components", "children", "prefab", "overrides", "survivesSceneLoad"};
+// The keys an object may have, sorted.
+constexpr std::string_view kObjectKeys[] = {"active",    "children",          "components", "name",
+                                            "overrides", "position",          "prefab",     "rotation",
+                                            "scale",     "survivesSceneLoad", "tag"};
+bool isObjectKey(std::string_view key) {
+    return std::binary_search(std::begin(kObjectKeys), std::end(kObjectKeys), key);
+}
+
+// `at` with "[index]" added.
+void appendIndex(std::string& at, const char* part, size_t index) {
+    at += part;
+    at += '[';
+    at += std::to_string(index);
+    at += ']';
+}
 
 class Expander {
 public:
@@ -115,15 +136,15 @@ public:
     // The file named in errors from now on.
     void setFile(std::string file) { file_ = std::move(file); }
 
-    // Returns the object with every prefab use replaced by the prefab's content.
-    // `depth` is the object's nesting level (1 for a scene's top objects); `count`
-    // grows by the number of objects the result holds. Takes the object by value so
-    // that a scene's own objects are moved into the result, not copied.
-    Value expand(Value obj, const std::string& at, int depth, size_t& count) {
+    // Replaces every prefab use in `obj` by the prefab's content, in place. `at` says
+    // where the object is (for errors); it grows for the children and is given back as
+    // it came. `depth` is the object's nesting level (1 for a scene's top objects);
+    // `count` grows by the number of objects the result holds.
+    void expand(Value& obj, std::string& at, int depth, size_t& count) {
         if (!obj.isObject())
             throw LoadError(file_ + ": " + at + ": expected an object, got " + shownValue(obj));
         for (const auto& [key, value] : obj.members()) {
-            if (!isComment(key) && !kObjectKeys.count(key))
+            if (!isComment(key) && !isObjectKey(key))
                 throw LoadError(
                     file_ + ": " + at + "." + key +
                     ": unknown object key (expected one of name, tag, active, "
@@ -131,49 +152,60 @@ public:
         }
         if (depth > kMaxObjectDepth) throw tooDeep(at);
         deepest_ = std::max(deepest_, depth);
+        if (!obj.contains("prefab")) {
+            addObjects(count, 1, at);
+            if (Value* kids = obj.find("children")) {
+                if (!kids->isArray()) throw LoadError(file_ + ": " + at + ".children: expected an array");
+                const size_t mark = at.size();
+                for (size_t i = 0; i < kids->size(); ++i) {
+                    appendIndex(at, ".children", i);
+                    expand((*kids)[i], at, depth + 1, count);
+                    at.resize(mark);
+                }
+            }
+            return;
+        }
         Value given;  // the children written here
         if (Value* kids = obj.find("children")) {
             given = std::move(*kids);
             obj.erase("children");
             if (given.isNull()) given = Value::object();  // "children": null is refused below too
         }
-        Value out;
-        if (const Value* use = obj.find("prefab")) {
-            if (!use->isText() || !isValidContentName(use->text()))
-                throw LoadError(file_ + ": " + at +
-                                ".prefab: expected a prefab name (letters, digits, blank, _ or -)");
-            const Prefab& prefab = loadPrefab(use->text(), at, depth);
-            if (depth + prefab.height - 1 > kMaxObjectDepth) throw tooDeep(at);
-            addObjects(count, prefab.objects, at);
-            out = prefab.expanded;
-            out[kPrefabMark] = true;
-            for (const auto& [key, value] : obj.members()) {
-                if (key == "prefab" || key == "overrides" || isComment(key)) continue;
-                if (key == "components") {
-                    if (!value.isArray())
-                        throw LoadError(file_ + ": " + at + ".components: expected an array");
-                    Value& comps = out["components"];
-                    for (const Value& c : value.items()) comps.push_back(c);
-                    continue;
-                }
-                out[key] = value;
+        const Value& use = *obj.find("prefab");
+        if (!use.isText() || !isValidContentName(use.text()))
+            throw LoadError(file_ + ": " + at +
+                            ".prefab: expected a prefab name (letters, digits, blank, _ or -)");
+        const Prefab& prefab = loadPrefab(use.text(), at, depth);
+        if (depth + prefab.height - 1 > kMaxObjectDepth) throw tooDeep(at);
+        addObjects(count, prefab.objects, at);
+        Value out = prefab.expanded;
+        out[kPrefabMark] = true;
+        for (const auto& [key, value] : obj.members()) {
+            if (key == "prefab" || key == "overrides" || isComment(key)) continue;
+            if (key == "components") {
+                if (!value.isArray()) throw LoadError(file_ + ": " + at + ".components: expected an array");
+                Value& comps = out["components"];
+                for (const Value& c : value.items()) comps.push_back(c);
+                continue;
             }
-            if (const Value* overrides = obj.find("overrides"))
-                applyOverrides(out, *overrides, at + ".overrides", "the prefab");
-        } else {
-            addObjects(count, 1, at);
-            out = std::move(obj);
+            out[key] = value;
         }
+        if (const Value* overrides = obj.find("overrides"))
+            applyOverrides(out, *overrides, at + ".overrides", "the prefab");
         // Children: the prefab's own (already expanded) plus the ones given here.
         Value& kids = out["children"];
         if (kids.isNull()) kids = Value::array();
         if (!given.isNull()) {
             if (!given.isArray()) throw LoadError(file_ + ": " + at + ".children: expected an array");
-            for (size_t i = 0; i < given.size(); ++i)
-                kids.push_back(expand(std::move(given[i]), at + ".children[" + std::to_string(i) + "]",
-                                      depth + 1, count));
+            const size_t mark = at.size();
+            for (size_t i = 0; i < given.size(); ++i) {
+                appendIndex(at, ".children", i);
+                expand(given[i], at, depth + 1, count);
+                at.resize(mark);
+                kids.push_back(std::move(given[i]));
+            }
         }
-        return out;
+        obj = std::move(out);
     }
 
 private:
@@ -214,7 +246,9 @@ private:
         deepest_ = depth;
         Prefab prefab;
         try {
-            prefab.expanded = expand(std::move(doc), "(root)", depth, prefab.objects);
+            std::string root = "(root)";
+            expand(doc, root, depth, prefab.objects);
+            prefab.expanded = std::move(doc);
         } catch (const TooDeep&) {
             // Reported where the prefab is used: the prefab may be fine elsewhere.
             throw TooDeep(savedFile + ": " + at + ": objects nest deeper than " +
@@ -263,8 +297,7 @@ public:
                 if (isComment(key)) continue;
                 const size_t dot = key.find('.');
                 if (dot == std::string::npos) {
-                    if (key == "children" || key == "components" || key == "prefab" ||
-                        !kObjectKeys.count(key))
+                    if (key == "children" || key == "components" || key == "prefab" || !isObjectKey(key))
                         throw LoadError(
                             file_ + ": " + here + "." + key +
                             ": cannot override this (expected name, tag, active, position, rotation, "
@@ -328,8 +361,13 @@ Value sceneObjects(const std::filesystem::path& root, Value doc, const std::stri
     expander.setFile(file);
     own = doc.find("objects");
     all.items().reserve(all.size() + own->size());
-    for (size_t i = 0; i < own->size(); ++i)
-        all.push_back(expander.expand(std::move((*own)[i]), "objects[" + std::to_string(i) + "]", 1, count));
+    std::string at;
+    for (size_t i = 0; i < own->size(); ++i) {
+        at.clear();
+        appendIndex(at, "objects", i);
+        expander.expand((*own)[i], at, 1, count);
+        all.push_back(std::move((*own)[i]));
+    }
     if (const Value* overrides = doc.find("overrides")) {
         if (overrides->isObject())
             for (const auto& [path, changes] : overrides->members())
@@ -346,7 +384,9 @@ Value sceneObjects(const std::filesystem::path& root, Value doc, const std::stri
 struct PendingComponent {
     Component* component;
     const Value* fields;  // in the objects being built
-    std::string at;
+    size_t object;        // in ObjectMaker's placed()
+    size_t index;         // in the object's "components"
+    const std::string* type;
 };
 
 class Resolver : public RefResolver {
@@ -489,7 +529,9 @@ bool SceneLibrary::buildPrefab(World& world, const std::string& prefab, std::vec
         size_t count = 0;
         Value use = Value::object();
         use["prefab"] = prefab;
-        objects.push_back(expander.expand(std::move(use), "(root)", 1, count));
+        std::string at = "(root)";
+        expander.expand(use, at, 1, count);
+        objects.push_back(std::move(use));
     } catch (const LoadError& e) {
         error = e.what();
         return false;
@@ -500,7 +542,8 @@ bool SceneLibrary::buildPrefab(World& world, const std::string& prefab, std::vec
 namespace {
 
 // Builds one expanded object and its children; components' fields are set later,
-// once every object exists, so references can name any of them.
+// once every object exists, so references can name any of them. Where an object
+// is, for an error, is worked out only when there is one.
 class ObjectMaker {
 public:
     ObjectMaker(World& world, const std::string& file, std::vector<GameObject*>& created,
@@ -510,64 +553,135 @@ public:
     std::vector<PendingComponent> pending;
     std::map<const GameObject*, GameObject*> scope;
 
-    void make(const Value& o, GameObject* parent, GameObject* prefabRoot, const std::string& at) {
-        const Value* name = o.find("name");
-        if (name && !name->isText()) throw LoadError(file_ + ": " + at + ".name: expected a text");
+    // objects[0] "Name".children[2] "Child": the object placed `object`th.
+    std::string pathOf(size_t object) const {
+        const Placed& p = placed_[object];
+        return atOf(p.parent, p.index) + " \"" + *p.name + "\"";
+    }
+    std::string componentPath(const PendingComponent& c) const {
+        return pathOf(c.object) + ".components[" + std::to_string(c.index) + "] " + *c.type;
+    }
+
+    // `o` is entry `index` of its parent's children (the parent placed `parent`th), or
+    // of the scene's objects for parent -1.
+    void make(const Value& o, GameObject* parentObject, int parent, size_t index, GameObject* prefabRoot) {
+        const Value *name = nullptr, *tag = nullptr, *active = nullptr, *survives = nullptr;
+        const Value *position = nullptr, *rotation = nullptr, *scale = nullptr;
+        const Value *components = nullptr, *children = nullptr;
+        bool prefabMark = false;
+        for (const auto& [key, value] : o.members()) {
+            switch (key.size()) {
+                case 3:
+                    if (key == "tag") tag = &value;
+                    break;
+                case 4:
+                    if (key == "name") name = &value;
+                    break;
+                case 5:
+                    if (key == "scale") scale = &value;
+                    break;
+                case 6:
+                    if (key == "active") active = &value;
+                    break;
+                case 8:
+                    if (key == "position")
+                        position = &value;
+                    else if (key == "rotation")
+                        rotation = &value;
+                    else if (key == "children")
+                        children = &value;
+                    break;
+                case 10:
+                    if (key == "components") components = &value;
+                    break;
+                case 17:
+                    if (key == "survivesSceneLoad") survives = &value;
+                    break;
+                default:
+                    if (key == kPrefabMark) prefabMark = true;
+                    break;
+            }
+        }
+        if (name && !name->isText())
+            throw LoadError(file_ + ": " + atOf(parent, index) + ".name: expected a text");
         static const std::string kUnnamed = "GameObject";
         const std::string& objName = name ? name->text() : kUnnamed;
-        GameObject* obj = internals(world_).createObjectDeferred(objName, parent);
+        GameObject* obj = internals(world_).createObjectDeferred(objName, parentObject);
+        const size_t here = placed_.size();
+        placed_.push_back({parent, index, &objName});
         created_.push_back(obj);
-        if (!parent) roots_.push_back(obj);
-        const std::string here = at + " \"" + objName + "\"";
-        if (o.contains(kPrefabMark)) prefabRoot = obj;
+        if (!parentObject) roots_.push_back(obj);
+        if (prefabMark) prefabRoot = obj;
         if (prefabRoot) scope[obj] = prefabRoot;
-        if (const Value* tag = o.find("tag")) {
-            if (!tag->isText()) throw LoadError(file_ + ": " + here + ".tag: expected a text");
+        const auto fail = [&](const char* what) { throw LoadError(file_ + ": " + pathOf(here) + what); };
+        if (tag) {
+            if (!tag->isText()) fail(".tag: expected a text");
             obj->setTag(tag->text());
         }
-        if (const Value* active = o.find("active")) {
-            if (!active->isBool()) throw LoadError(file_ + ": " + here + ".active: expected true or false");
+        if (active) {
+            if (!active->isBool()) fail(".active: expected true or false");
             obj->setActive(active->boolean());
         }
-        if (const Value* survives = o.find("survivesSceneLoad")) {
-            if (!survives->isBool())
-                throw LoadError(file_ + ": " + here + ".survivesSceneLoad: expected true or false");
-            if (!parent) obj->setSurvivesSceneLoad(survives->boolean());
+        if (survives) {
+            if (!survives->isBool()) fail(".survivesSceneLoad: expected true or false");
+            if (!parentObject) obj->setSurvivesSceneLoad(survives->boolean());
         }
-        if (const Value* p = o.find("position"))
-            obj->setLocalPosition(readVec3(*p, here + ".position", file_));
-        if (const Value* r = o.find("rotation"))
-            obj->setLocalEulerAngles(readVec3(*r, here + ".rotation", file_));
-        if (const Value* s = o.find("scale")) obj->setLocalScale(readVec3(*s, here + ".scale", file_));
-        if (const Value* comps = o.find("components")) {
-            if (!comps->isArray()) throw LoadError(file_ + ": " + here + ".components: expected an array");
-            for (size_t i = 0; i < comps->size(); ++i) {
-                const std::string cat = here + ".components[" + std::to_string(i) + "]";
-                const Value& c = (*comps)[i];
+        if (position) obj->setLocalPosition(vec3At(*position, here, ".position"));
+        if (rotation) obj->setLocalEulerAngles(vec3At(*rotation, here, ".rotation"));
+        if (scale) obj->setLocalScale(vec3At(*scale, here, ".scale"));
+        if (components) {
+            if (!components->isArray()) fail(".components: expected an array");
+            for (size_t i = 0; i < components->size(); ++i) {
+                const Value& c = (*components)[i];
                 const Value* type = c.find("type");
+                const auto at = [&] { return pathOf(here) + ".components[" + std::to_string(i) + "]"; };
                 if (!c.isObject() || !type || !type->isText())
-                    throw LoadError(file_ + ": " + cat + ": expected {\"type\": \"Class\", ...}");
+                    throw LoadError(file_ + ": " + at() + ": expected {\"type\": \"Class\", ...}");
                 if (!registry_.find(type->text()))
-                    throw LoadError(file_ + ": " + cat + ": unknown class \"" + type->text() + "\"");
+                    throw LoadError(file_ + ": " + at() + ": unknown class \"" + type->text() + "\"");
                 Component* comp = obj->addComponent(type->text());
                 if (const Value* enabled = c.find("enabled")) {
                     if (!enabled->isBool())
-                        throw LoadError(file_ + ": " + cat + ".enabled: expected true or false");
+                        throw LoadError(file_ + ": " + at() + ".enabled: expected true or false");
                     comp->setEnabled(enabled->boolean());
                 }
-                pending.push_back({comp, &c, cat + " " + type->text()});
+                pending.push_back({comp, &c, here, i, &type->text()});
             }
         }
-        if (const Value* kids = o.find("children"))
-            for (size_t i = 0; i < kids->size(); ++i)
-                make((*kids)[i], obj, prefabRoot, here + ".children[" + std::to_string(i) + "]");
+        if (children)
+            for (size_t i = 0; i < children->size(); ++i)
+                make((*children)[i], obj, static_cast<int>(here), i, prefabRoot);
     }
 
 private:
+    struct Placed {
+        int parent;  // placed index of the parent, -1 for a top object
+        size_t index;
+        const std::string* name;  // in the objects being built
+    };
+
+    std::string atOf(int parent, size_t index) const {
+        std::string at = parent < 0 ? std::string() : pathOf(static_cast<size_t>(parent));
+        appendIndex(at, parent < 0 ? "objects" : ".children", index);
+        return at;
+    }
+
+    // A position, rotation or scale; else the error readVec3 gives.
+    glm::vec3 vec3At(const Value& v, size_t object, const char* key) const {
+        if (v.isArray() && v.size() == 3 && v[0].isNumber() && v[1].isNumber() && v[2].isNumber()) {
+            try {
+                return finiteVec3(v);
+            } catch (const FieldError&) {
+            }
+        }
+        return readVec3(v, pathOf(object) + key, file_);
+    }
+
     World& world_;
     const std::string& file_;
     std::vector<GameObject*>& created_;
     std::vector<GameObject*>& roots_;
+    std::vector<Placed> placed_;
     const Registry& registry_ = Registry::global();
 };
 
@@ -578,9 +692,7 @@ bool SceneLibrary::buildObjects(World& world, const Value& objects, const std::s
     std::vector<GameObject*> roots;
     try {
         ObjectMaker maker(world, file, created, roots);
-        created.reserve(objects.size());
-        for (size_t i = 0; i < objects.size(); ++i)
-            maker.make(objects[i], nullptr, nullptr, "objects[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < objects.size(); ++i) maker.make(objects[i], nullptr, -1, i, nullptr);
 
         Resolver resolver(created, maker.scope, *this,
                           seeWorld ? &internals(world).creationOrder() : nullptr);
@@ -590,12 +702,12 @@ bool SceneLibrary::buildObjects(World& world, const Value& objects, const std::s
                 if (key == "type" || key == "enabled" || isComment(key)) continue;
                 const FieldInfo* f = info.field(key);
                 if (!f)
-                    throw LoadError(file + ": " + p.at + "." + key + ": " + info.name + " has no field '" +
-                                    key + "'");
+                    throw LoadError(file + ": " + maker.componentPath(p) + "." + key + ": " + info.name +
+                                    " has no field '" + key + "'");
                 try {
                     f->set(*p.component, value, resolver);
                 } catch (const FieldError& e) {
-                    throw LoadError(file + ": " + p.at + "." + key + ": " + e.what());
+                    throw LoadError(file + ": " + maker.componentPath(p) + "." + key + ": " + e.what());
                 }
             }
         }

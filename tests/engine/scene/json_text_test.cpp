@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/utf8_text.h"
 #include "engine/core/value.h"
 #include "engine/scene/json_text.h"
 #include "tests/engine/engine_test_support.h"
@@ -120,6 +121,84 @@ TEST(JsonText, RefusesWhatIsNotJsonSayingWhereAndWhy) {
     }
     Value deepest;
     EXPECT_TRUE(eng::parseJson(std::string(256, '[') + std::string(256, ']'), deepest));
+}
+
+// What the JSON library makes of `text`: its compact form, or where and why it fails.
+std::string libraryReading(const std::string& text, bool comments) {
+    struct Keep : nlohmann::json_sax<nlohmann::json> {
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t byte, const std::string&,
+                         const nlohmann::detail::exception& e) override {
+            std::string what = e.what();
+            what = what.substr(what.find("] ") + 2);
+            if (what.rfind("parse error", 0) == 0) what = what.substr(what.find(": ") + 2);
+            error = std::to_string(byte) + ": " + eng::toValidUtf8(what);
+            return false;
+        }
+        std::string error;
+    } keep;
+    if (!nlohmann::json::sax_parse(text, &keep, nlohmann::json::input_format_t::json, true, comments))
+        return keep.error;
+    return nlohmann::json::parse(text, nullptr, true, comments).dump();
+}
+
+std::string ourReading(const std::string& text, bool comments) {
+    Value v;
+    eng::JsonError error;
+    if (!eng::parseJson(text, v, &error, comments)) return std::to_string(error.byte) + ": " + error.message;
+    return eng::jsonText(v);
+}
+
+// Every way of breaking a document gives the library's own answer: the same values,
+// or the same byte and words for what is wrong.
+TEST(JsonText, ReadsAndRefusesExactlyAsTheJsonLibraryDoes) {
+    const std::string seeds[] = {
+        R"({"objects": [{"name": "A\u00e9\n", "position": [1, -2.5e-3, 3E+2], "tag": null,
+            "active": true, "components": [{"type": "T", "n": 18446744073709551616, "m": -0}]}]})",
+        "[0.5, -7, \"h\xc3\xa9 \xe2\x82\xac \xf0\x9f\xa6\x88\", {\"a\": {}, \"b\": []}, false]",
+        "// lead\n{\"a\": /* mid */ 1}\r\n",
+        "\xef\xbb\xbf[\"\\ud83e\\udd88\\/\\b\\f\\r\\t\\\"\"]",
+    };
+    const std::string bytes[] = {"",     "\"",    "\\",      "{",        "}",        "[",     "]",      ":",
+                                 ",",    " ",     "\n",      "\t",       "0",        "1",     "-",      "+",
+                                 ".",    "e",     "E",       "t",        "u",        "x",     "/",      "*",
+                                 "\x01", "\x7f",  "\xc3",    "\xff",     "\xed\xa0", "1e400", "1e-400", "01",
+                                 "-.",   "\\u12", "\\udc00", "\\ud800x", "tru",      "nul",   "\x00"};
+    uint32_t state = 12345;
+    const auto random = [&](size_t n) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<size_t>(state >> 8) % n;
+    };
+    int cases = 0;
+    for (const std::string& seed : seeds) {
+        for (bool comments : {false, true}) {
+            ASSERT_EQ(ourReading(seed, true), libraryReading(seed, true)) << seed;
+            for (int i = 0; i < 1500; ++i) {
+                std::string text = seed;
+                for (int edits = 1 + static_cast<int>(random(3)); edits > 0; --edits) {
+                    const size_t at = random(text.size() + 1);
+                    const std::string& with = bytes[random(std::size(bytes))];
+                    const size_t cut = random(3) == 0 ? std::min<size_t>(random(4), text.size() - at) : 0;
+                    text = text.substr(0, at) + with + text.substr(at + cut);
+                }
+                ++cases;
+                EXPECT_EQ(ourReading(text, comments), libraryReading(text, comments))
+                    << "text: " << text << " comments: " << comments;
+            }
+        }
+    }
+    EXPECT_EQ(cases, 12000);
 }
 
 TEST(JsonText, SettingsFilesMayHoldComments) {
