@@ -1,7 +1,11 @@
 // JSON text to Values and back. Every JSON file and every JSON word the game reads
 // (scenes, prefabs, scene bases, sounds.json, the ad settings, the scenario driver's
-// values) goes through parseJson, and the driver's dump is written by jsonText: the
-// JSON library is used here and nowhere else.
+// values) goes through parseJson, our one reader: it builds Values straight from the
+// text and follows the JSON library's rules to the letter (what it accepts, the values
+// it makes, the byte and the words of each error), so a file reads as it always has;
+// only its nesting is bounded (kMaxJsonDepth).
+// jsonText writes with the JSON library, for the driver's dump; nothing outside this
+// folder includes it.
 //
 // Numbers keep the form they are written in: whole numbers that fit 64 bits are
 // integers (Value::Kind::Int, or UInt past INT64_MAX), the rest doubles. An object
