@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
-
-#include "engine/core/compat/charconv.h"
 
 namespace eng {
 
@@ -210,29 +209,25 @@ void appendFloat(std::string& out, double v) {
         out += std::signbit(v) ? "-0.0" : "0.0";
         return;
     }
-    // The shortest text that reads back as v, in whichever form it comes, taken apart
-    // into its digits and where the decimal point goes among them.
+    // The fewest significant digits that read back as v (printf rounds them to the
+    // nearest), and the decimal exponent.
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+    for (int precision = 0; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    std::string_view s(buf);
     if (s.front() == '-') {
         out += '-';
         s.remove_prefix(1);
     }
-    int exponent = 0;
-    if (const size_t e = s.find_first_of("eE"); e != std::string_view::npos) {
-        std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
-        s = s.substr(0, e);
-    }
-    const size_t point = s.find('.');
-    const std::string_view whole = s.substr(0, point);
-    std::string digits(whole);
-    if (point != std::string_view::npos) digits += s.substr(point + 1);
-    int pointAt = static_cast<int>(whole.size()) + exponent;  // digits before the point
-    const size_t lead = digits.find_first_not_of('0');
-    digits.erase(0, lead);
-    pointAt -= static_cast<int>(lead);
+    const size_t e = s.find('e');
+    const int exponent = std::atoi(s.data() + e + 1);
+    std::string digits;
+    for (char c : s.substr(0, e))
+        if (c != '.') digits += c;
     digits.erase(digits.find_last_not_of('0') + 1);
+    const int pointAt = exponent + 1;  // digits before the decimal point
     const int k = static_cast<int>(digits.size());
     const int n = pointAt;  // the value is 0.DIGITS times 10^n
     if (k <= n && n <= 15) {

@@ -1,7 +1,6 @@
 #include "engine/scene/json_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
