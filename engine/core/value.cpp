@@ -132,8 +132,9 @@ namespace {
 
 template <class Members>
 auto lowerBound(Members& members, std::string_view key) {
-    return std::lower_bound(members.begin(), members.end(), key,
-                            [](const Value::Member& m, std::string_view k) { return m.key < k; });
+    return std::lower_bound(
+        members.begin(), members.end(), key,
+        [](const Value::Member& m, std::string_view k) { return std::string_view(m.key) < k; });
 }
 
 }  // namespace
