@@ -1,6 +1,6 @@
 #include "game/hud/hud_classes.h"
 
-#include "engine/scene/class_builder.h"
+#include "engine/core/class_builder.h"
 #include "game/hud/hud_feedback.h"
 
 namespace game::hud {

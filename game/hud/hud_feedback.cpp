@@ -6,10 +6,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
+#include "engine/core/class_builder.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/render/camera_view.h"
-#include "engine/scene/class_builder.h"
 #include "engine/widgets/radar_view.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
