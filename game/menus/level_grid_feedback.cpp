@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/class_builder.h"
 #include "engine/core/game_object.h"
-#include "engine/scene/class_builder.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
 

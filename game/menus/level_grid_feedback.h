@@ -11,8 +11,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object_ref.h"
+#include "engine/core/registry.h"
 #include "engine/core/sequence.h"
-#include "engine/scene/registry.h"
 
 namespace game {
 
