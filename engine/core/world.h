@@ -85,6 +85,18 @@ public:
     S* findService() const {
         return services_.find<S>();
     }
+    // The world's service of type S; a world that has none gets S's stand-in (an S
+    // made by its default constructor) now.
+    template <class S>
+    S& service() {
+        if (S* found = findService<S>()) [[likely]]
+            return *found;
+        return addStandIn<S>();
+    }
+    template <class S>
+    const S& service() const {
+        return const_cast<World*>(this)->service<S>();
+    }
     // Takes `service` and joins it (an accessor adding a stand-in). A service of the
     // same type the world has already is kept, and `service` dropped.
     template <class S>
@@ -171,6 +183,12 @@ private:
 
     // The engine's own pieces reach the calls below through engine/core/world_internal.h.
     friend class WorldInternals;
+
+    // Out of the accessors' way: made once per world and type at most.
+    template <class S>
+    [[gnu::noinline, gnu::cold]] S& addStandIn() {
+        return addService(std::make_unique<S>());
+    }
 
     void startSequence(Behaviour& owner, Sequence sequence);
     void stopSequences(Behaviour& owner);

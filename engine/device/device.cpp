@@ -38,6 +38,4 @@ bool Device::openUrl(const std::string& address) {
     return true;
 }
 
-Device& addStandInDevice(World& world) { return world.addService(std::make_unique<Device>()); }
-
 }  // namespace eng

@@ -83,14 +83,9 @@ private:
     std::function<void(float, int32_t)> rumbler_;
 };
 
-Device& addStandInDevice(World& world);
 // The device of `world`.
-inline Device& device(World& world) {
-    if (Device* found = world.findService<Device>()) [[likely]]
-        return *found;
-    return addStandInDevice(world);
-}
-inline const Device& device(const World& world) { return device(const_cast<World&>(world)); }
+inline Device& device(World& world) { return world.service<Device>(); }
+inline const Device& device(const World& world) { return world.service<Device>(); }
 
 // True for an absolute http:// or https:// address without blanks or control characters.
 bool isWebAddress(const std::string& address);

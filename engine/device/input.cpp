@@ -107,6 +107,4 @@ void Input::endFrame() {
     down_.clear();
 }
 
-Input& addStandInInput(World& world) { return world.addService(std::make_unique<Input>()); }
-
 }  // namespace eng

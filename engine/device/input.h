@@ -99,13 +99,8 @@ private:
     Pointer pointer_ = Pointer::Touch;
 };
 
-Input& addStandInInput(World& world);
 // The input of `world`.
-inline Input& input(World& world) {
-    if (Input* found = world.findService<Input>()) [[likely]]
-        return *found;
-    return addStandInInput(world);
-}
-inline const Input& input(const World& world) { return input(const_cast<World&>(world)); }
+inline Input& input(World& world) { return world.service<Input>(); }
+inline const Input& input(const World& world) { return world.service<Input>(); }
 
 }  // namespace eng

@@ -16,9 +16,9 @@ PhysicsWorld::PhysicsWorld(std::unique_ptr<PhysicsBackend> backend)
               phaseHook(FramePhase::PhysicsStep) | kHearsMoves | kHearsBehaviours | kHearsScenes),
       backend_(backend ? std::move(backend) : makeNullPhysics()) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(nullptr) {}
 
-PhysicsWorld& addStandInPhysics(World& world) { return world.addService(std::make_unique<PhysicsWorld>()); }
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::runPhase(FramePhase phase) {
     if (phase == FramePhase::PhysicsStep) step();

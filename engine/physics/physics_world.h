@@ -34,8 +34,10 @@ struct RaycastHit {
 
 class PhysicsWorld final : public Service {
 public:
-    // `backend` null: the stand-in with no collisions.
-    explicit PhysicsWorld(std::unique_ptr<PhysicsBackend> backend = nullptr);
+    // With the stand-in backend: no collisions.
+    PhysicsWorld();
+    // `backend` null: the stand-in.
+    explicit PhysicsWorld(std::unique_ptr<PhysicsBackend> backend);
     ~PhysicsWorld() override;
 
     PhysicsBackend& backend() { return *backend_; }
@@ -115,11 +117,6 @@ private:
 };
 
 // The physics world of `world`.
-PhysicsWorld& addStandInPhysics(World& world);
-inline PhysicsWorld& physics(World& world) {
-    if (PhysicsWorld* found = world.findService<PhysicsWorld>()) [[likely]]
-        return *found;
-    return addStandInPhysics(world);
-}
+inline PhysicsWorld& physics(World& world) { return world.service<PhysicsWorld>(); }
 
 }  // namespace eng

@@ -5,6 +5,4 @@ namespace eng {
 StoreService::StoreService(std::unique_ptr<SettingsStore> store)
     : Service(serviceSlot<StoreService>(), 0), store_(store ? std::move(store) : makeMemoryStore()) {}
 
-StoreService& addStandInStore(World& world) { return world.addService(std::make_unique<StoreService>()); }
-
 }  // namespace eng

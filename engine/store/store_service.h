@@ -16,18 +16,14 @@ public:
     // `store` null: a store in memory.
     explicit StoreService(std::unique_ptr<SettingsStore> store = nullptr);
     SettingsStore& store() { return *store_; }
+    const SettingsStore& store() const { return *store_; }
 
 private:
     std::unique_ptr<SettingsStore> store_;
 };
 
-StoreService& addStandInStore(World& world);
 // The stored settings of `world`.
-inline SettingsStore& store(World& world) {
-    if (StoreService* found = world.findService<StoreService>()) [[likely]]
-        return found->store();
-    return addStandInStore(world).store();
-}
-inline const SettingsStore& store(const World& world) { return store(const_cast<World&>(world)); }
+inline SettingsStore& store(World& world) { return world.service<StoreService>().store(); }
+inline const SettingsStore& store(const World& world) { return world.service<StoreService>().store(); }
 
 }  // namespace eng

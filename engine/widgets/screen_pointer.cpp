@@ -25,8 +25,6 @@ Button* backKeyControl(World& world) {
 
 }  // namespace
 
-ScreenPointer& addStandInPointer(World& world) { return world.addService(std::make_unique<ScreenPointer>()); }
-
 void ScreenPointer::dispatch(World& world) {
     Input& in = input(world);
     if (in.keyDown(Key::Back))

@@ -50,12 +50,7 @@ private:
     std::vector<Held> held_;
 };
 
-ScreenPointer& addStandInPointer(World& world);
 // The on-screen pointer of `world`.
-inline ScreenPointer& pointer(World& world) {
-    if (ScreenPointer* found = world.findService<ScreenPointer>()) [[likely]]
-        return *found;
-    return addStandInPointer(world);
-}
+inline ScreenPointer& pointer(World& world) { return world.service<ScreenPointer>(); }
 
 }  // namespace eng
