@@ -1,5 +1,7 @@
-// The world: every live scene object, the engine services the game calls, and the
-// frame that drives them (the frame's order is written down in engine/core/frame.h).
+// The world, the engine's kernel: every live scene object, time, the frame that drives
+// them (its order is written down in engine/core/frame.h), and the services it runs
+// with (physics, input, the device, stored settings, the on-screen pointer; see
+// engine/core/service.h), each reached through its own accessor (eng::physics(world)...).
 //
 // One World is one running game. It is not thread-safe: everything runs on the
 // thread that calls runFrame().
@@ -74,12 +76,13 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
-    // --- services ---
+    // --- the kernel's own ---
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     GameLog& log() { return log_; }
     Random& random() { return random_; }
 
+    // --- services ---
     // The world's service of type S, or nullptr (engine/core/service.h).
     template <class S>
     S* findService() const {
@@ -97,7 +100,7 @@ public:
     const S& service() const {
         return const_cast<World*>(this)->service<S>();
     }
-    // Takes `service` and joins it (an accessor adding a stand-in). A service of the
+    // Takes `service` and joins it. A service of the
     // same type the world has already is kept, and `service` dropped.
     template <class S>
     S& addService(std::unique_ptr<S> service) {
