@@ -7,7 +7,6 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/registry.h"
-#include "engine/physics/collider.h"
 
 namespace eng {
 
