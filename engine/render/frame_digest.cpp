@@ -42,6 +42,7 @@ uint64_t digestOf(const SceneView& view) {
         d = digestValue(d, view.sunDirection);
         d = digestValue(d, view.sunColor);
         d = digestValue(d, view.ambient);
+        d = digestValue(d, view.waterColor);
         d = digestValue(d, view.time);
     }
     d = digestValue(d, view.opaque.size());

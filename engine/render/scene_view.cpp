@@ -106,12 +106,15 @@ void setLight(SceneView& v) {
         v.fogDensity = 0.012f;
         v.sunColor = glm::vec3(0.85f, 0.95f, 1.0f) * (1.0f - 0.5f * depth);
         v.ambient = glm::vec3(0.22f, 0.36f, 0.42f);
+        v.waterColor = v.fogColor;
     } else {
         v.clearColor = glm::vec3(0.55f, 0.75f, 0.92f);
         v.fogColor = glm::vec3(0.7f, 0.82f, 0.9f);
         v.fogDensity = 0.0025f;
         v.sunColor = glm::vec3(1.0f, 0.97f, 0.9f);
         v.ambient = glm::vec3(0.35f, 0.4f, 0.45f);
+        // Coastal water over sand seen from above: teal, turning deep blue-green.
+        v.waterColor = glm::vec3(0.04f, 0.27f, 0.34f);
     }
     v.sunDirection = glm::normalize(glm::vec3(0.35f, 1.0f, 0.25f));
 }

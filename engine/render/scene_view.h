@@ -51,6 +51,9 @@ struct SceneView {
     glm::vec3 sunDirection{0.3f, 0.9f, 0.2f};  // towards the sun, unit
     glm::vec3 sunColor{1.0f};
     glm::vec3 ambient{0.3f};
+    // Seen from above the surface, what lies under it fades into this with the depth
+    // of water between it and the surface.
+    glm::vec3 waterColor{0.04f, 0.27f, 0.34f};
     float time = 0.0f;                  // game seconds, for waves
     std::vector<DrawItem> opaque;       // any order
     std::vector<DrawItem> translucent;  // back to front

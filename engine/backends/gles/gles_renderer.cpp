@@ -68,6 +68,8 @@ bool Renderer::buildPrograms(std::string& error) {
         p.uFogDensity = u("uFogDensity");
         p.uTime = u("uTime");
         p.uUnderwater = u("uUnderwater");
+        p.uWaterLevel = u("uWaterLevel");
+        p.uWaterColor = u("uWaterColor");
     }
     return true;
 }
@@ -160,6 +162,8 @@ void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass) {
         glUniform1f(p.uFogDensity, v.fogDensity);
         glUniform1f(p.uTime, v.time);
         glUniform1i(p.uUnderwater, v.underwater ? 1 : 0);
+        glUniform1f(p.uWaterLevel, v.waterLevel);
+        glUniform3fv(p.uWaterColor, 1, glm::value_ptr(v.waterColor));
     }
 }
 

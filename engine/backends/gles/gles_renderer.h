@@ -75,7 +75,7 @@ private:
     struct Pass {
         unsigned program = 0;
         int uViewProj = -1, uEye = -1, uSunDir = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1,
-            uFogDensity = -1, uTime = -1, uUnderwater = -1;
+            uFogDensity = -1, uTime = -1, uUnderwater = -1, uWaterLevel = -1, uWaterColor = -1;
     };
     enum PassKind { kLitPass, kWaterPass, kWaterBelowPass, kGlowPass, kPickPass, kPassCount };
     void upload(const std::vector<Instance>& instances);

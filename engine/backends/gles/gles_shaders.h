@@ -34,6 +34,8 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform bool uUnderwater;
+uniform float uWaterLevel;
+uniform vec3 uWaterColor;
 out vec4 vColor;
 #if MATERIAL == kLit
 out vec2 vRipple;  // phases of the two ripple waves, in turns
@@ -86,10 +88,20 @@ void main() {
     vec3 h = normalize(uSunDir + v);
     float spec = 0.15 * pow(max(dot(n, h), 0.0), 24.0);
     vec3 color = iColor.rgb * (uAmbient + uSunColor * diffuse) + uSunColor * spec;
+    // Seen from above the surface, what lies under it is lit by the light that comes
+    // down through the water and seen through the water between it and the surface:
+    // the deeper, the more of the water's own colour, so hollows sink and rises show.
+    float clear = 1.0;
+    float below = uWaterLevel - world.y;
+    if (!uUnderwater && below > 0.0) {
+        clear = exp(-0.016 * below / max(v.y, 0.25));
+        color = mix(uWaterColor, color * vec3(0.62, 0.9, 0.95), clear);
+    }
     vColor = vec4(mix(uFogColor, color, fog), iColor.a);
-    // Rippling light from the surface on everything that faces up, fogged like the rest.
+    // Rippling light from the surface on everything under it that faces up, fogged and
+    // faded like the rest.
     vRipple = vec2(world.x * 0.9 + uTime * 1.7, world.z * 0.8 - uTime * 1.3) * 0.15915494;
-    vRippleGain = uUnderwater ? 0.08 * max(n.y, 0.0) * fog : 0.0;
+    vRippleGain = (uUnderwater ? 0.08 : below > 0.0 ? 0.16 * clear : 0.0) * max(n.y, 0.0) * fog;
 #endif
 #endif
 #endif
@@ -117,6 +129,8 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uTime;
+uniform vec3 uWaterColor;
 #endif
 out vec4 fragColor;
 void main() {
@@ -134,11 +148,27 @@ void main() {
     vec3 n = normalize(vNormal);
     if (dot(n, v) < 0.0) n = -n;
     vec3 h = normalize(uSunDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 60.0);
+    // The sun glints off the wave faces in small sharp spots rather than one glare;
+    // looking down, the water is clear enough to show the seabed (tinted in its own
+    // shading), and it turns into a mirror of the sky towards the horizon.
+    // Glints: two crossing triangle waves, finer than the swell, slanted and bent by it,
+    // break the highlight up into sparkles.
+    vec2 q = vec2(dot(vWorld.xz, vec2(0.93, 0.52)), dot(vWorld.xz, vec2(-0.43, 0.84))) + n.xz * 16.0 +
+             uTime * vec2(0.7, -0.5);
+    vec2 g = 1.0 - 4.0 * abs(fract(q) - 0.5);
+    float glint = max(g.x * g.y, 0.0);
+    float spec = pow(max(dot(n, h), 0.0), 90.0) * glint * glint * glint;
     float f = 1.0 - clamp(dot(n, v), 0.0, 1.0);
     float fresnel = f * f * f;
-    vec3 color = mix(vColor.rgb * 0.45, vec3(0.6, 0.78, 0.9), fresnel) + uSunColor * spec;
-    fragColor = vec4(mix(uFogColor, color, fog), mix(0.7, 0.95, fresnel));
+    // At a grazing angle the long way through the water hides what lies under it (the
+    // seabed there is all but the water's colour in its own shading, and past its edge
+    // there is nothing to see): the surface takes the water's colour and turns opaque.
+    // The cameras look down on the shark more steeply than that, so it still shows.
+    float deep = smoothstep(0.3, 0.1, v.y);
+    vec3 body = mix(vColor.rgb * 0.3, uWaterColor, deep);
+    vec3 color = mix(body, vec3(0.5, 0.72, 0.88), fresnel) + uSunColor * (1.4 * spec);
+    float alpha = mix(mix(0.3, 0.95, fresnel), 1.0, deep);
+    fragColor = vec4(mix(uFogColor, color, fog), min(alpha + 0.5 * spec, 1.0));
 #else
     fragColor = vColor;
 #endif

@@ -53,6 +53,7 @@ TEST(FrameDigest, SameDrawDataSameDigestAndEveryVisibleChangeShows) {
         {"the camera turned", [](eng::SceneView& v) { v.view[0].y = 0.1f; }},
         {"the waves moved on", [](eng::SceneView& v) { v.time += 1.0f / 60; }},
         {"under water", [](eng::SceneView& v) { v.underwater = true; }},
+        {"the water's colour", [](eng::SceneView& v) { v.waterColor.g += 0.01f; }},
         {"no camera", [](eng::SceneView& v) { v.hasCamera = false; }},
     };
     for (const auto& c : changes) {
