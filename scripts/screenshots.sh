@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of every scene for docs/scenes/: the release build on a private Xvfb
 # display at 1280 x 720. Menus are taken after their first seconds; levels after the
-# objective is closed and the shark has swum a little (docs/scenes/level.scn).
+# objective is closed and the shark has swum a little (docs/scenes/level.scn), and
+# "Scene1" once more from its third camera, above the water (docs/scenes/level_above.scn).
 #
 #   scripts/screenshots.sh [OUTDIR]     default docs/scenes
 set -euo pipefail
@@ -20,3 +21,8 @@ for scene in MainMenu LevelSelection Scene1 Scene2 Scene3 Scene4 Scene5 Scene6 S
         --fresh-data "$data/shot.scn"
     echo "screenshots.sh: $out/$scene.png"
 done
+# A level from its third camera, above the water.
+sed "s|OUT|$out/Scene1_above.png|" docs/scenes/level_above.scn >"$data/shot.scn"
+scripts/with-display.sh build/release/tidebite --scene Scene1 --screen 1280x720 --data-dir "$data/Scene1_above" \
+    --fresh-data "$data/shot.scn"
+echo "screenshots.sh: $out/Scene1_above.png"
