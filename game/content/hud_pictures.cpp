@@ -99,6 +99,53 @@ void addHudPictures(Makers& m) {
             return std::clamp(1.0f - d, 0.0f, 1.0f);
         });
     };
+
+    // The controls card of the first level: the knob with the four ways it steers, a
+    // key cap (its letter is a Text on it) and a mouse with its button held.
+    m["steer_touch"] = [] {
+        Picture p = blank(96, 96);
+        Canvas c(p);
+        c.gradient(
+            [](vec2 q) {
+                return s::circle(q, {0.5f, 0.5f}, 0.22f);
+            },
+            {0.95f, 0.97f, 1.0f, 1.0f}, {0.55f, 0.65f, 0.75f, 1.0f});
+        for (const vec2 d : {vec2{1, 0}, vec2{-1, 0}, vec2{0, 1}, vec2{0, -1}})
+            c.fill([d](vec2 q) { return head(q, vec2{0.5f, 0.5f} + d * 0.46f, d, 0.14f); }, kWhite);
+        return p;
+    };
+    m["key"] = [] {
+        Picture p = blank(96, 96);
+        Canvas c(p);
+        c.fill([](vec2 q) { return s::box(q, {0.5f, 0.55f}, {0.44f, 0.4f}, 0.1f); }, kShadow);
+        c.gradient(
+            [](vec2 q) {
+                return s::box(q, {0.5f, 0.5f}, {0.44f, 0.4f}, 0.1f);
+            },
+            {0.93f, 0.95f, 0.98f, 1.0f}, {0.62f, 0.68f, 0.75f, 1.0f});
+        c.fill(
+            [](vec2 q) {
+                return s::box(q, {0.5f, 0.46f}, {0.36f, 0.3f}, 0.07f);
+            },
+            {0.98f, 0.99f, 1.0f, 0.5f});
+        return p;
+    };
+    m["mouse_drag"] = [] {
+        Picture p = blank(96, 96);
+        Canvas c(p);
+        const Sdf body = [](vec2 q) { return s::box(q, {0.5f, 0.55f}, {0.24f, 0.36f}, 0.22f); };
+        c.fill([body](vec2 q) { return body(q) - 0.03f; }, kRim);
+        c.fill(body, kWhite);
+        c.fill(
+            [](vec2 q) {
+                return s::box(q, {0.38f, 0.34f}, {0.1f, 0.13f}, 0.05f);
+            },
+            {1.0f, 0.6f, 0.15f, 1.0f});
+        c.fill([](vec2 q) { return s::segment(q, {0.5f, 0.2f}, {0.5f, 0.45f}, 0.012f); }, kRim);
+        for (const vec2 d : {vec2{1, 0}, vec2{-1, 0}})
+            c.fill([d](vec2 q) { return head(q, vec2{0.5f, 0.55f} + d * 0.47f, d, 0.12f); }, kWhite);
+        return p;
+    };
 }
 
 }  // namespace game::content::pictures

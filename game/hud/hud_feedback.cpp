@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/render/camera_view.h"
+#include "engine/widgets/radar_display.h"
 #include "engine/widgets/radar_view.h"
 #include "engine/widgets/screen_layout.h"
 #include "engine/widgets/widgets.h"
@@ -17,6 +18,7 @@
 #include "game/creatures/attack_script.h"
 #include "game/creatures/reduce_health_over_time.h"
 #include "game/creatures/shark_attack.h"
+#include "game/hud/controls_card.h"
 #include "game/play/no_of_killed.h"
 
 namespace game {
@@ -80,6 +82,11 @@ const char* markerPicture(const hud::VictimMarker& m) {
 }
 
 }  // namespace
+
+bool HudFeedback::radarOn() const {
+    const eng::RadarDisplay* r = radar_.get();
+    return r && r->enabled() && r->gameObject().activeInHierarchy();
+}
 
 bool& HudFeedback::hintGivenThisRun() {
     static bool given = false;
@@ -147,12 +154,32 @@ void HudFeedback::awake() {
         b.image->sprite = "bubble";
         bubbles_.push_back(b);
     }
+
+    // Made at wake-up, with the scene, so that the window makes every picture they can
+    // show ahead of play (it makes those that the scene's Images name): a marker for
+    // each creature that counts, and one hidden Image for each picture a marker may
+    // change to.
+    if (level_) victims_ = hud::countingVictims(world(), *level_);
+    markers_.reserve(victims_.size());
+    for (size_t i = 0; i < victims_.size(); ++i) {
+        markerWidgets_.push_back(makeWidget("Marker", nullptr, true, kMarkerLayer));
+        markerWidgets_.back().place->size = {kMarkerSize, kMarkerSize};
+        markerWidgets_.back().image->sprite = "marker";
+    }
+    for (const char* name :
+         {"marker_above", "marker_below", "marker_left", "marker_right", "marker_top", "marker_bottom"})
+        makeWidget("Marker Picture", nullptr, true, kMarkerLayer).image->sprite = name;
+    buildLegend();
+    // The first level tells how to play under its objective.
+    if (level_ && level_->number == 1)
+        if (eng::GameObject* dialog = findAny(world(), "Objective Dialog"))
+            hud::addControlsCard(world(), *dialog, eng::input(world()).pointer());
 }
 
 void HudFeedback::start() {
     const eng::World& w = world();
     shark_ = findAny(w, "Player");
-    radar_ = findAny(w, "killer_Whale");
+    if (eng::GameObject* r = findAny(w, "killer_Whale")) radar_ = r->getComponent<eng::RadarDisplay>();
     if (eng::GameObject* t = findAny(w, "Target_count_script")) tally_ = t->getComponent<NoOfKilled>();
     if (const auto* rules = findComponent<ReduceHealthOverTime>(w)) health_ = rules->healthSlider;
     if (eng::GameObject* b = findAny(w, "AttackButton")) attackButton_ = b->getComponent<eng::Button>();
@@ -185,15 +212,8 @@ void HudFeedback::start() {
             plusOne_.place->anchorMax = p->anchorMax;
             plusOne_.place->offset = p->offset + glm::vec2((1.0f - p->pivot.x) * p->size.x - 40.0f, 0.0f);
         }
-    if (level_) victims_ = hud::countingVictims(w, *level_);
     for (eng::GameObject* o : w.objects())
         if (auto* cam = o->getComponent<eng::Camera>()) cameras_.emplace_back(cam);
-    markers_.reserve(victims_.size());
-    for (size_t i = 0; i < victims_.size(); ++i) {
-        markerWidgets_.push_back(makeWidget("Marker", nullptr, true, kMarkerLayer));
-        markerWidgets_.back().place->size = {kMarkerSize, kMarkerSize};
-    }
-    buildLegend();
 }
 
 void HudFeedback::buildLegend() {
@@ -250,7 +270,7 @@ hud::FeedbackInput HudFeedback::readGame(bool playing) const {
 
 void HudFeedback::update() {
     if (!level_) return;
-    const bool playing = radar_ && radar_->activeInHierarchy() && world().time().timeScale() > 0.5f;
+    const bool playing = radarOn() && world().time().timeScale() > 0.5f;
     const hud::FeedbackClock::Cues cues = clock_.step(readGame(playing), hintGivenThisRun());
     if (cues.hit) {
         if (auto* s = hitSound_ ? hitSound_->getComponent<eng::AudioSource>() : nullptr) s->play();
@@ -282,7 +302,7 @@ void HudFeedback::placeMarkers(bool playing) {
         const eng::Color* kind = eng::RadarKinds::global().colorOf(m.victim->tag());
         w.image->color = withAlpha(kind ? *kind : kGold, 0.9f);
     }
-    if (legend_.object) show(legend_, radar_ && radar_->activeInHierarchy());
+    if (legend_.object) show(legend_, radarOn());
 }
 
 void HudFeedback::placeFeedback() {

@@ -6,9 +6,9 @@
 // It sits on one object of the level's HUD and makes its widgets as children of it;
 // its sounds are children named "Hit Sound" and "Heartbeat" with an AudioSource each.
 // It finds the rest by name: the shark "Player" with its capture behaviours, the radar
-// "killer_Whale", the tracker "Target_count_script", the health bar's rules and the
-// "AttackButton". It only reads the game and writes its own widgets, so a level plays
-// and logs the same with it as without it.
+// "killer_Whale" (its RadarDisplay is on while the level is played), the tracker "Target_count_script", the
+// health bar's rules and the "AttackButton". It only reads the game and writes its own widgets, so a level
+// plays and logs the same with it as without it.
 #pragma once
 
 #include <vector>
@@ -20,6 +20,7 @@
 
 namespace eng {
 class Camera;
+class RadarDisplay;
 class Image;
 class Text;
 class ScreenPlacement;
@@ -58,6 +59,7 @@ private:
     void placeMarkers(bool playing);
     void placeFeedback();
     void buildLegend();
+    bool radarOn() const;
     hud::FeedbackInput readGame(bool playing) const;
 
     const levels::Level* level_ = nullptr;
@@ -69,7 +71,8 @@ private:
     bool legendBuilt_ = false;
     glm::vec2 bubblesAt_{0.0f};  // where the capture began, pixels
 
-    eng::ObjectRef shark_, radar_;
+    eng::ObjectRef shark_;
+    eng::CompRef<eng::RadarDisplay> radar_;  // switched on and off by the controller
     std::vector<eng::ObjectRef> victims_;
     std::vector<eng::CompRef<eng::Camera>> cameras_;
     std::vector<eng::ObjectRef> captureLooks_;
