@@ -72,12 +72,14 @@ void expectShown(CommandContext& c, const Args& a) {
 
 void expectAdCalls(CommandContext& c, const Args& a) {
     const int want = c.integer(a[1], "N");
-    int got = 0;
-    for (const std::string& call : backend().calls()) got += call == a[0] ? 1 : 0;
-    if (got != want) c.fail(a[1] + " network call(s) \"" + a[0] + "\"", std::to_string(got));
+    const uint64_t got = backend().callCount(a[0]);
+    if (got != static_cast<uint64_t>(want))
+        c.fail(a[1] + " network call(s) \"" + a[0] + "\"", std::to_string(got));
 }
 
 void printAdCalls(CommandContext& c, const Args&) {
+    if (const uint64_t early = backend().callsNotKept())
+        c.out() << "(" << early << " earlier calls not kept)\n";
     for (const std::string& call : backend().calls()) c.out() << call << "\n";
 }
 

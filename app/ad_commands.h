@@ -22,7 +22,8 @@ void adsRestart(CommandContext& c, const Args& a);
 void expectShown(CommandContext& c, const Args& a);
 // expect adcalls "CALL" N: network calls recorded exactly as CALL.
 void expectAdCalls(CommandContext& c, const Args& a);
-// print adcalls: every recorded network call, one a line.
+// print adcalls: every kept network call, one a line (the last kKeptCalls; a first
+// line counts the earlier ones when there are more).
 void printAdCalls(CommandContext& c, const Args& a);
 // expect banner yes|no: whether a banner is on screen.
 void expectBanner(CommandContext& c, const Args& a);

@@ -247,7 +247,8 @@ private:
     uint64_t nextSequenceId_ = 1;
     uint64_t nextCallId_ = 1;
     bool listsDirty_ = false;
-    bool inFrame_ = false;  // runFrame is running
+    bool inFrame_ = false;           // runFrame is running
+    bool walkingSequences_ = false;  // runDueSequences walks sequences_ by index
 
     std::string sceneName_;
     std::string pendingScene_;

@@ -165,6 +165,12 @@ void World::compactLists() {
                         engineTicked_.end());
     creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(), isNull),
                          creationOrder_.end());
+    // Finished sequences wait for the next frame to be dropped; loads with no frame
+    // between them (a script's) would keep them all.
+    if (!walkingSequences_)
+        sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                        [](const auto& e) { return e->cancelled && !e->running; }),
+                         sequences_.end());
 }
 
 }  // namespace eng

@@ -48,11 +48,18 @@ void World::resumeSequence(SequenceEntry& e) {
 
 void World::runDueSequences() {
     const size_t count = sequences_.size();
-    for (size_t i = 0; i < count; ++i) {
-        SequenceEntry& e = *sequences_[i];
-        if (e.cancelled || e.lastStepFrame >= time_.frame_) continue;
-        if (e.wakeAt <= time_.gameTime_ + kDueSlack) resumeSequence(e);
+    walkingSequences_ = true;
+    try {
+        for (size_t i = 0; i < count; ++i) {
+            SequenceEntry& e = *sequences_[i];
+            if (e.cancelled || e.lastStepFrame >= time_.frame_) continue;
+            if (e.wakeAt <= time_.gameTime_ + kDueSlack) resumeSequence(e);
+        }
+    } catch (...) {
+        walkingSequences_ = false;
+        throw;
     }
+    walkingSequences_ = false;
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                     [](const std::unique_ptr<SequenceEntry>& e) { return e->cancelled; }),
                      sequences_.end());

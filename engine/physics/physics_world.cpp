@@ -43,14 +43,29 @@ void PhysicsWorld::sceneSwitched() {
         std::remove_if(contacts_.begin(), contacts_.end(),
                        [&](const auto& p) { return !colliderOf(p.first) || !colliderOf(p.second); }),
         contacts_.end());
+    // The lists a frame's sync empties keep the holes of freed colliders until it runs;
+    // loads with no frame between them (a script's) would keep them all.
+    size_t kept = 0;
+    for (GameObject* o : movedObjects_) {
+        if (!o) continue;
+        entryOf(*o).movedSlot = static_cast<uint32_t>(kept);
+        movedObjects_[kept++] = o;
+    }
+    movedObjects_.resize(kept);
+    kept = 0;
+    for (Collider* c : editedColliders_) {
+        if (!c) continue;
+        c->editSlot_ = kept;
+        editedColliders_[kept++] = c;
+    }
+    editedColliders_.resize(kept);
 }
 
 void PhysicsWorld::registerCollider(Collider& c) {
     c.registered_ = true;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
-    if (c.body_ >= colliderOfBody_.size()) colliderOfBody_.resize(c.body_ + 1, nullptr);
-    colliderOfBody_[c.body_] = &c;
+    colliderOfBody_.set(c.body_, &c);
     internals(world()).addMoveListener(c.gameObject());
     linkColliders(c.gameObject());
     collidersMoved(c.gameObject());  // its pose and switch are pushed at the next sync
@@ -98,7 +113,7 @@ void PhysicsWorld::unregisterCollider(Collider& c) {
     // they are half the list, which keeps tearing down N colliders linear.
     colliders_[c.slot_] = nullptr;
     ++colliderHoles_;
-    colliderOfBody_[c.body_] = nullptr;
+    colliderOfBody_.drop(c.body_);
     c.registered_ = false;
     GameObject& o = c.gameObject();
     internals(world()).removeMoveListener(o);

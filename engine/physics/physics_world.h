@@ -19,6 +19,7 @@
 
 #include "engine/core/service.h"
 #include "engine/core/world.h"
+#include "engine/physics/body_table.h"
 #include "engine/physics/shapes.h"
 
 namespace eng {
@@ -63,9 +64,7 @@ public:
     // see every move, and shape edits made before that first query).
     void syncForQuery();
     // The registered collider of a body, or nullptr.
-    Collider* colliderOf(BodyId body) const {
-        return body < colliderOfBody_.size() ? colliderOfBody_[body] : nullptr;
-    }
+    Collider* colliderOf(BodyId body) const { return colliderOfBody_.get(body); }
 
     void runPhase(FramePhase phase) override;
     void objectMoved(GameObject& object) override;
@@ -102,7 +101,7 @@ private:
     std::vector<Collider*> colliders_;  // registration order; nulls are holes (see unregisterCollider)
     size_t colliderHoles_ = 0;
     // By body id (ids count up from 1, see physics_backend.h); null for bodies of no collider.
-    std::vector<Collider*> colliderOfBody_;
+    BodyTable<Collider*> colliderOfBody_{nullptr};
     std::vector<ObjectColliders> byObject_;            // by object slot (ObjectId::index)
     std::vector<std::pair<BodyId, BodyId>> contacts_;  // overlapping pairs after the last step, sorted
     // Per-step scratch lists, kept so that a steady step allocates nothing.

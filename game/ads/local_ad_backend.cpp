@@ -102,4 +102,19 @@ void LocalAdBackend::deliver(std::vector<std::function<void()>> events) {
 #endif
 }
 
+void LocalAdBackend::record(std::string call) {
+    ++callCounts_[call];
+    if (calls_.size() == kKeptCalls) {
+        calls_.erase(calls_.begin());  // in place: the list never grows past its first fill
+        ++callsNotKept_;
+    }
+    call.shrink_to_fit();  // a kept call holds its text's length, however it was built
+    calls_.push_back(std::move(call));
+}
+
+uint64_t LocalAdBackend::callCount(const std::string& call) const {
+    auto it = callCounts_.find(call);
+    return it == callCounts_.end() ? 0 : it->second;
+}
+
 }  // namespace game::ads

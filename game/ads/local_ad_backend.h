@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,8 +84,16 @@ public:
     int shownTotal() const;
 
     // --- the record ---
-    void record(std::string call) { calls_.push_back(std::move(call)); }
+    // Every call is counted by its text; the last kKeptCalls are kept in order, so a
+    // long run (scene after scene, each starting the networks) holds no more.
+    static constexpr size_t kKeptCalls = 512;
+    void record(std::string call);
+    // The kept calls, oldest first.
     const std::vector<std::string>& calls() const { return calls_; }
+    // Calls recorded exactly as `call`, since the start (kept or not).
+    uint64_t callCount(const std::string& call) const;
+    // Calls recorded before the oldest one kept.
+    uint64_t callsNotKept() const { return callsNotKept_; }
 
     // --- events ---
     void deliver(std::vector<std::function<void()>> events);
@@ -99,6 +108,8 @@ private:
     AdPresenter* presenter_ = nullptr;
     std::array<int, kAdKinds> shown_{};
     std::vector<std::string> calls_;
+    std::map<std::string, uint64_t> callCounts_;
+    uint64_t callsNotKept_ = 0;
 };
 
 }  // namespace game::ads

@@ -8,6 +8,7 @@
 #include <new>
 
 #include <execinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -20,6 +21,18 @@ constexpr int kStackDepth = 32;
 void* gFirstStack[kStackDepth];
 int gFirstDepth = 0;
 
+std::atomic<int64_t> gLive{0};
+
+void* held(void* p) {
+    if (p) gLive.fetch_add(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+
+void release(void* p) {
+    if (p) gLive.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+
 void note() {
     if (!gArmed.load(std::memory_order_relaxed)) return;
     if (gCount.fetch_add(1, std::memory_order_relaxed) == 0) {
@@ -30,7 +43,7 @@ void note() {
 
 void* allocate(std::size_t size) {
     note();
-    void* p = std::malloc(size ? size : 1);
+    void* p = held(std::malloc(size ? size : 1));
     if (!p) throw std::bad_alloc();
     return p;
 }
@@ -38,17 +51,24 @@ void* allocate(std::size_t size) {
 void* allocateAligned(std::size_t size, std::align_val_t align) {
     note();
     const std::size_t a = static_cast<std::size_t>(align);
-    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+    void* p = held(std::aligned_alloc(a, (size + a - 1) / a * a));
     if (!p) throw std::bad_alloc();
     return p;
 }
 
 void* bulletAllocate(size_t size) {
     note();
-    return std::malloc(size);
+    return held(std::malloc(size));
 }
 
-void bulletFree(void* p) { std::free(p); }
+void bulletFree(void* p) { release(p); }
+
+// Bullet's blocks are counted from the start, so that none made before a counter and
+// freed after it is taken off the live bytes without having been added.
+const bool gBulletCounted = [] {
+    btAlignedAllocSetCustom(bulletAllocate, bulletFree);
+    return true;
+}();
 
 }  // namespace
 
@@ -56,29 +76,27 @@ void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     note();
-    return std::malloc(size ? size : 1);
+    return held(std::malloc(size ? size : 1));
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     note();
-    return std::malloc(size ? size : 1);
+    return held(std::malloc(size ? size : 1));
 }
 void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
 void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
 
 namespace tbtest {
 
 AllocationCounter::AllocationCounter() {
-    // Bullet's default allocator is malloc / free as well, so blocks made before this
-    // and freed after it (or the other way round) stay compatible.
-    btAlignedAllocSetCustom(bulletAllocate, bulletFree);
+    (void)gBulletCounted;
     void* warm[1];
     backtrace(warm, 1);  // loads the unwinder now rather than inside the first count
     gFirstDepth = 0;
@@ -91,6 +109,8 @@ AllocationCounter::~AllocationCounter() { disarm(); }
 void AllocationCounter::disarm() { gArmed.store(false); }
 
 uint64_t AllocationCounter::count() const { return gCount.load(); }
+
+int64_t AllocationCounter::liveBytes() { return gLive.load(); }
 
 void AllocationCounter::printFirstAllocation() const {
     if (gFirstDepth == 0) return;

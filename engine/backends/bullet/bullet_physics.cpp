@@ -49,6 +49,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/body_table.h"
 #include "engine/physics/overlap_grid.h"
 
 namespace eng {
@@ -335,7 +336,7 @@ public:
         validate(shape);
         validate("createBody", kNoBody, pose);
         auto body = std::make_unique<Body>();
-        const BodyId id = static_cast<BodyId>(slotOf_.size());  // ids are handed out in order
+        const BodyId id = nextId_++;  // ids are handed out in order
         body->id = id;
         body->shape = shape;
         body->object.setUserPointer(body.get());
@@ -348,8 +349,8 @@ public:
         placement.center = shape.center;
         placement.trigger = isTrigger;
         placement.sphere = shape.kind == ShapeKind::Sphere;
-        // Slots of destroyed bodies are reused, so that loading scene after scene keeps
-        // only four bytes per body ever made.
+        // Slots of destroyed bodies are reused, and the table of ids keeps only the span
+        // of live ones, so loading scene after scene keeps nothing of the scenes gone.
         Slot s;
         if (freeSlots_.empty()) {
             s = static_cast<Slot>(bodies_.size());
@@ -363,7 +364,7 @@ public:
             placements_[s] = placement;
             poses_[s] = pose;
         }
-        slotOf_.push_back(s);
+        slotOf_.set(id, s);
         rebuildShape(s);
         if (enabled) enter(s);
         return id;
@@ -373,8 +374,9 @@ public:
         const Slot s = find("destroyBody", id);
         if (placements_[s].enabled) leave(s);
         bodies_[s].reset();
-        slotOf_[id] = kNoSlot;
+        slotOf_.drop(id);
         freeSlots_.push_back(s);
+        trimLists();
     }
 
     void setPose(BodyId id, const Pose& pose) override {
@@ -444,8 +446,7 @@ public:
 
         updateTree();
         const btCollisionObject* ignored = nullptr;
-        if (ignore < slotOf_.size() && slotOf_[ignore] != kNoSlot)
-            ignored = &bodies_[slotOf_[ignore]]->object;
+        if (const Slot s = slotOf_.get(ignore); s != kNoSlot) ignored = &bodies_[s]->object;
         RayCallback callback(from, to, hitTriggers, ignored);
         world_.rayTest(from, to, callback);
         if (!callback.hasHit()) return std::nullopt;
@@ -530,6 +531,7 @@ private:
         p.origin = shapeOrigin(p.center, poses_[s]);
         if (!p.sphere) p.extent = extentOf(*bodies_[s]->collisionShape, poses_[s].rotation);
         if (!p.stale) {
+            trimLists();
             p.stale = true;
             stale_.push_back(s);
         }
@@ -579,6 +581,7 @@ private:
         Placement& p = placements_[s];
         Body& body = *bodies_[s];
         p.enabled = true;
+        trimLists();
         body.queueSlot = queued_.size();
         queued_.push_back(&body);
         p.activeSlot = static_cast<uint32_t>(active_.size());
@@ -645,8 +648,36 @@ private:
     }
 
     Slot find(const char* where, BodyId id) const {
-        if (id >= slotOf_.size() || slotOf_[id] == kNoSlot) noSuchBody(where, id);
-        return slotOf_[id];
+        const Slot s = slotOf_.get(id);
+        if (s == kNoSlot) noSuchBody(where, id);
+        return s;
+    }
+
+    // The queue and the stale list are emptied by the next ray or sweep; a scene with
+    // none (a menu) would keep an entry for every body it ever switched on or moved.
+    // Once they outgrow the live bodies, the entries left behind are let go.
+    void trimLists() {
+        const size_t live = bodies_.size() - freeSlots_.size();
+        if (queued_.size() > 2 * live + 16) {
+            size_t kept = 0;
+            for (Body* body : queued_) {
+                if (!body) continue;
+                body->queueSlot = kept;
+                queued_[kept++] = body;
+            }
+            queued_.resize(kept);
+        }
+        if (stale_.size() > 2 * live + 16) {
+            // A slot handed to a new body can be listed twice; it is kept once.
+            size_t kept = 0;
+            for (Slot s : stale_) {
+                if (!bodies_[s] || !placements_[s].stale) continue;
+                placements_[s].stale = false;
+                stale_[kept++] = s;
+            }
+            stale_.resize(kept);
+            for (Slot s : stale_) placements_[s].stale = true;
+        }
     }
 
     btDefaultCollisionConfiguration config_;
@@ -654,7 +685,8 @@ private:
     btNullPairCache pairCache_;  // queries walk the broadphase tree; nothing keeps pairs
     btDbvtBroadphase broadphase_;
     btCollisionWorld world_;
-    std::vector<Slot> slotOf_ = std::vector<Slot>(1, kNoSlot);  // by id; 0 is kNoBody
+    BodyId nextId_ = 1;                // 0 is kNoBody
+    BodyTable<Slot> slotOf_{kNoSlot};  // by id
     // By slot; a destroyed body leaves a null body and its slot in freeSlots_.
     std::vector<std::unique_ptr<Body>> bodies_;
     std::vector<Placement> placements_;
