@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/core/input_excerpt.h"
 #include "engine/device/input.h"
 #include "engine/scene/json_text.h"
 #include "game/ads/ad_screen.h"
@@ -16,7 +17,8 @@ namespace {
 game::ads::AdKind kindOf(CommandContext& c, const std::string& word) {
     game::ads::AdKind kind;
     if (!game::ads::parseAdKind(word, kind))
-        c.bad("unknown kind of ad '" + word + "' (banner, interstitial, rewarded, location or video)");
+        c.bad("unknown kind of ad '" + eng::excerpt(word) +
+              "' (banner, interstitial, rewarded, location or video)");
     return kind;
 }
 
@@ -26,7 +28,8 @@ game::ads::LocalAdBackend& backend() { return game::ads::AdServices::global().ba
 
 void setPlatform(CommandContext& c, const Args& a) {
     eng::Platform p;
-    if (!eng::parsePlatform(a[0], p)) c.bad("unknown platform '" + a[0] + "' (android, iphone or other)");
+    if (!eng::parsePlatform(a[0], p))
+        c.bad("unknown platform '" + eng::excerpt(a[0]) + "' (android, iphone or other)");
     eng::input(c.world()).setPlatform(p);
 }
 
@@ -42,7 +45,8 @@ void adsRestart(CommandContext& c, const Args& a) {
     game::ads::AdSettings settings = game::ads::AdServices::global().settings();
     for (const std::string& pair : a) {
         const size_t eq = pair.find('=');
-        if (eq == std::string::npos || eq == 0) c.bad("expected SETTING=VALUE, got '" + pair + "'");
+        if (eq == std::string::npos || eq == 0)
+            c.bad("expected SETTING=VALUE, got '" + eng::excerpt(pair) + "'");
         const std::string text = pair.substr(eq + 1);
         const std::string name = pair.substr(0, eq);
         eng::Value value;
@@ -74,7 +78,7 @@ void expectAdCalls(CommandContext& c, const Args& a) {
     const int want = c.integer(a[1], "N");
     const uint64_t got = backend().callCount(a[0]);
     if (got != static_cast<uint64_t>(want))
-        c.fail(a[1] + " network call(s) \"" + a[0] + "\"", std::to_string(got));
+        c.fail(a[1] + " network call(s) \"" + eng::excerpt(a[0]) + "\"", std::to_string(got));
 }
 
 void printAdCalls(CommandContext& c, const Args&) {
@@ -94,7 +98,7 @@ void expectCount(CommandContext& c, const Args& a) {
     const int want = c.integer(a[1], "N");
     int got = 0;
     for (eng::GameObject* o : c.world().objects()) got += o->name() == a[0] && !o->isDestroyPending() ? 1 : 0;
-    if (got != want) c.fail(a[1] + " object(s) named \"" + a[0] + "\"", std::to_string(got));
+    if (got != want) c.fail(a[1] + " object(s) named \"" + eng::excerpt(a[0]) + "\"", std::to_string(got));
 }
 
 }  // namespace app

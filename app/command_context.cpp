@@ -5,6 +5,8 @@
 
 #include "app/field_text.h"
 #include "app/parse_number.h"
+#include "app/quit_signals.h"
+#include "engine/core/input_excerpt.h"
 #include "engine/scene/object_path.h"
 #include "engine/scene/scene_library.h"
 
@@ -18,6 +20,7 @@ void CommandContext::fail(const std::string& expected, const std::string& got) c
 
 void CommandContext::tick(int frames) const {
     for (int i = 0; i < frames; ++i) {
+        if (const int signal = quitSignal()) throw QuitRequest{signal};
         if (beforeTick) beforeTick();
         world_.runFrame();
         if (afterTick) afterTick();
@@ -30,23 +33,25 @@ void CommandContext::tick(int frames) const {
 
 float CommandContext::number(const std::string& text, const char* what) const {
     float v = 0.0f;
-    if (!parseNumber(text, v)) bad(std::string("expected a number for ") + what + ", got '" + text + "'");
+    if (!parseNumber(text, v))
+        bad(std::string("expected a number for ") + what + ", got '" + eng::excerpt(text) + "'");
     // "inf" and "nan" parse as floats; no command can use them.
-    if (!std::isfinite(v)) bad(std::string("expected a finite number for ") + what + ", got '" + text + "'");
+    if (!std::isfinite(v))
+        bad(std::string("expected a finite number for ") + what + ", got '" + eng::excerpt(text) + "'");
     return v;
 }
 
 int CommandContext::integer(const std::string& text, const char* what) const {
     int v = 0;
     if (!parseNumber(text, v))
-        bad(std::string("expected a whole number for ") + what + ", got '" + text + "'");
+        bad(std::string("expected a whole number for ") + what + ", got '" + eng::excerpt(text) + "'");
     return v;
 }
 
 bool CommandContext::yesNo(const std::string& text) const {
     if (text == "yes" || text == "true") return true;
     if (text == "no" || text == "false") return false;
-    bad("expected yes or no, got '" + text + "'");
+    bad("expected yes or no, got '" + eng::excerpt(text) + "'");
 }
 
 namespace {
@@ -65,7 +70,7 @@ public:
     explicit DriverRefs(eng::World& world) : world_(world) {}
     eng::GameObject* resolve(const std::string& ref, eng::GameObject&, std::string& error) override {
         eng::GameObject* o = findObject(world_, ref);
-        if (!o) error = "no object \"" + ref + "\"";
+        if (!o) error = "no object \"" + eng::excerpt(ref) + "\"";
         return o;
     }
     bool clipLength(const std::string& clip, float& seconds) override {
@@ -81,33 +86,33 @@ private:
 
 eng::GameObject& CommandContext::object(const std::string& path) const {
     eng::GameObject* o = findObject(world_, path);
-    if (!o) fail("an object \"" + path + "\"", "none");
+    if (!o) fail("an object \"" + eng::excerpt(path) + "\"", "none");
     return *o;
 }
 
 eng::Component& CommandContext::component(eng::GameObject& obj, const std::string& className) const {
-    if (!eng::Registry::global().find(className)) bad("unknown class '" + className + "'");
+    if (!eng::Registry::global().find(className)) bad("unknown class '" + eng::excerpt(className) + "'");
     eng::Component* c = obj.getComponent(className);
-    if (!c) fail("a " + className + " on \"" + obj.name() + "\"", "none");
+    if (!c) fail("a " + className + " on \"" + eng::excerpt(obj.name()) + "\"", "none");
     return *c;
 }
 
 CommandContext::FieldAt CommandContext::fieldOf(eng::GameObject& obj, const std::string& spec) const {
     const size_t dot = spec.find('.');
-    if (dot == std::string::npos) bad("expected Class.field, got '" + spec + "'");
+    if (dot == std::string::npos) bad("expected Class.field, got '" + eng::excerpt(spec) + "'");
     const std::string cls = spec.substr(0, dot);
     std::string name = spec.substr(dot + 1);
     int index = -1;
     if (const size_t br = name.find('['); br != std::string::npos) {
-        if (name.back() != ']') bad("expected Class.field[index], got '" + spec + "'");
+        if (name.back() != ']') bad("expected Class.field[index], got '" + eng::excerpt(spec) + "'");
         index = integer(name.substr(br + 1, name.size() - br - 2), "the index");
         if (index < 0) bad("an index counts from 0, got " + std::to_string(index));
         name = name.substr(0, br);
     }
     const eng::ClassInfo* info = eng::Registry::global().find(cls);
-    if (!info) bad("unknown class '" + cls + "'");
+    if (!info) bad("unknown class '" + eng::excerpt(cls) + "'");
     const eng::FieldInfo* f = info->field(name);
-    if (!f) bad(cls + " has no field '" + name + "'");
+    if (!f) bad(cls + " has no field '" + eng::excerpt(name) + "'");
     return {&component(obj, cls), f, index};
 }
 

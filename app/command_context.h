@@ -43,6 +43,12 @@ struct CommandStop {
     std::string message;
 };
 
+// Thrown by CommandContext::tick once SIGTERM or SIGINT asked the game to quit
+// (app/quit_signals.h); the runner ends the run there.
+struct QuitRequest {
+    int signal;
+};
+
 class CommandContext {
 public:
     CommandContext(eng::World& world, std::ostream& out) : world_(world), out_(out) {}
@@ -63,7 +69,8 @@ public:
     // An expectation did not hold: exit status 1, "expected EXPECTED, got GOT".
     [[noreturn]] void fail(const std::string& expected, const std::string& got) const;
 
-    // `frames` frame ticks; bad() when a scene switch failed.
+    // `frames` frame ticks; bad() when a scene switch failed, QuitRequest when a signal
+    // asked the game to quit.
     void tick(int frames) const;
 
     // Arguments; bad() names `what` when the text does not fit.

@@ -12,6 +12,7 @@
 #include "app/state_dump.h"
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/input_excerpt.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
 #include "engine/scene/json_text.h"
@@ -35,7 +36,7 @@ void touch(Ctx& c, const Args& a, bool (eng::Input::*move)(int, glm::vec2)) {
 
 eng::Key key(Ctx& c, const std::string& name) {
     eng::Key k;
-    if (!eng::parseKey(name, k)) c.bad("unknown key '" + name + "' (back, space or d)");
+    if (!eng::parseKey(name, k)) c.bad("unknown key '" + eng::excerpt(name) + "' (back, space or d)");
     return k;
 }
 
@@ -43,15 +44,15 @@ eng::Key key(Ctx& c, const std::string& name) {
 eng::Button& control(Ctx& c, const std::string& path) {
     eng::GameObject& obj = c.object(path);
     auto* button = obj.getComponent<eng::Button>();
-    if (!button) c.fail("an on-screen control on \"" + path + "\"", "none");
-    if (!obj.activeInHierarchy()) c.fail("\"" + path + "\" on screen", "an inactive control");
+    if (!button) c.fail("an on-screen control on \"" + eng::excerpt(path) + "\"", "none");
+    if (!obj.activeInHierarchy()) c.fail("\"" + eng::excerpt(path) + "\" on screen", "an inactive control");
     return *button;
 }
 
 void press(Ctx& c, const Args& a) {
     eng::Button& button = control(c, a[0]);
     if (!button.interactable && button.onPress.empty() && button.onRelease.empty())
-        c.fail("\"" + a[0] + "\" to be interactable", "not interactable");
+        c.fail("\"" + eng::excerpt(a[0]) + "\" to be interactable", "not interactable");
     button.press();
     button.release();
 }
@@ -59,10 +60,11 @@ void press(Ctx& c, const Args& a) {
 void call(Ctx& c, const Args& a) {
     eng::GameObject& obj = c.object(a[0]);
     const size_t dot = a[1].find('.');
-    if (dot == std::string::npos) c.bad("expected Class.operation, got '" + a[1] + "'");
+    if (dot == std::string::npos) c.bad("expected Class.operation, got '" + eng::excerpt(a[1]) + "'");
     eng::Component& comp = c.component(obj, a[1].substr(0, dot));
     const eng::OpInfo* op = comp.classInfo().op(a[1].substr(dot + 1));
-    if (!op) c.bad(comp.className() + " has no public operation '" + a[1].substr(dot + 1) + "'");
+    if (!op)
+        c.bad(comp.className() + " has no public operation '" + eng::excerpt(a[1].substr(dot + 1)) + "'");
     if (a.size() - 2 != op->params.size())
         c.bad(a[1] + " takes " + std::to_string(op->params.size()) + " argument(s), got " +
               std::to_string(a.size() - 2));
@@ -84,7 +86,7 @@ void storeSet(Ctx& c, const Args& a) {
 void expectActive(Ctx& c, const Args& a) {
     const bool want = c.yesNo(a[1]);
     const bool got = c.object(a[0]).activeSelf();
-    if (want != got) c.fail("\"" + a[0] + "\" active " + a[1], got ? "yes" : "no");
+    if (want != got) c.fail("\"" + eng::excerpt(a[0]) + "\" active " + a[1], got ? "yes" : "no");
 }
 
 void expectField(Ctx& c, const Args& a) {
@@ -117,7 +119,7 @@ eng::Component& widget(Ctx& c, const Args& a, const char* className) {
 
 void expectText(Ctx& c, const Args& a) {
     const std::string& got = static_cast<eng::Text&>(widget(c, a, "Text")).text;
-    if (got != a.back()) c.fail("text \"" + a.back() + "\"", "\"" + got + "\"");
+    if (got != a.back()) c.fail("text \"" + eng::excerpt(a.back()) + "\"", "\"" + eng::excerpt(got) + "\"");
 }
 
 void expectSlider(Ctx& c, const Args& a) {
@@ -131,7 +133,7 @@ void expectKey(Ctx& c, const Args& a) {
     if (!same && a[1] != "absent" && got != "absent") {
         double stored = 0, want = 0;
         if (!parseNumber(got, stored) || !parseNumber(a[1], want))
-            c.bad("expect key takes a number or absent, got '" + a[1] + "'");
+            c.bad("expect key takes a number or absent, got '" + eng::excerpt(a[1]) + "'");
         same = nearlyEqual(stored, want);
     }
     if (!same) c.fail("key " + a[0] + " = " + a[1], got);
@@ -152,26 +154,27 @@ void expectLog(Ctx& c, const Args& a) {
     const uint64_t found = findLogLine(c, a[0]), end = log.lineCount();
     if (found == end) {
         std::string recent =
-            end > c.logCursor ? "\"" + std::string(log.lines().back()) + "\" last" : "no new line";
+            end > c.logCursor ? "\"" + eng::excerpt(log.lines().back()) + "\" last" : "no new line";
         recent += " (" + std::to_string(end - c.logCursor) + " new lines";
         if (c.logCursor < log.firstKept())
             recent += ", of which the first " + std::to_string(log.firstKept() - c.logCursor) +
                       " are no longer kept in memory; expect lines before " +
                       std::to_string(eng::GameLog::kKeptLines) + " more are written";
-        c.fail("a log line \"" + a[0] + "\"", recent + ")");
+        c.fail("a log line \"" + eng::excerpt(a[0]) + "\"", recent + ")");
     }
     c.logCursor = found + 1;
 }
 
 void expectNoLog(Ctx& c, const Args& a) {
-    if (findLogLine(c, a[0]) != c.world().log().lineCount()) c.fail("no log line \"" + a[0] + "\"", "one");
+    if (findLogLine(c, a[0]) != c.world().log().lineCount())
+        c.fail("no log line \"" + eng::excerpt(a[0]) + "\"", "one");
 }
 
 void expectPlaying(Ctx& c, const Args& a) {
     auto* src = c.object(a[0]).getComponent<eng::AudioSource>();
-    if (!src) c.fail("an audio source on \"" + a[0] + "\"", "none");
+    if (!src) c.fail("an audio source on \"" + eng::excerpt(a[0]) + "\"", "none");
     if (src->isPlaying() != c.yesNo(a[1]))
-        c.fail("\"" + a[0] + "\" playing " + a[1], src->isPlaying() ? "yes" : "no");
+        c.fail("\"" + eng::excerpt(a[0]) + "\" playing " + a[1], src->isPlaying() ? "yes" : "no");
 }
 
 // Whether any live source plays the clip, wherever it sits (a sound board holds many).
@@ -187,8 +190,9 @@ void expectSound(Ctx& c, const Args& a) {
 
 void expectClip(Ctx& c, const Args& a) {
     auto* anim = c.object(a[0]).getComponent<eng::Animation>();
-    if (!anim) c.fail("an animation player on \"" + a[0] + "\"", "none");
-    if (anim->currentClip() != a[1]) c.fail("clip \"" + a[1] + "\"", "\"" + anim->currentClip() + "\"");
+    if (!anim) c.fail("an animation player on \"" + eng::excerpt(a[0]) + "\"", "none");
+    if (anim->currentClip() != a[1])
+        c.fail("clip \"" + eng::excerpt(a[1]) + "\"", "\"" + eng::excerpt(anim->currentClip()) + "\"");
 }
 
 void expectPosition(Ctx& c, const Args& a) {
@@ -196,7 +200,7 @@ void expectPosition(Ctx& c, const Args& a) {
     const float tol = c.number(a[4], "TOL");
     const glm::vec3 got = c.object(a[0]).position();
     if (glm::length(got - want) > tol)
-        c.fail("\"" + a[0] + "\" at " + vecText(want) + " within " + a[4], vecText(got));
+        c.fail("\"" + eng::excerpt(a[0]) + "\" at " + vecText(want) + " within " + a[4], vecText(got));
 }
 
 // The drawn frame of a windowed run; headless runs have none.
@@ -214,7 +218,7 @@ void spawn(Ctx& c, const Args& a) {
     if (!library) c.bad("spawn needs a scene folder");
     std::string error;
     if (!library->spawnPrefab(c.world(), a[0], a[1], at, error))
-        c.bad("prefab \"" + a[0] + "\" not added: " + error);
+        c.bad("prefab \"" + eng::excerpt(a[0]) + "\" not added: " + error);
 }
 
 void frameCheck(Ctx& c, const std::string& message) {
@@ -229,7 +233,7 @@ glm::vec2 drawnCentre(Ctx& c, const std::string& path) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (it->object == &obj)
             return {it->rect.x + it->rect.width * 0.5f, it->rect.y + it->rect.height * 0.5f};
-    c.fail("\"" + path + "\" drawn on the screen", "not drawn");
+    c.fail("\"" + eng::excerpt(path) + "\" drawn on the screen", "not drawn");
 }
 
 void windowMouse(Ctx& c, glm::vec2 pixel, FrameView::MouseButton button) {
@@ -247,7 +251,8 @@ const std::vector<DriverCommand> kCommands = {
     {"load", "SCENE", "replace the scene now, as --scene does",
      [](Ctx& c, const Args& a) {
          std::string error;
-         if (!c.world().loadSceneNow(a[0], error)) c.bad("scene \"" + a[0] + "\" not loaded: " + error);
+         if (!c.world().loadSceneNow(a[0], error))
+             c.bad("scene \"" + eng::excerpt(a[0]) + "\" not loaded: " + error);
      }},
     {"screen", "WIDTH HEIGHT", "change the screen size in pixels, as --screen does",
      [](Ctx& c, const Args& a) {
@@ -268,7 +273,7 @@ const std::vector<DriverCommand> kCommands = {
          constexpr double kMostSeconds = static_cast<double>(std::numeric_limits<int>::max()) / 60.0;
          if (s < 0 || s > kMostSeconds)
              c.bad("run expects SECONDS from 0 to " + std::to_string(static_cast<long long>(kMostSeconds)) +
-                   ", got '" + a[0] + "'");
+                   ", got '" + eng::excerpt(a[0]) + "'");
          c.tick(static_cast<int>(std::lround(s * 60.0)));
      }},
     {"touch down", "FINGER X Y", "a finger touches pixel X, Y (from the bottom-left corner)",
@@ -320,7 +325,8 @@ const std::vector<DriverCommand> kCommands = {
     {"expect scene", "NAME", "the loaded scene",
      [](Ctx& c, const Args& a) {
          if (c.world().loadedSceneName() != a[0])
-             c.fail("scene \"" + a[0] + "\"", "\"" + c.world().loadedSceneName() + "\"");
+             c.fail("scene \"" + eng::excerpt(a[0]) + "\"",
+                    "\"" + eng::excerpt(c.world().loadedSceneName()) + "\"");
      }},
     {"expect active", "OBJECT yes|no", "the object's own active flag", expectActive},
     {"expect field", "OBJECT FIELD VALUE",
@@ -349,7 +355,9 @@ const std::vector<DriverCommand> kCommands = {
     {"expect url", "\"ADDRESS\"", "the last address opened",
      [](Ctx& c, const Args& a) {
          const std::string& got = eng::device(c.world()).lastUrl();
-         if (got != a[0]) c.fail("address \"" + a[0] + "\"", got.empty() ? "none opened" : "\"" + got + "\"");
+         if (got != a[0])
+             c.fail("address \"" + eng::excerpt(a[0]) + "\"",
+                    got.empty() ? "none opened" : "\"" + eng::excerpt(got) + "\"");
      }},
     {"expect position", "OBJECT X Y Z TOL", "the world position, within TOL", expectPosition},
     {"expect frame notblank", "", "the drawn frame shows something (windowed runs)",
@@ -387,7 +395,8 @@ const std::vector<DriverCommand> kCommands = {
      "input (windowed runs)",
      [](Ctx& c, const Args& a) {
          const bool down = a[1] == "down";
-         if (!down && a[1] != "up") c.bad("expected down or up after the key's name, got '" + a[1] + "'");
+         if (!down && a[1] != "up")
+             c.bad("expected down or up after the key's name, got '" + eng::excerpt(a[1]) + "'");
          const std::string error = frames(c).key(a[0], down);
          if (!error.empty()) c.bad(error);
      }},
@@ -404,7 +413,8 @@ const std::vector<DriverCommand> kCommands = {
      "variant",
      [](Ctx& c, const Args& a) {
          eng::Pointer p;
-         if (!eng::parsePointer(a[0], p)) c.bad("unknown pointer '" + a[0] + "' (touch or mouse)");
+         if (!eng::parsePointer(a[0], p))
+             c.bad("unknown pointer '" + eng::excerpt(a[0]) + "' (touch or mouse)");
          eng::input(c.world()).setPointer(p);
      }},
     {"ads ready", "banner|interstitial|rewarded|location|video yes|no",
@@ -493,7 +503,7 @@ void runCommand(CommandContext& context, const std::vector<std::string>& words) 
         for (const DriverCommand& command : kCommands)
             if (splitBlanks(command.name).front() == words[0])
                 forms += (forms.empty() ? "" : " | ") + usageOf(command);
-        if (forms.empty()) context.bad("unknown command '" + words[0] + "'");
+        if (forms.empty()) context.bad("unknown command '" + eng::excerpt(words[0]) + "'");
         context.bad("usage: " + forms);
     }
     const Args args(words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end());

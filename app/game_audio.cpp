@@ -5,6 +5,7 @@
 #include "engine/audio/clip_synth.h"
 #include "engine/backends/openal/openal_audio.h"
 #include "engine/core/game_log.h"
+#include "engine/core/input_excerpt.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_library.h"
 #include "engine/store/store_service.h"
@@ -19,7 +20,8 @@ GameAudio::GameAudio(std::unique_ptr<eng::AudioBackend> output, const eng::Scene
     const std::vector<std::string> recipes = eng::synthesisedClipNames();
     for (const auto& [name, seconds] : scenes.clips()) {
         if (std::find(recipes.begin(), recipes.end(), name) == recipes.end()) {
-            log.warn("sound clip \"" + name + "\" of sounds.json has no recipe; it stays silent");
+            log.warn("sound clip \"" + eng::excerpt(name) +
+                     "\" of sounds.json has no recipe; it stays silent");
             continue;
         }
         work_.todo.emplace_back(name, seconds);

@@ -1,6 +1,7 @@
 #include "app/headless_options.h"
 
 #include "app/parse_number.h"
+#include "engine/core/input_excerpt.h"
 
 namespace app {
 
@@ -71,20 +72,20 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.seed)) {
-                error = "--seed expects a whole number >= 0, got '" + v + "'";
+                error = "--seed expects a whole number >= 0, got '" + eng::excerpt(v) + "'";
                 return false;
             }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 0) {
-                error = "--frames expects a whole number >= 0, got '" + v + "'";
+                error = "--frames expects a whole number >= 0, got '" + eng::excerpt(v) + "'";
                 return false;
             }
             o.framesGiven = true;
         } else if (a == "--platform") {
             if (!value(v)) return false;
             if (!eng::parsePlatform(v, o.platform)) {
-                error = "--platform expects android, iphone or other, got '" + v + "'";
+                error = "--platform expects android, iphone or other, got '" + eng::excerpt(v) + "'";
                 return false;
             }
             o.platformGiven = true;
@@ -94,16 +95,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             const auto x = v.find('x');
             if (x == std::string::npos || !parseNumber(v.substr(0, x), o.screenWidth) ||
                 !parseNumber(v.substr(x + 1), o.screenHeight) || o.screenWidth < 1 || o.screenHeight < 1) {
-                error = "--screen expects WIDTHxHEIGHT in pixels, such as 800x480, got '" + v + "'";
+                error =
+                    "--screen expects WIDTHxHEIGHT in pixels, such as 800x480, got '" + eng::excerpt(v) + "'";
                 return false;
             }
             o.screenGiven = true;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + eng::excerpt(a) + "'";
             return false;
         } else {
             if (!o.script.empty()) {
-                error = "only one scenario file may be given (got '" + o.script + "' and '" + a + "')";
+                error = "only one scenario file may be given (got '" + eng::excerpt(o.script) + "' and '" +
+                        eng::excerpt(a) + "')";
                 return false;
             }
             o.script = a;

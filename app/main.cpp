@@ -6,13 +6,16 @@
 #include "app/frame_report.h"
 #include "app/game_session.h"
 #include "app/headless_options.h"
+#include "app/quit_signals.h"
 #include "app/scenario_runner.h"
+#include "app/script_source.h"
 #include "app/windowed_game.h"
 #include "engine/core/registry.h"
 #include "engine/scene/builtin_components.h"
 #include "game/game_classes.h"
 
 int main(int argc, char** argv) {
+    app::catchQuitSignals();
     app::markStartup("loaded");
     eng::registerBuiltinComponents(eng::Registry::global());
     game::registerClasses(eng::Registry::global());
@@ -39,11 +42,11 @@ int main(int argc, char** argv) {
     }
     app::ScenarioRunner runner(*session.world, std::cout, std::cerr);
     if (options.script.empty()) return runner.runFrames(options.frames);
-    if (options.script == "-") return runner.run(std::cin, "-");
-    std::ifstream script(options.script);
+    std::ifstream file;
+    std::istream* script = app::openScript(options.script, file, error);
     if (!script) {
-        std::cerr << "tidebite: cannot read the scenario file " << options.script << "\n";
+        std::cerr << "tidebite: " << error << "\n";
         return app::kBadInput;
     }
-    return runner.run(script, options.script);
+    return runner.run(*script, options.script);
 }

@@ -20,7 +20,9 @@
 #include "app/frame_report.h"
 #include "app/frame_trace.h"
 #include "app/game_session.h"
+#include "app/quit_signals.h"
 #include "app/scenario_runner.h"
+#include "app/script_source.h"
 #include "app/window_overlay.h"
 #include "app/window_services.h"
 #include "engine/backends/gles/gles_renderer.h"
@@ -29,6 +31,7 @@
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/backends/stb/png_file.h"
 #include "engine/core/frame_clock.h"
+#include "engine/core/input_excerpt.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
 #include "engine/render/frame_digest.h"
@@ -165,13 +168,14 @@ public:
             this, 0, true);
 #endif
         for (;;) {
+            if (quitSignal()) break;
             const Frame f = playFrame();
             if (f == Frame::Failed) return exitCode_;
             if (f == Frame::Stop) break;
             if (f == Frame::Next && !options_.benchmark) restUntilTheNextFrame();
         }
         report();
-        return kOk;
+        return quitSignal() ? stoppedBySignal() : kOk;
     }
 
     // What a frame of play leaves to the loop: rest until the next, start it at once
@@ -241,6 +245,7 @@ public:
         startDeferred();
         for (int i = 0; i < options_.frames; ++i) {
             if (!window_.pollEvents({})) return kOk;
+            if (quitSignal()) return stoppedBySignal();
             tick();
             drawFrame(1.0f);
             if (i + 1 < options_.frames) window_.swap();
@@ -289,6 +294,12 @@ public:
     }
 
 private:
+    // The run a signal ended: one line, and 128 + the signal.
+    static int stoppedBySignal() {
+        std::cerr << "tidebite: stopped by " << quitSignalName(quitSignal()) << "\n";
+        return quitExitStatus(quitSignal());
+    }
+
     // Scripted runs stay silent and leave the device alone, so they log what a headless run logs.
     void startDeferred() {
         deferredStarted_ = true;
@@ -546,7 +557,7 @@ private:
     std::string key(const std::string& name, bool down) {
         const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
         if (code == SDLK_UNKNOWN)
-            return "unknown key '" + name + "' (SDL key names such as Space, D, Left, Escape)";
+            return "unknown key '" + eng::excerpt(name) + "' (SDL key names such as Space, D, Left, Escape)";
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = kScriptedEvent;
@@ -616,7 +627,7 @@ private:
                 if (o == &target) return "";
             if (eng::GameObject* o = world_.objectAt(id)) names += (names.empty() ? "" : ", ") + o->path();
         }
-        return "expected \"" + name + "\" drawn at the centre of the view, got " +
+        return "expected \"" + eng::excerpt(name) + "\" drawn at the centre of the view, got " +
                (names.empty() ? "nothing" : names);
     }
 
@@ -823,10 +834,12 @@ int runWindowed(const Options& options, const char* argv0) {
         return kBadInput;
     }
     std::ifstream file;
-    if (!o.script.empty() && o.script != "-") {
-        file.open(o.script);
-        if (!file) {
-            std::cerr << "tidebite: cannot read the scenario file " << o.script << "\n";
+    std::istream* script = nullptr;
+    if (!o.script.empty()) {
+        std::string error;
+        script = openScript(o.script, file, error);
+        if (!script) {
+            std::cerr << "tidebite: " << error << "\n";
             return kBadInput;
         }
     }
@@ -850,7 +863,7 @@ int runWindowed(const Options& options, const char* argv0) {
     // A script's frames are timed as play (the benchmark): it warms the states first.
     if (!o.script.empty()) game.warm();
     game.start();
-    if (!o.script.empty()) return o.script == "-" ? game.script(std::cin, "-") : game.script(file, o.script);
+    if (script) return game.script(*script, o.script);
     if (!o.screenshot.empty()) return game.screenshotAfterFrames();
     return game.interactive();
 }

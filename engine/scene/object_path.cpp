@@ -1,6 +1,7 @@
 #include "engine/scene/object_path.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/input_excerpt.h"
 
 namespace eng {
 
@@ -22,7 +23,7 @@ GameObject* resolveObjectPath(const std::string& path, const PathStart& start, s
     const bool fromSelf = startsWith(path, "./", ".");
     const bool fromParent = startsWith(path, "../", "..");
     if ((fromSelf || fromParent) && !start.self) {
-        error = "\"" + path + "\": a relative path needs an object to start from";
+        error = "\"" + excerpt(path) + "\": a relative path needs an object to start from";
         return nullptr;
     }
     if (fromSelf) {
@@ -32,7 +33,7 @@ GameObject* resolveObjectPath(const std::string& path, const PathStart& start, s
         base = start.self->parent();
         rest = after(path, 3);
         if (!base) {
-            error = "\"" + path + "\": \"" + start.self->name() + "\" has no parent";
+            error = "\"" + excerpt(path) + "\": \"" + excerpt(start.self->name()) + "\" has no parent";
             return nullptr;
         }
     } else if (startsWith(path, "^/", "^")) {
@@ -41,9 +42,10 @@ GameObject* resolveObjectPath(const std::string& path, const PathStart& start, s
         if (!base) {
             // not inside a prefab: the first path segment names an object
             if (rest.empty()) {
-                error = "\"" + path + "\": " +
-                        (start.self ? "\"" + start.self->name() + "\" is" : std::string("the path is")) +
-                        " not inside a prefab";
+                error =
+                    "\"" + excerpt(path) + "\": " +
+                    (start.self ? "\"" + excerpt(start.self->name()) + "\" is" : std::string("the path is")) +
+                    " not inside a prefab";
                 return nullptr;
             }
             return resolveObjectPath(rest, start, error);
@@ -63,14 +65,14 @@ GameObject* resolveObjectPath(const std::string& path, const PathStart& start, s
                     break;
                 }
         if (!base) {
-            error = "no object named \"" + first + "\" in this scene";
+            error = "no object named \"" + excerpt(first) + "\" in this scene";
             return nullptr;
         }
         rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
     }
     if (rest.empty()) return base;
     GameObject* found = base->findPath(rest);
-    if (!found) error = "\"" + base->name() + "\" has no descendant at \"" + rest + "\"";
+    if (!found) error = "\"" + excerpt(base->name()) + "\" has no descendant at \"" + excerpt(rest) + "\"";
     return found;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/field_traits.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input_excerpt.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform_math.h"
 #include "engine/core/utf8_text.h"
@@ -233,7 +234,7 @@ private:
     const Prefab& loadPrefab(const std::string& name, const std::string& at, int depth) {
         if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
         if (stack_.count(name))
-            throw LoadError(file_ + ": " + at + ".prefab: prefab \"" + name + "\" uses itself");
+            throw LoadError(file_ + ": " + at + ".prefab: prefab \"" + excerpt(name) + "\" uses itself");
         const std::string shown = "prefabs/" + name + ".json";
         const auto path = root_ / "prefabs" / (name + ".json");
         if (!std::filesystem::is_regular_file(path))
@@ -252,7 +253,8 @@ private:
         } catch (const TooDeep&) {
             // Reported where the prefab is used: the prefab may be fine elsewhere.
             throw TooDeep(savedFile + ": " + at + ": objects nest deeper than " +
-                          std::to_string(kMaxObjectDepth) + " levels through prefab \"" + name + "\"");
+                          std::to_string(kMaxObjectDepth) + " levels through prefab \"" + excerpt(name) +
+                          "\"");
         }
         prefab.height = deepest_ - depth + 1;
         file_ = savedFile;
@@ -289,7 +291,7 @@ public:
     void applyOverrides(Value& root, const Value& overrides, const std::string& at, const char* owner) {
         if (!overrides.isObject()) throw LoadError(file_ + ": " + at + ": expected an object of paths");
         for (const auto& [path, changes] : overrides.members()) {
-            const std::string here = at + "[\"" + path + "\"]";
+            const std::string here = at + "[\"" + excerpt(path) + "\"]";
             Value* target = findByPath(root, path);
             if (!target) throw LoadError(file_ + ": " + here + ": " + owner + " has no object at this path");
             if (!changes.isObject()) throw LoadError(file_ + ": " + here + ": expected an object of changes");
@@ -350,7 +352,8 @@ Value sceneObjects(const std::filesystem::path& root, Value doc, const std::stri
         if (!base->isText() || !isValidContentName(base->text()))
             throw LoadError(file + ": base: expected a scene base name (letters, digits, blank, _ or -)");
         const std::string name = base->text();
-        if (bases.count(name)) throw LoadError(file + ": base: scene base \"" + name + "\" uses itself");
+        if (bases.count(name))
+            throw LoadError(file + ": base: scene base \"" + excerpt(name) + "\" uses itself");
         const std::string shown = "bases/" + name + ".json";
         const auto path = root / "bases" / (name + ".json");
         if (!std::filesystem::exists(path)) throw LoadError(file + ": base: no scene base file " + shown);
@@ -452,7 +455,7 @@ SceneLibrary::SceneLibrary(std::filesystem::path root, size_t maxObjects)
             } catch (const FieldError&) {
             }
             if (seconds < 0.0f)
-                throw LoadError("sounds.json: \"" + name + "\": expected a length in seconds, got " +
+                throw LoadError("sounds.json: \"" + excerpt(name) + "\": expected a length in seconds, got " +
                                 shownValue(len));
             sounds_[name] = seconds;
         }
@@ -492,10 +495,10 @@ bool SceneLibrary::build(World& world, const std::string& name, std::vector<Game
     Value objects;
     try {
         if (!isValidContentName(name))
-            throw LoadError("\"" + name + "\" is not a scene name (letters, digits, blank, _ or -)");
+            throw LoadError("\"" + excerpt(name) + "\" is not a scene name (letters, digits, blank, _ or -)");
         if (!hasScene(name))
-            throw LoadError("no scene named \"" + name + "\" (no file " + file + " in " + root_.string() +
-                            ")");
+            throw LoadError("no scene named \"" + excerpt(name) + "\" (no file " + file + " in " +
+                            root_.string() + ")");
         std::set<std::string> bases;
         Expander expander(root_, file, maxObjects_);
         size_t count = 0;
@@ -524,7 +527,8 @@ bool SceneLibrary::buildPrefab(World& world, const std::string& prefab, std::vec
     Value objects = Value::array();
     try {
         if (!isValidContentName(prefab))
-            throw LoadError("\"" + prefab + "\" is not a prefab name (letters, digits, blank, _ or -)");
+            throw LoadError("\"" + excerpt(prefab) +
+                            "\" is not a prefab name (letters, digits, blank, _ or -)");
         Expander expander(root_, "spawn", maxObjects_);
         size_t count = 0;
         Value use = Value::object();
@@ -556,7 +560,7 @@ public:
     // objects[0] "Name".children[2] "Child": the object placed `object`th.
     std::string pathOf(size_t object) const {
         const Placed& p = placed_[object];
-        return atOf(p.parent, p.index) + " \"" + *p.name + "\"";
+        return atOf(p.parent, p.index) + " \"" + excerpt(*p.name) + "\"";
     }
     std::string componentPath(const PendingComponent& c) const {
         return pathOf(c.object) + ".components[" + std::to_string(c.index) + "] " + *c.type;
@@ -638,7 +642,8 @@ public:
                 if (!c.isObject() || !type || !type->isText())
                     throw LoadError(file_ + ": " + at() + ": expected {\"type\": \"Class\", ...}");
                 if (!registry_.find(type->text()))
-                    throw LoadError(file_ + ": " + at() + ": unknown class \"" + type->text() + "\"");
+                    throw LoadError(file_ + ": " + at() + ": unknown class \"" + excerpt(type->text()) +
+                                    "\"");
                 Component* comp = obj->addComponent(type->text());
                 if (const Value* enabled = c.find("enabled")) {
                     if (!enabled->isBool())
@@ -703,7 +708,7 @@ bool SceneLibrary::buildObjects(World& world, const Value& objects, const std::s
                 const FieldInfo* f = info.field(key);
                 if (!f)
                     throw LoadError(file + ": " + maker.componentPath(p) + "." + key + ": " + info.name +
-                                    " has no field '" + key + "'");
+                                    " has no field '" + excerpt(key) + "'");
                 try {
                     f->set(*p.component, value, resolver);
                 } catch (const FieldError& e) {

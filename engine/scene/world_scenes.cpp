@@ -1,6 +1,7 @@
 // Scene switching: the new scene is built first (without callbacks), so a bad file
 // leaves the old scene running; then every object not marked to survive is freed
 // and the new objects wake.
+#include "engine/core/input_excerpt.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_library.h"
 
@@ -13,7 +14,7 @@ void World::switchScene() {
     std::string error;
     if (!loadSceneNow(name, error)) {
         sceneError_ = error;
-        log_.warn("scene \"" + name + "\" not loaded: " + error);
+        log_.warn("scene \"" + excerpt(name) + "\" not loaded: " + error);
     }
 }
 

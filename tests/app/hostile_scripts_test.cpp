@@ -3,6 +3,7 @@
 // command cannot use is a bad script (exit 2) naming the line.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/scenario_runner.h"
@@ -96,6 +97,71 @@ TEST(HostileScripts, NumbersThatAreNotFiniteOrDoNotFitAreABadScript) {
     };
     runCases(cases, R"({"objects": [
         {"name": "Counter", "components": [{"type": "TestRecorder"}, {"type": "Collider"}]}]})");
+}
+
+// Input of any length gives messages of a few hundred bytes: a word quoted in a
+// message is cut at 200 characters with its length, and a line longer than the
+// driver reads is a bad script of its own.
+TEST(HostileScripts, LongInputIsCutInMessages) {
+    const std::string word(60000, 'y');
+    const std::string cut = std::string(200, 'y') + "... (60000 characters)";
+    const std::string type(1000, 'T');
+    const struct {
+        const char* what;
+        std::string text;
+        int code;
+        std::string message;  // the whole of standard error
+    } cases[] = {
+        {"a line past the limit", "tick\n" + std::string(300000, 'z') + "\ntick\n", 2,
+         "s.scn:3: the line is longer than 65536 bytes (one command a line)\n"},
+        {"a line at the limit", "# " + std::string(app::kMaxScriptLine - 2, 'c') + "\ntick\n", 0, ""},
+        {"a bad number", "tick " + word + "\n", 2,
+         "s.scn:2: expected a whole number for N, got '" + cut + "'\n"},
+        {"an unknown command", word + " 1\n", 2, "s.scn:2: unknown command '" + cut + "'\n"},
+        {"a missing object", "activate " + word + "\n", 1,
+         "s.scn:2: expected an object \"" + cut + "\", got none\n"},
+        {"an unknown class", "call Counter " + word + ".Ping\n", 2, "s.scn:2: unknown class '" + cut + "'\n"},
+        {"a bad scene name", "load " + word + "!\n", 2,
+         "s.scn:2: scene \"" + std::string(200, 'y') + "... (60001 characters)\" not loaded: \"" +
+             std::string(200, 'y') +
+             "... (60001 characters)\" is not a scene name (letters, digits, blank, _ or -)\n"},
+        {"a scene file's unknown class", "load Bad\n", 2,
+         "s.scn:2: scene \"Bad\" not loaded: Bad.json: objects[0] \"Thing\".components[0]: unknown class \"" +
+             std::string(200, 'T') + "... (1000 characters)\"\n"},
+    };
+    tbtest::ScratchContent content;
+    content.write("Small.json", kScene);
+    content.write("Bad.json",
+                  R"({"objects": [{"name": "Thing", "components": [{"type": ")" + type + R"("}]}]})");
+    eng::SceneLibrary lib(content.root());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto services = tbtest::services();
+        services.scenes = &lib;
+        eng::World world(std::move(services));
+        tbtest::quiet(world);
+        std::istringstream in("load Small\n" + c.text);
+        std::ostringstream out, err;
+        app::ScenarioRunner runner(world, out, err);
+        EXPECT_EQ(runner.run(in, "s.scn"), c.code);
+        EXPECT_EQ(err.str(), c.message);
+    }
+}
+
+// A script that cannot be read on (here a folder, which opens but does not read) is
+// a bad script naming the line it could not read, not a run of no lines that passes.
+TEST(HostileScripts, AScriptThatCannotBeReadIsABadScript) {
+    tbtest::ScratchContent content;
+    eng::SceneLibrary lib(content.root());
+    auto services = tbtest::services();
+    services.scenes = &lib;
+    eng::World world(std::move(services));
+    tbtest::quiet(world);
+    std::ifstream folder(content.root());
+    std::ostringstream out, err;
+    app::ScenarioRunner runner(world, out, err);
+    EXPECT_EQ(runner.run(folder, "dir"), 2);
+    EXPECT_EQ(err.str().rfind("dir:1: cannot read the script: ", 0), 0u) << err.str();
 }
 
 }  // namespace
