@@ -5,9 +5,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string_view>
 
+#include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/device/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/builtin_components.h"
+#include "engine/scene/scene_library.h"
+#include "engine/store/settings_store.h"
+#include "engine/store/store_service.h"
+#include "engine/widgets/screen_pointer.h"
+#include "game/core/player_preferences.h"
 #include "game/game_classes.h"
 
 namespace fuzz {
@@ -63,6 +74,31 @@ void registerClasses() {
         return true;
     }();
     (void)done;
+}
+
+std::unique_ptr<eng::World> gameWorld(const eng::SceneLibrary& scenes) {
+    registerClasses();
+    eng::WorldServices services;
+    services.add(std::make_unique<eng::StoreService>(eng::makeMemoryStore()))
+        .add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()))
+        .add(std::make_unique<eng::Input>())
+        .add(std::make_unique<eng::Device>())
+        .add(std::make_unique<eng::ScreenPointer>());
+    services.scenes = &scenes;
+    auto world = std::make_unique<eng::World>(std::move(services));
+    world->log().setSink([](std::string_view) {});
+    world->log().setWarningSink([](const std::string&) {});
+    game::PlayerPreferences::apply(eng::store(*world));
+    eng::device(*world).setScreenSize(800, 480);
+    eng::input(*world).setPlatform(eng::Platform::Android);
+    eng::input(*world).setPointer(eng::Pointer::Touch);
+    return world;
+}
+
+void playScene(eng::World& world, const std::string& scene, int frames) {
+    std::string error;
+    if (!world.loadSceneNow(scene, error)) return;
+    for (int i = 0; i < frames; ++i) world.runFrame();
 }
 
 }  // namespace fuzz

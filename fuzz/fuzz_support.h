@@ -5,7 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace eng {
+class SceneLibrary;
+class World;
+}  // namespace eng
 
 namespace fuzz {
 
@@ -21,5 +27,14 @@ void writeFile(const std::filesystem::path& file, const uint8_t* data, size_t si
 
 // Registers the engine's and the game's classes (once).
 void registerClasses();
+
+// A world as a headless game builds it (settings in memory, Bullet collisions, the
+// player's stored preferences applied, an 800 x 480 touch screen) on `scenes`, with
+// its log and warnings going nowhere.
+std::unique_ptr<eng::World> gameWorld(const eng::SceneLibrary& scenes);
+
+// Loads `scene` into `world` and ticks it `frames` frames, as the game runs it; stops
+// early when the scene does not load.
+void playScene(eng::World& world, const std::string& scene, int frames);
 
 }  // namespace fuzz
