@@ -54,8 +54,19 @@ if [[ -f $out/done ]]; then
     exit 0
 fi
 
+# One build at a time in a cache folder (several clones may share it); whoever waited
+# finds it built.
+mkdir -p "$root"
+exec 9>"$root/.lock"
+flock 9
+if [[ -f $out/done ]]; then
+    say "cached in $out"
+    echo "$out"
+    exit 0
+fi
 work="$root/work-$key"
-rm -rf "$work" "$out"
+# What a stopped or failed run left behind is thrown away.
+rm -rf "$root"/work-* "$out"
 mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" \
     "$work/src" "$out/include" "$out/lib"
 
