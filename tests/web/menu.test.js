@@ -120,6 +120,35 @@ test("the main menu is drawn as in the native window, control by control", async
   }
 });
 
+test("at a pixel ratio of 2 the canvas has the screen's pixels and a click on Play opens the mode panel", async () => {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: launchArgs });
+  try {
+    const page = await browser.newPage({ viewport: { width: 700, height: 500 }, deviceScaleFactor: 2 });
+    await page.goto(address);
+    await page.waitForFunction(() => window.tidebite && window.tidebite.state !== "loading", null, {
+      timeout: 60000,
+    });
+    assert.deepStrictEqual(
+      await page.evaluate(() => [canvas.width, canvas.height, Math.round(canvas.getBoundingClientRect().width)]),
+      [1400, 1000, 700],
+    );
+    await page.waitForTimeout(5000);
+    // The play button, drawn at the middle of this screen's menu (page pixels).
+    await page.mouse.click(350, 274);
+    await page.waitForTimeout(3000);
+    const shot = await page.screenshot();
+    // The mode panel: the red Survival card on the left, the green story card on the right.
+    const [[survival, story]] = await regionMeans(page, [shot], [
+      [440, 480, 60, 40],
+      [880, 480, 60, 40],
+    ]);
+    assert.ok(survival[0] > survival[1] + 60 && survival[0] > survival[2] + 60, `survival card ${survival}`);
+    assert.ok(story[1] > story[0] + 30 && story[1] > story[2] + 20, `story card ${story}`);
+  } finally {
+    await browser.close();
+  }
+});
+
 test("without WebGL 2 the page says so in one sentence", async () => {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
