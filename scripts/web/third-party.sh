@@ -40,7 +40,8 @@ for src in "${sources[@]}"; do
     want[$src]=$v
 done
 
-emver=$(emcc --version | head -1)
+# sed reads all of it: with head, emcc may be cut off mid-print and fail the pipe.
+emver=$(emcc --version | sed -n 1p)
 key=$({
     sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1
     echo "$emver"
