@@ -109,6 +109,15 @@ void person(Model& m, V at, bool hat, V shirt) {
 
 }  // namespace
 
+void playerShark(Model& m, SharkLook look) {
+    shark(m, look);
+    const V back{0, 0, -kPlayerMouthAhead};
+    for (eng::ModelPart& p : m.parts) {
+        p.offset += back;
+        p.pivot += back;
+    }
+}
+
 void scubaDiver(Model& m) {
     // Swimming flat, head forward.
     add(m,

@@ -25,15 +25,16 @@ void registerModels(eng::ModelLibrary& library) {
         eng::ModelBuilder build;
         eng::IdleLife idle = {};
     } rows[] = {
-        {"player_shark", [](Model& m) { shark(m, {}); }},
+        {"player_shark", [](Model& m) { playerShark(m, {}); }},
         {"player_shark_attack",
          [](Model& m) {
-             shark(m, {true, false, 0});
+             playerShark(m, {true, false, 0});
          }},
         {"player_shark_capture",
          [](Model& m) {
-             shark(m, {true, true, 0});
+             playerShark(m, {true, true, 0});
          }},
+        {"menu_shark", [](Model& m) { shark(m, {}); }},
         {"rival_shark", [](Model& m) { shark(m, {}); }},
         {"rival_shark_s1",
          [](Model& m) {

@@ -20,6 +20,12 @@ struct SharkLook {
 };
 
 void shark(eng::Model& m, SharkLook look);
+// How far back the player's looks are drawn from the shark's origin: its mouth then sits
+// on the jaws volume at the origin (scenes/prefabs/player_shark.json, "Jaws"), so a
+// victim drawn touching the mouth is one the jaws reach.
+inline constexpr float kPlayerMouthAhead = 2.0f;
+// The shark drawn kPlayerMouthAhead back, for the player's normal, attack and capture looks.
+void playerShark(eng::Model& m, SharkLook look);
 void scubaDiver(eng::Model& m);
 void tubeRider(eng::Model& m);
 void jetskiRider(eng::Model& m);

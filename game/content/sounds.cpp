@@ -37,6 +37,7 @@ void registerSounds(eng::SoundLibrary& library) {
         {"bubbles", {[](size_t n) { return bubbles(n, 9, 81); }, 0.5f, false}},
         {"hit", {[](size_t n) { return hit(n, 91); }, 0.8f, false}},
         {"heartbeat", {heartbeat, 0.7f, false}},
+        {"miss", {[](size_t n) { return swish(n, 14); }, 0.35f, false}},
         {"jingle_complete", {jingleComplete, 0.6f, false}},
         {"jingle_fail", {jingleFail, 0.5f, false}},
     };

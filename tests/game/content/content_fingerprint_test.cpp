@@ -199,9 +199,9 @@ TEST(ContentFingerprint, Models) {
         {"gun_flash", 0xa5172e91050eefbfull},
         {"hunter_boat", 0xe06f725cdacae31dull},
         {"jetski_rider", 0xe379b02d7fd38bc7ull},
-        {"player_shark", 0x4b2f56a64d85aed1ull},
-        {"player_shark_attack", 0x013989642a0635c5ull},
-        {"player_shark_capture", 0x0265bf103128fa1eull},
+        {"player_shark", 0xee353030e7036cc3ull},  // drawn 2 back: the mouth on the jaws
+        {"player_shark_attack", 0x34708e8a67a4ba88ull},
+        {"player_shark_capture", 0x49bba5c3691ef772ull},
         {"rival_shark", 0x4b2f56a64d85aed1ull},
         {"rival_shark_s1", 0xa4869a1a15bfbef1ull},
         {"rival_shark_s2", 0x873866a000afdaf2ull},

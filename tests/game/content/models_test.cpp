@@ -1,5 +1,5 @@
 // The game's models: every model name the scenes use is made and fits its bounds,
-// and the looks the game swaps in play differ.
+// the looks the game swaps in play differ, and the player's jaws are drawn where they bite.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@ namespace {
 const char* const kSharedNames[] = {"player_shark",
                                     "player_shark_attack",
                                     "player_shark_capture",
+                                    "menu_shark",
                                     "rival_shark",
                                     "rival_shark_s1",
                                     "rival_shark_s2",
@@ -65,6 +66,21 @@ TEST(GameModels, LooksDifferWhereTheGameSwapsThem) {
     for (const auto& c : chains)
         EXPECT_NE(eng::modelFor(c[0]).parts.size(), eng::modelFor(c[1]).parts.size())
             << c[0] << " / " << c[1];
+}
+
+// The player shark eats what touches the volume of its jaws, a sphere of 0.6 at the
+// shark's origin (scenes/prefabs/player_shark.json, "Jaws"); a diver's own volume is
+// 1.5. Every look of the player must draw its snout over that reach, so that a diver
+// touching the drawn snout is eaten, and none may draw it behind the origin.
+TEST(GameModels, ThePlayersSnoutIsDrawnWhereItsJawsReach) {
+    constexpr float kDiverReach = 0.6f + 1.5f;
+    for (const char* name : {"player_shark", "player_shark_attack", "player_shark_capture"}) {
+        float front = -1e9f;
+        for (const eng::ModelPart& p : eng::modelFor(name).parts)
+            front = std::max(front, p.offset.z + 0.5f * p.size.z);
+        EXPECT_GT(front, 0.0f) << name;
+        EXPECT_LT(front, kDiverReach) << name << ": a diver at the snout would be out of reach";
+    }
 }
 
 }  // namespace
