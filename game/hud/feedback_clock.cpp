@@ -10,6 +10,7 @@ FeedbackClock::Cues FeedbackClock::step(const FeedbackInput& in, bool& hintGiven
     age(bubbleAge_, in.seconds);
     age(flashAge_, in.seconds);
     age(hintAge_, in.seconds);
+    age(missAge_, in.seconds);
     if (seen_ && in.playing) {
         if (in.kills > kills_) plusOneAge_ = 0.0f;
         if (in.capturing && !capturing_) bubbleAge_ = 0.0f;
@@ -17,8 +18,13 @@ FeedbackClock::Cues FeedbackClock::step(const FeedbackInput& in, bool& hintGiven
             flashAge_ = 0.0f;
             cues.hit = true;
         }
+        if (in.biting && !biting_ && !in.preyClose && !in.capturing) {
+            missAge_ = 0.0f;
+            cues.miss = true;
+        }
     }
     seen_ = true;
+    biting_ = in.biting;
     kills_ = in.kills;
     capturing_ = in.capturing;
     health_ = in.health;

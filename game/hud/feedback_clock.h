@@ -2,7 +2,8 @@
 // "+1" by the kill counter when the tally grows, bubbles at the jaws when a capture
 // begins, a red flash at the screen's edge (with a hit sound and a rumble) when the
 // health bar drops, a pulsing bar and a heartbeat while health is low, and, the first
-// time in a run that the attack button stays locked after a bite, a hint to jump.
+// time in a run that the attack button stays locked after a bite, a hint to jump, and
+// a short "missed" when a bite begins with nothing close to the jaws.
 //
 // Effects run in real seconds (they fade while the game is paused), but only a playing
 // level starts them; nothing here changes the game.
@@ -17,6 +18,8 @@ struct FeedbackInput {
     bool capturing = false;
     float health = 100.0f;
     bool attackLocked = false;  // the attack button is not interactable
+    bool biting = false;        // the attack look shows
+    bool preyClose = false;     // something that counts is close to the jaws
 };
 
 class FeedbackClock {
@@ -30,11 +33,13 @@ public:
     static constexpr float kHeartbeatSeconds = 0.9f;
     static constexpr float kHintAfterLockSeconds = 1.6f;  // the lock outlasts the attack look's 1.5 s
     static constexpr float kHintSeconds = 4.0f;
+    static constexpr float kMissSeconds = 1.2f;
 
     // What a step asks for besides the pictures.
     struct Cues {
         bool hit = false;        // play the hit sound and rumble
         bool heartbeat = false;  // play one heartbeat
+        bool miss = false;       // play the sound of jaws closing on nothing
     };
     // `hintGiven` is the run's memory of the hint: it is shown only while false, and
     // set when shown.
@@ -45,6 +50,7 @@ public:
     float bubbles() const { return progress(bubbleAge_, kBubbleSeconds); }
     float flash() const { return progress(flashAge_, kFlashSeconds); }
     float hint() const { return progress(hintAge_, kHintSeconds); }
+    float miss() const { return progress(missAge_, kMissSeconds); }
     bool lowHealth() const { return low_; }
     // The low-health pulse, 0 to 1, peaking on each heartbeat.
     float pulse() const;
@@ -58,8 +64,8 @@ private:
     }
     bool seen_ = false;  // the first step only records where things stand
     float kills_ = 0.0f, health_ = 0.0f;
-    bool capturing_ = false;
-    float plusOneAge_ = -1.0f, bubbleAge_ = -1.0f, flashAge_ = -1.0f, hintAge_ = -1.0f;
+    bool capturing_ = false, biting_ = false;
+    float plusOneAge_ = -1.0f, bubbleAge_ = -1.0f, flashAge_ = -1.0f, hintAge_ = -1.0f, missAge_ = -1.0f;
     bool low_ = false;
     float beatAge_ = 0.0f;
     float lockedFor_ = 0.0f;

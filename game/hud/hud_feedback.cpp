@@ -9,6 +9,7 @@
 #include "engine/core/class_builder.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera_view.h"
 #include "engine/widgets/radar_display.h"
 #include "engine/widgets/radar_view.h"
@@ -149,6 +150,15 @@ void HudFeedback::awake() {
     hintText_.place->size = {-14.0f, -8.0f};
     hintText_.object->setActive(true);
 
+    closeText_ = makeWidget("Close Cue", nullptr, false, kOverLayer);
+    closeText_.text->text = kCloseText;
+    closeText_.text->fontSize = 18.0f;
+    closeText_.place->size = {200.0f, 26.0f};
+    missText_ = makeWidget("Miss Cue", nullptr, false, kOverLayer);
+    missText_.text->text = kMissText;
+    missText_.text->fontSize = 22.0f;
+    missText_.place->size = {320.0f, 30.0f};
+
     for (int k = 0; k < kBubbles; ++k) {
         Widget b = makeWidget("Bubble", nullptr, true, kOverLayer);
         b.image->sprite = "bubble";
@@ -186,11 +196,20 @@ void HudFeedback::start() {
     if (const auto* captures = findComponent<SharkAttack>(w))
         captureLooks_ = {captures->Shark2, captures->Shark3, captures->Shark4, captures->AttackShark,
                          captures->Diver_whale};
-    if (const auto* fights = findComponent<AttackScript>(w)) captureLooks_.push_back(fights->Dolphin_Whale);
+    if (const auto* captures = findComponent<SharkAttack>(w)) {
+        jaws_ = &captures->gameObject();
+        if (const auto* volume = captures->gameObject().getComponent<eng::Collider>())
+            jawsRadius_ = volume->radius;
+    }
+    if (const auto* fights = findComponent<AttackScript>(w)) {
+        captureLooks_.push_back(fights->Dolphin_Whale);
+        biteLook_ = fights->AttackShark_back;
+    }
     for (int i = 0; i < gameObject().childCount(); ++i) {
         eng::GameObject* c = gameObject().child(i);
         if (c->name() == "Hit Sound") hitSound_ = c;
         if (c->name() == "Heartbeat") heartbeat_ = c;
+        if (c->name() == "Miss Sound") missSound_ = c;
     }
     // The glow stands around the health bar, a little larger than it.
     if (health_) {
@@ -265,6 +284,8 @@ hud::FeedbackInput HudFeedback::readGame(bool playing) const {
         in.capturing = in.capturing || (look && look->activeSelf());
     if (health_) in.health = health_->value;
     in.attackLocked = attackButton_ && !attackButton_->interactable;
+    in.biting = biteLook_ && biteLook_->activeSelf();
+    in.preyClose = hud::anyWithin(jaws(), victims_, hud::kCloseUnits);
     return in;
 }
 
@@ -278,6 +299,8 @@ void HudFeedback::update() {
     }
     if (cues.heartbeat)
         if (auto* s = heartbeat_ ? heartbeat_->getComponent<eng::AudioSource>() : nullptr) s->play();
+    if (cues.miss)
+        if (auto* s = missSound_ ? missSound_->getComponent<eng::AudioSource>() : nullptr) s->play();
     placeMarkers(playing);
     placeFeedback();
 }
@@ -289,9 +312,12 @@ void HudFeedback::placeMarkers(bool playing) {
     if (playing && shark_) {
         const eng::CameraView view =
             eng::cameraView(eng::viewingCamera(cameras_), {screen.width, screen.height});
-        hud::placeVictimMarkers(*shark_.get(), victims_, view, size, kMarkerSize * 0.6f * screen.scale(),
-                                markers_);
+        hud::placeVictimMarkers(*shark_.get(), jaws(), victims_, view, size,
+                                kMarkerSize * 0.6f * screen.scale(), markers_);
     }
+    // A close creature's marker grows and brightens in a quick beat, with the cue under it.
+    const float beat = 0.5f + 0.5f * std::sin(static_cast<float>(world().time().realTime()) * 10.0f);
+    const hud::VictimMarker* close = nullptr;
     for (size_t i = 0; i < markerWidgets_.size(); ++i) {
         Widget& w = markerWidgets_[i];
         show(w, i < markers_.size());
@@ -300,8 +326,15 @@ void HudFeedback::placeMarkers(bool playing) {
         pinTo(*w.place, m.at, size);
         w.image->sprite = markerPicture(m);
         const eng::Color* kind = eng::RadarKinds::global().colorOf(m.victim->tag());
-        w.image->color = withAlpha(kind ? *kind : kGold, 0.9f);
+        const bool near = m.close && m.edge == hud::Edge::None;
+        w.image->color = near ? eng::Color{0.55f + 0.45f * beat, 1.0f, 0.55f + 0.45f * beat, 1.0f}
+                              : withAlpha(kind ? *kind : kGold, 0.9f);
+        const float side = kMarkerSize * (near ? 1.35f + 0.15f * beat : 1.0f);
+        w.place->size = {side, side};
+        if (near && !close) close = &m;
     }
+    show(closeText_, close != nullptr);
+    if (close) pinTo(*closeText_.place, close->at - glm::vec2(0.0f, kMarkerSize * screen.scale()), size);
     if (legend_.object) show(legend_, radarOn());
 }
 
@@ -340,10 +373,24 @@ void HudFeedback::placeFeedback() {
         const eng::CameraView view =
             eng::cameraView(eng::viewingCamera(cameras_), {screen.width, screen.height});
         bool inFront = false;
-        jaws = eng::toScreen(view, size, shark_->position() + shark_->forward() * 2.5f, inFront);
+        jaws = eng::toScreen(view, size, shark_->position() + shark_->forward() * 0.3f, inFront);
         if (!inFront) jaws = glm::vec2(-1e4f);
     }
     const float px = screen.scale();
+
+    // A bite with nothing close: a word over the jaws that rises and fades.
+    const float miss = clock_.miss();
+    show(missText_, miss >= 0.0f && shark_);
+    if (missText_.object->activeSelf()) {
+        const eng::CameraView view =
+            eng::cameraView(eng::viewingCamera(cameras_), {screen.width, screen.height});
+        bool inFront = false;
+        glm::vec2 at = eng::toScreen(view, size, shark_->position(), inFront);
+        if (!inFront) at = size * 0.5f;
+        pinTo(*missText_.place, at + glm::vec2(0.0f, (40.0f + 30.0f * miss) * px), size);
+        missText_.text->color = withAlpha({1.0f, 0.85f, 0.7f, 1.0f}, std::min(1.0f, (1.0f - miss) * 3.0f));
+    }
+
     for (int k = 0; k < kBubbles; ++k) {
         Widget& b = bubbles_[static_cast<size_t>(k)];
         // Each bubble starts a little after the one before.

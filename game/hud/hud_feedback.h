@@ -4,7 +4,8 @@
 // the low-health glow and heartbeat, the hint on the locked attack button).
 //
 // It sits on one object of the level's HUD and makes its widgets as children of it;
-// its sounds are children named "Hit Sound" and "Heartbeat" with an AudioSource each.
+// its sounds are children named "Hit Sound", "Heartbeat" and "Miss Sound" with an
+// AudioSource each.
 // It finds the rest by name: the shark "Player" with its capture behaviours, the radar
 // "killer_Whale" (its RadarDisplay is on while the level is played), the tracker "Target_count_script", the
 // health bar's rules and the "AttackButton". It only reads the game and writes its own widgets, so a level
@@ -39,6 +40,10 @@ public:
     static constexpr float kRumbleStrength = 0.7f;
     static constexpr int kRumbleMilliseconds = 180;
     static constexpr const char* kHintText = "Swim up to the surface and jump\nto bite again";
+    // Under a marker whose creature is close to the jaws, and over the jaws after a bite
+    // that had nothing close: the jaws eat what they touch.
+    static constexpr const char* kCloseText = "Swim into it!";
+    static constexpr const char* kMissText = "Missed - swim into it";
 
     void awake() override;
     void start() override;
@@ -66,7 +71,7 @@ private:
     hud::FeedbackClock clock_;
     std::vector<hud::VictimMarker> markers_;
     std::vector<Widget> markerWidgets_;
-    Widget plusOne_, flash_, glow_, hint_, hintText_, legend_;
+    Widget plusOne_, flash_, glow_, hint_, hintText_, legend_, closeText_, missText_;
     std::vector<Widget> bubbles_;
     bool legendBuilt_ = false;
     glm::vec2 bubblesAt_{0.0f};  // where the capture began, pixels
@@ -79,7 +84,10 @@ private:
     eng::CompRef<NoOfKilled> tally_;
     eng::CompRef<eng::Slider> health_;
     eng::CompRef<eng::Button> attackButton_;
-    eng::ObjectRef healthBar_, killCounter_, hitSound_, heartbeat_;
+    eng::ObjectRef healthBar_, killCounter_, hitSound_, heartbeat_, missSound_;
+    eng::ObjectRef jaws_, biteLook_;  // the shark's jaws volume, the attack look
+    float jawsRadius_ = 0.0f;
+    hud::Jaws jaws() const { return {jaws_.get(), jawsRadius_}; }
 };
 
 void describeClass(eng::ClassBuilder<HudFeedback>& b);

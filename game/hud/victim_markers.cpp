@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera_view.h"
 #include "game/core/creature_tags.h"
 
@@ -37,6 +40,22 @@ Edge pinToEdge(glm::vec2& at, glm::vec2 size, float margin) {
 
 }  // namespace
 
+float touchDistance(const Jaws& jaws, const eng::GameObject& victim) {
+    const auto* own = victim.getComponent<eng::Collider>();
+    return jaws.radius + (own ? static_cast<float>(own->radius) : 0.0f);
+}
+
+bool anyWithin(const Jaws& jaws, const std::vector<eng::ObjectRef>& victims, float slack) {
+    if (!jaws.at) return false;
+    for (const eng::ObjectRef& ref : victims) {
+        const eng::GameObject* o = ref.get();
+        if (o && o->activeInHierarchy() &&
+            glm::distance(o->position(), jaws.at->position()) < touchDistance(jaws, *o) + slack)
+            return true;
+    }
+    return false;
+}
+
 std::vector<eng::ObjectRef> countingVictims(const eng::World& world, const levels::Level& level) {
     std::vector<eng::ObjectRef> out;
     for (eng::GameObject* o : world.roots())
@@ -44,9 +63,9 @@ std::vector<eng::ObjectRef> countingVictims(const eng::World& world, const level
     return out;
 }
 
-void placeVictimMarkers(const eng::GameObject& shark, const std::vector<eng::ObjectRef>& victims,
-                        const eng::CameraView& view, glm::vec2 size, float margin,
-                        std::vector<VictimMarker>& out) {
+void placeVictimMarkers(const eng::GameObject& shark, const Jaws& jaws,
+                        const std::vector<eng::ObjectRef>& victims, const eng::CameraView& view,
+                        glm::vec2 size, float margin, std::vector<VictimMarker>& out) {
     out.clear();
     if (!view.found) return;
     for (const eng::ObjectRef& ref : victims) {
@@ -58,7 +77,13 @@ void placeVictimMarkers(const eng::GameObject& shark, const std::vector<eng::Obj
         m.at = eng::toScreen(view, size, o->position(), inFront);
         m.edge = pinToEdge(m.at, size, margin);
         const float dy = o->position().y - shark.position().y;
-        m.depth = dy > kDepthArrowUnits ? Depth::Above : dy < -kDepthArrowUnits ? Depth::Below : Depth::Level;
+        float arrow = kDepthArrowUnits;
+        if (jaws.at) {
+            const float touch = touchDistance(jaws, *o);
+            arrow = std::min(arrow, kDepthShareOfReach * touch);
+            m.close = glm::distance(o->position(), jaws.at->position()) < touch + kCloseUnits;
+        }
+        m.depth = dy > arrow ? Depth::Above : dy < -arrow ? Depth::Below : Depth::Level;
         out.push_back(m);
     }
 }

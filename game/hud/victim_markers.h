@@ -35,10 +35,29 @@ struct VictimMarker {
     glm::vec2 at{0.0f};  // pixels from the bottom-left corner, inside the screen
     Depth depth = Depth::Level;
     Edge edge = Edge::None;  // the edge it is pinned to when out of view
+    bool close = false;      // the jaws are about to touch it: swimming on eats it
 };
 
-// Heights further than this above or below the shark get an arrow up or down.
+// Where the shark eats: a capture happens when the volume of its jaws touches the
+// victim's own volume, so what a marker says comes from the two.
+struct Jaws {
+    const eng::GameObject* at = nullptr;  // the object of the jaws' volume (none: no reach shown)
+    float radius = 0.0f;
+};
+
+// Heights further than this above or below the shark get an arrow up or down, and so
+// do smaller ones that alone keep the jaws from touching the victim (more than
+// kDepthShareOfReach of the distance at which the two volumes touch).
 inline constexpr float kDepthArrowUnits = 4.0f;
+inline constexpr float kDepthShareOfReach = 0.7f;
+// A marker is close while the gap between the two volumes is under this.
+inline constexpr float kCloseUnits = 2.5f;
+
+// The distance at which `jaws` touch `victim`: their radii added (the victim's own
+// trigger volume; 0 for one without a collider).
+float touchDistance(const Jaws& jaws, const eng::GameObject& victim);
+// Whether any of `victims` still active is within `slack` units of the jaws' touch.
+bool anyWithin(const Jaws& jaws, const std::vector<eng::ObjectRef>& victims, float slack);
 
 // The root objects of `world` that count in `level`, active or not, in creation order
 // (what placeVictimMarkers() looks at, found once when a level starts).
@@ -46,10 +65,10 @@ std::vector<eng::ObjectRef> countingVictims(const eng::World& world, const level
 
 // Fills `out` (its storage reused, nothing allocated once it has room) with a marker for
 // each of `victims` still active, seen by `view` on a screen of `size` pixels, its
-// height compared with `shark`'s; markers out of view are kept `margin` pixels inside
-// the edge. Empty without a camera.
-void placeVictimMarkers(const eng::GameObject& shark, const std::vector<eng::ObjectRef>& victims,
-                        const eng::CameraView& view, glm::vec2 size, float margin,
-                        std::vector<VictimMarker>& out);
+// height compared with `shark`'s and its distance with the reach of `jaws`; markers
+// out of view are kept `margin` pixels inside the edge. Empty without a camera.
+void placeVictimMarkers(const eng::GameObject& shark, const Jaws& jaws,
+                        const std::vector<eng::ObjectRef>& victims, const eng::CameraView& view,
+                        glm::vec2 size, float margin, std::vector<VictimMarker>& out);
 
 }  // namespace game::hud

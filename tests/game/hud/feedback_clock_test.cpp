@@ -20,12 +20,13 @@ FeedbackInput playing() {
 struct Clocked {
     FeedbackClock clock;
     bool hintGiven = false;
-    int hits = 0, beats = 0;
+    int hits = 0, beats = 0, misses = 0;
     void step(const FeedbackInput& in, float seconds = kTick) {
         for (float t = 0; t < seconds - 1e-6f; t += in.seconds) {
             const FeedbackClock::Cues c = clock.step(in, hintGiven);
             hits += c.hit ? 1 : 0;
             beats += c.heartbeat ? 1 : 0;
+            misses += c.miss ? 1 : 0;
         }
     }
 };
@@ -85,6 +86,46 @@ TEST(FeedbackClock, ADropOfOneOrMoreIsAHit) {
         EXPECT_EQ(r.hits, c.hit ? 1 : 0) << c.what;
         EXPECT_EQ(r.clock.flash() >= 0.0f, c.hit) << c.what;
     }
+}
+
+// A bite that begins with nothing close is a miss: shown once for its time, with one
+// sound; the same bite held on does not miss again.
+TEST(FeedbackClock, ABiteWithNothingCloseIsAMiss) {
+    const struct {
+        const char* what;
+        bool close, capturing, play;
+        bool miss;
+    } cases[] = {
+        {"nothing near the jaws", false, false, true, true},
+        {"a diver close by", true, false, true, false},
+        {"bitten while a capture shows", false, true, true, false},
+        {"pressed under a dialog", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        Clocked r;
+        FeedbackInput in = playing();
+        in.playing = c.play;
+        in.preyClose = c.close;
+        in.capturing = c.capturing;
+        r.step(in);
+        in.biting = true;
+        r.step(in, 1.0f);
+        EXPECT_EQ(r.misses, c.miss ? 1 : 0) << c.what;
+        EXPECT_EQ(r.clock.miss() >= 0.0f, c.miss) << c.what;
+        r.step(in, FeedbackClock::kMissSeconds);
+        EXPECT_LT(r.clock.miss(), 0.0f) << c.what;
+        EXPECT_EQ(r.misses, c.miss ? 1 : 0) << c.what;
+    }
+    // A second bite after the first ended misses again.
+    Clocked r;
+    FeedbackInput in = playing();
+    for (int bite = 0; bite < 2; ++bite) {
+        in.biting = false;
+        r.step(in);
+        in.biting = true;
+        r.step(in, 1.5f);
+    }
+    EXPECT_EQ(r.misses, 2);
 }
 
 TEST(FeedbackClock, LowHealthBeatsAtOnceAndThenEachPeriodUntilEmptyOrPaused) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/camera.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera_view.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -62,8 +63,9 @@ struct MarkerWorld : ::testing::Test {
     void place() {
         const auto victims = game::hud::countingVictims(world, *game::levels::find("Scene1"));
         const eng::CameraView view = eng::cameraView(eng::viewingCamera(cameras), {800, 480});
-        game::hud::placeVictimMarkers(*shark, victims, view, kScreen, kMargin, out);
+        game::hud::placeVictimMarkers(*shark, jaws, victims, view, kScreen, kMargin, out);
     }
+    game::hud::Jaws jaws;  // none unless a test gives the shark its jaws
 };
 
 TEST_F(MarkerWorld, InViewOverTheCreatureWithItsDepth) {
@@ -114,14 +116,52 @@ TEST_F(MarkerWorld, ACapturedCreatureAndAWorldWithoutCameraHaveNone) {
     const auto victims = game::hud::countingVictims(world, *game::levels::find("Scene1"));
     eaten->setActive(false);
     const eng::CameraView view = eng::cameraView(eng::viewingCamera(cameras), {800, 480});
-    game::hud::placeVictimMarkers(*shark, victims, view, kScreen, kMargin, out);
+    game::hud::placeVictimMarkers(*shark, jaws, victims, view, kScreen, kMargin, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_NE(out[0].victim, eaten);
 
     cameras.front()->gameObject().setActive(false);
-    game::hud::placeVictimMarkers(*shark, victims, eng::cameraView(eng::viewingCamera(cameras), {800, 480}),
-                                  kScreen, kMargin, out);
+    game::hud::placeVictimMarkers(*shark, jaws, victims,
+                                  eng::cameraView(eng::viewingCamera(cameras), {800, 480}), kScreen, kMargin,
+                                  out);
     EXPECT_TRUE(out.empty());
+}
+
+// With the shark's jaws known, a marker says what the jaws can reach: a height that
+// alone keeps the two volumes apart gets its arrow although it is small, and a creature
+// a little beyond touching is close (the diver's own volume is 1.5, the jaws' 0.6, so
+// they touch 2.1 apart; jaws are ahead of the shark's origin here, as the drawn mouth is).
+TEST_F(MarkerWorld, WithJawsTheArrowAndTheCloseCueFollowTheirReach) {
+    eng::GameObject* mouth = world.createObject("Jaws", shark);
+    mouth->setLocalPosition({0, 0, 1});
+    jaws = {mouth, 0.6f};
+    const struct {
+        glm::vec3 at;
+        Depth depth;
+        bool close;
+    } cases[] = {
+        {{0, -1.0f, 3}, Depth::Level, true},  // just beyond touching, ahead and a little below
+        {{0, -1.6f, 1}, Depth::Below, true},  // 1.6 under the jaws: 0.7 of 2.1 is 1.47
+        {{0, 1.6f, 1}, Depth::Above, true},
+        {{0, 0, 5.5f}, Depth::Level, true},    // 4.5 from the jaws: a gap of 2.4
+        {{0, 0, 6.0f}, Depth::Level, false},   // a gap of 2.9
+        {{0, -6.0f, 1}, Depth::Below, false},  // far under
+        {{12, 0, 20}, Depth::Level, false},
+    };
+    for (const auto& c : cases) {
+        eng::GameObject* diver = creature("diver", "Diver", c.at);
+        auto* volume = diver->addComponent<eng::Collider>();
+        volume->radius = 1.5f;
+        volume->isTrigger = true;
+        place();
+        const auto* m = markerOf(diver);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->depth, c.depth) << c.at.x << " " << c.at.y << " " << c.at.z;
+        EXPECT_EQ(m->close, c.close) << c.at.x << " " << c.at.y << " " << c.at.z;
+        const std::vector<eng::ObjectRef> one{eng::ObjectRef(diver)};
+        EXPECT_EQ(game::hud::anyWithin(jaws, one, game::hud::kCloseUnits), c.close);
+        diver->setActive(false);
+    }
 }
 
 }  // namespace
