@@ -35,6 +35,9 @@ public:
     // A key of the window's keyboard by its SDL name ("Space", "D", "Left", "Escape")
     // goes down or up, as an event of the window's own input.
     virtual std::string key(const std::string& name, bool down) = 0;
+    // A game controller's left stick held at `at` (x right, y up, each -1 to 1; 0 0 at
+    // rest), as a pad plugged into the window: its events take the window's own input.
+    virtual std::string stick(glm::vec2 at) = 0;
 };
 
 // Thrown by CommandContext::bad and ::fail; the runner reports it with the line.

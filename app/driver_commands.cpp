@@ -400,6 +400,16 @@ const std::vector<DriverCommand> kCommands = {
          const std::string error = frames(c).key(a[0], down);
          if (!error.empty()) c.bad(error);
      }},
+    {"window stick", "X Y",
+     "a game controller's left stick held at X, Y (-1 to 1, up and right positive; 0 0 lets it go), "
+     "through the window's own input (windowed runs)",
+     [](Ctx& c, const Args& a) {
+         const glm::vec2 at{c.number(a[0], "X"), c.number(a[1], "Y")};
+         if (std::abs(at.x) > 1.0f || std::abs(at.y) > 1.0f)
+             c.bad("the stick goes from -1 to 1 each way, got " + a[0] + " " + a[1]);
+         const std::string error = frames(c).stick(at);
+         if (!error.empty()) c.bad(error);
+     }},
     {"screenshot", "FILE", "write a PNG of the drawn frame (windowed runs)",
      [](Ctx& c, const Args& a) {
          const std::string error = frames(c).screenshot(a[0]);

@@ -568,6 +568,32 @@ private:
         return "";
     }
 
+    // The script's pad: a virtual game controller that SDL reports as plugged in, whose
+    // left stick the script sets; the router opens it and reads it like any pad.
+    std::string stick(glm::vec2 at) {
+#ifdef __EMSCRIPTEN__
+        (void)at;
+        return "the web build has no virtual game controller";
+#else
+        if (!scriptPad_) {
+            window_.startControllers();
+            const int index = SDL_JoystickAttachVirtual(
+                SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+            if (index < 0) return std::string("no virtual game controller: ") + SDL_GetError();
+            scriptPad_ = SDL_JoystickOpen(index);
+            if (!scriptPad_)
+                return std::string("the virtual game controller did not open: ") + SDL_GetError();
+            scriptPadId_ = SDL_JoystickInstanceID(scriptPad_);
+        }
+        const auto axis = [](float v) { return static_cast<Sint16>(std::lround(v * 32767.0f)); };
+        if (SDL_JoystickSetVirtualAxis(scriptPad_, SDL_CONTROLLER_AXIS_LEFTX, axis(at.x)) < 0 ||
+            SDL_JoystickSetVirtualAxis(scriptPad_, SDL_CONTROLLER_AXIS_LEFTY, axis(-at.y)) < 0)
+            return std::string("the stick did not move: ") + SDL_GetError();
+        routeScriptedEvents();
+        return "";
+#endif
+    }
+
     // Only the script's own events: the script stays the run's one source of input.
     void routeScriptedEvents() {
         window_.pollEvents([this](const SDL_Event& ev) {
@@ -576,7 +602,10 @@ private:
                                   ? ev.button.windowID
                               : ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP ? ev.key.windowID
                                                                                : 0;
-            if (id == kScriptedEvent) router_->handle(ev);
+            // The script's pad arriving (an added device is named by its index).
+            const bool scriptPad = scriptPad_ && ev.type == SDL_CONTROLLERDEVICEADDED &&
+                                   SDL_JoystickGetDeviceInstanceID(ev.cdevice.which) == scriptPadId_;
+            if (id == kScriptedEvent || scriptPad) router_->handle(ev);
         });
     }
 
@@ -676,6 +705,7 @@ private:
         std::string levelPictures() override { return levelPicturesNotBlank(game_.overlay_.get()); }
         std::string mouse(glm::vec2 pixel, MouseButton button) override { return game_.mouse(pixel, button); }
         std::string key(const std::string& name, bool down) override { return game_.key(name, down); }
+        std::string stick(glm::vec2 at) override { return game_.stick(at); }
 
     private:
         WindowedGame& game_;
@@ -690,6 +720,9 @@ private:
     const eng::SceneLibrary& scenes_;
     std::unique_ptr<WindowServices> services_;
     std::unique_ptr<eng::sdl::InputRouter> router_;
+    // A script's virtual pad, attached on first use (SDL closes it when it quits).
+    SDL_Joystick* scriptPad_ = nullptr;
+    SDL_JoystickID scriptPadId_ = -1;
     eng::TransformHistory history_;
     eng::FrameClock clock_;
     eng::SceneView view_;
