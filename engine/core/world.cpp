@@ -138,13 +138,18 @@ void World::refreshTick(Behaviour& b) {
 }
 
 void World::refreshLive(GameObject& obj) {
-    std::vector<Component*> comps;
-    for (auto& c : obj.components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // The components as they are now (a callback may add more), on the shared list as
+    // flipped_ is, by index.
+    const size_t first = refreshing_.size();
+    for (auto& c : obj.components_) refreshing_.push_back(c.get());
+    const size_t end = refreshing_.size();
+    for (size_t i = first; i < end; ++i) {
+        Component* c = refreshing_[i];
         if (obj.activeInHierarchy_ && c->isBehaviour() && c->attached_)
             wakeBehaviour(static_cast<Behaviour&>(*c));
         refreshLive(*c);
     }
+    refreshing_.resize(first);
 }
 
 void World::componentEnabledChanged(Component& c) {
@@ -152,24 +157,30 @@ void World::componentEnabledChanged(Component& c) {
     refreshLive(c);
 }
 
+void World::flipActive(GameObject& o, bool parentActive) {
+    const bool now = o.activeSelf_ && parentActive;
+    if (now != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = now;
+        flipped_.push_back(&o);
+    }
+    for (GameObject* ch : o.children_) flipActive(*ch, now);
+}
+
 void World::activeChanged(GameObject& root) {
     // Collect the subtree whose activeInHierarchy flips, then run callbacks in
     // creation (pre-)order.
-    std::vector<GameObject*> changed;
-    std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool parentActive) {
-        const bool now = o.activeSelf_ && parentActive;
-        if (now != o.activeInHierarchy_) {
-            o.activeInHierarchy_ = now;
-            changed.push_back(&o);
+    const size_t first = flipped_.size();
+    flipActive(root, !root.parent_ || root.parent_->activeInHierarchy_);
+    if (!root.deferWake_) {
+        // By index: a callback that switches other objects adds to the list, and takes
+        // its entries off again, before it returns.
+        for (size_t i = first; i < flipped_.size(); ++i) {
+            GameObject& o = *flipped_[i];
+            if (!o.activeInHierarchy_) cancelSequencesOf(o);
+            refreshLive(o);
         }
-        for (GameObject* ch : o.children_) walk(*ch, now);
-    };
-    walk(root, !root.parent_ || root.parent_->activeInHierarchy_);
-    if (root.deferWake_) return;
-    for (GameObject* o : changed) {
-        if (!o->activeInHierarchy_) cancelSequencesOf(*o);
-        refreshLive(*o);
     }
+    flipped_.resize(first);
 }
 
 void World::destroy(GameObject* object) {

@@ -204,6 +204,8 @@ private:
     void objectMoved(GameObject& object);
     void componentEnabledChanged(Component& component);
     void activeChanged(GameObject& object);
+    // Sets activeInHierarchy through `object`'s subtree, adding what flips to flipped_.
+    void flipActive(GameObject& object, bool parentActive);
     void attachComponent(Component& component);
     GameObject* createObjectDeferred(std::string name, GameObject* parent);
     void wakeObjects(const std::vector<GameObject*>& created);
@@ -242,6 +244,11 @@ private:
     std::vector<Behaviour*> startBatch_;  // storage for startPending()
     std::vector<Component*> engineTicked_;
     std::vector<GameObject*> destroyQueue_;
+    // The objects whose activeInHierarchy flipped, for activeChanged: each call works on
+    // the entries it added (a callback may switch more objects before it is done), and
+    // the storage stays for the next.
+    std::vector<GameObject*> flipped_;
+    std::vector<Component*> refreshing_;  // the same for refreshLive(GameObject&)
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     std::vector<DelayedCall> calls_;
     uint64_t nextSequenceId_ = 1;
