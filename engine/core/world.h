@@ -118,6 +118,9 @@ public:
     GameObject* find(const std::string& name) const;
     // Every live object (destroyed ones until freed), creation order.
     std::vector<GameObject*> objects() const;
+    // The same in place, for what runs every frame: no copy, but an entry may be null
+    // (an object freed and not yet squeezed out). Valid until an object is made or freed.
+    const std::vector<GameObject*>& objectSlots() const { return creationOrder_; }
     std::vector<GameObject*> roots() const;
     GameObject* objectAt(ObjectId id) const;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/mesh.h"
@@ -72,6 +73,9 @@ struct Model {
     std::vector<ModelPart> parts;
     IdleLife idle;
     float radius = 1.0f;  // bounding sphere around the model origin, model units, motion included
+    // Each part's offset, rotation and size as one matrix, made by the library with the
+    // model (partPlace in engine/render/model_motion.h); empty for a model made elsewhere.
+    std::vector<glm::mat4> partPlaces;
 };
 
 // Lookups in the process-wide model library (engine/render/model_library.h).

@@ -63,6 +63,8 @@ const std::map<std::string, Model>& ModelLibrary::built() const {
             m.name = name;
             build(m);
             m.radius = enclosingRadius(m);
+            m.partPlaces.reserve(m.parts.size());
+            for (const ModelPart& p : m.parts) m.partPlaces.push_back(partPlace(p));
             models_.emplace(name, std::move(m));
         }
     });

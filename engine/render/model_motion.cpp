@@ -51,22 +51,23 @@ MotionState motionOf(const GameObject& object, const World& world, const IdleLif
     const GameObject& owner = motionOwner(object);
     const Animation* anim = owner.getComponent<Animation>();
     const Animator* animator = owner.getComponent<Animator>();
-    std::string clip;
+    static const std::string noClip;
+    const std::string* clip = &noClip;  // read in place: this runs for every model every frame
     float clipTime = 0.0f, length = 1.0f;
     if (anim && anim->isPlaying()) {
-        clip = anim->currentClip();
+        clip = &anim->currentClip();
         clipTime = anim->clipTime();
-        length = std::max(anim->clipLength(clip), 1e-3f);
+        length = std::max(anim->clipLength(*clip), 1e-3f);
     } else if (anim && kindOfClip(anim->currentClip()) == MotionKind::Die) {
         // A finished "die" stays belly-up.
-        clip = anim->currentClip();
+        clip = &anim->currentClip();
         clipTime = length = 1.0f;
     } else if (animator && animator->currentState()) {
-        clip = animator->currentState()->name;
+        clip = &animator->currentState()->name;
         length = std::max(animator->currentStateLength(), 1e-3f);
         clipTime = std::fmod(t, length);
     }
-    m.kind = anim || animator ? kindOfClip(clip) : MotionKind::Swim;
+    m.kind = anim || animator ? kindOfClip(*clip) : MotionKind::Swim;
     switch (m.kind) {
         case MotionKind::Swim:
             if (anim || animator) {
@@ -112,9 +113,16 @@ glm::mat4 bodyMotion(const MotionState& m) {
     return out;
 }
 
-glm::mat4 partMatrix(const ModelPart& p, const MotionState& m) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), p.offset) * glm::mat4_cast(eulerToQuat(p.rotation));
-    local = glm::scale(local, p.size);
+glm::mat4 partPlace(const ModelPart& p) {
+    const glm::mat4 local =
+        glm::translate(glm::mat4(1.0f), p.offset) * glm::mat4_cast(eulerToQuat(p.rotation));
+    return glm::scale(local, p.size);
+}
+
+glm::mat4 partMatrix(const ModelPart& p, const MotionState& m) { return partMatrix(p, partPlace(p), m); }
+
+glm::mat4 partMatrix(const ModelPart& p, const glm::mat4& local, const MotionState& m) {
+    if (p.role == PartRole::Still) return local;
     glm::mat4 turn(1.0f);
     const float wave = std::sin(m.phase + p.phase);
     switch (p.role) {

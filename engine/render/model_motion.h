@@ -56,5 +56,9 @@ glm::mat4 idleMotion(const MotionState& motion);
 glm::mat4 bodyMotion(const MotionState& motion);
 // Model-space transform of one part, its role applied about its pivot.
 glm::mat4 partMatrix(const ModelPart& part, const MotionState& motion);
+// The same from the part's place worked out before (partPlace(part)).
+glm::mat4 partMatrix(const ModelPart& part, const glm::mat4& place, const MotionState& motion);
+// The part's offset, rotation and size: its transform before any motion.
+glm::mat4 partPlace(const ModelPart& part);
 
 }  // namespace eng

@@ -14,6 +14,20 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Whether `text` in lower case holds `word` (already lower case), found in place: a
+// clip is asked about every frame.
+bool holdsLowered(const std::string& text, const std::string& word) {
+    if (word.size() > text.size()) return false;
+    for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+        size_t i = 0;
+        while (i < word.size() &&
+               static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + i]))) == word[i])
+            ++i;
+        if (i == word.size()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 MotionRules& MotionRules::global() {
@@ -28,9 +42,8 @@ void MotionRules::set(std::vector<MotionRule> rules) {
 
 MotionKind MotionRules::kindOf(const std::string& clip) const {
     if (clip.empty()) return MotionKind::Idle;
-    const std::string c = lower(clip);
     for (const MotionRule& r : rules_)
-        if (!r.word.empty() && c.find(r.word) != std::string::npos) return r.kind;
+        if (!r.word.empty() && holdsLowered(clip, r.word)) return r.kind;
     return MotionKind::Swim;
 }
 

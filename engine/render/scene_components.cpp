@@ -3,8 +3,14 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/render/model.h"
 
 namespace eng {
+
+const Model& ModelShape::model() const {
+    if (!model_) model_ = &modelFor(name_);
+    return *model_;
+}
 
 void PathFollower::engineTick(float gameDt, float) {
     if (points.empty() || speed <= 0.0f) return;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -15,10 +17,37 @@
 
 namespace eng {
 
+struct Model;
+
+// A Renderer's shape name and the model it names, looked up the first time it is
+// drawn after each change of the name, so that a frame does no string work per object.
+class ModelShape {
+public:
+    ModelShape(std::string name = "box") : name_(std::move(name)) {}
+    ModelShape(const ModelShape&) = default;
+    ModelShape& operator=(const ModelShape&) = default;
+    ModelShape& operator=(std::string name) {
+        name_ = std::move(name);
+        model_ = nullptr;
+        return *this;
+    }
+    ModelShape& operator=(const char* name) { return *this = std::string(name); }
+
+    const std::string& name() const { return name_; }
+    operator const std::string&() const { return name_; }
+    bool operator==(std::string_view name) const { return name_ == name; }
+    // The model of the name (engine/render/model.h): the box for a name no model has.
+    const Model& model() const;
+
+private:
+    std::string name_;
+    mutable const Model* model_ = nullptr;
+};
+
 class Renderer : public Component {
 public:
-    std::string shape = "box";  // "box", "sphere", "capsule" or a model name
-    Color color;                // alpha 0 is invisible
+    ModelShape shape;  // "box", "sphere", "capsule" or a model name
+    Color color;       // alpha 0 is invisible
 };
 
 // Moves its object along authored world points at a steady speed while enabled.

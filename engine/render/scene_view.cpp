@@ -36,16 +36,6 @@ struct Frustum {
     }
 };
 
-const Camera* pickCamera(const std::vector<GameObject*>& objects) {
-    const Camera* best = nullptr;
-    for (GameObject* o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        const Camera* c = o->getComponent<Camera>();
-        if (c && c->enabled() && (!best || c->depth < best->depth)) best = c;
-    }
-    return best;
-}
-
 // The facets a part needs: its mesh fits the unit cube, so half its longest axis bounds it;
 // `pixelsPerUnit` is the size on screen of one unit at a view distance of one.
 Detail detailFor(const glm::mat4& transform, const glm::mat4& view, float pixelsPerUnit) {
@@ -89,13 +79,21 @@ const IdleLife& idleLifeOf(const GameObject& o, const GameObject& owner, const M
     const auto lifeAt = [](const GameObject& g) -> const IdleLife* {
         const Renderer* r = g.getComponent<Renderer>();
         if (!r) return nullptr;
-        const IdleLife& life = modelFor(r->shape).idle;
+        const IdleLife& life = r->shape.model().idle;
         return life.any() ? &life : nullptr;
     };
     if (const IdleLife* life = lifeAt(owner)) return *life;
     for (int i = 0; i < owner.childCount(); ++i)
         if (const IdleLife* life = lifeAt(*owner.child(i))) return *life;
     return none;
+}
+
+// How far from its pose an object living by `life` (its own owner) can wander: its
+// centre moves by the drift and the bob, turned and scaled by its pose (the turn is
+// about its own origin). A little more, for the rounding of the matrices that place it.
+float idleReach(const IdleLife& life, float scale, glm::vec3 at) {
+    const float wander = std::sqrt(2.0f * life.drift * life.drift + life.bob * life.bob) * scale;
+    return wander + 1e-4f * (1.0f + std::abs(at.x) + std::abs(at.y) + std::abs(at.z));
 }
 
 void setLight(SceneView& v) {
@@ -119,22 +117,66 @@ void setLight(SceneView& v) {
     v.sunDirection = glm::normalize(glm::vec3(0.35f, 1.0f, 0.25f));
 }
 
+// Empties `v` for a new frame, its lists keeping their storage.
+void reset(SceneView& v) {
+    std::vector<DrawItem> opaque = std::move(v.opaque), translucent = std::move(v.translucent),
+                          unsorted = std::move(v.unsorted);
+    std::vector<ObjectId> owners = std::move(v.owners);
+    std::vector<SceneView::DepthKey> keys = std::move(v.depthKeys);
+    std::vector<SceneView::Drawable> drawables = std::move(v.drawables);
+    v = SceneView{};
+    drawables.clear();
+    v.drawables = std::move(drawables);
+    opaque.clear();
+    translucent.clear();
+    unsorted.clear();
+    owners.clear();
+    keys.clear();
+    v.opaque = std::move(opaque);
+    v.translucent = std::move(translucent);
+    v.unsorted = std::move(unsorted);
+    v.owners = std::move(owners);
+    v.depthKeys = std::move(keys);
+}
+
+// Back to front; parts at the same depth keep the order they were listed in.
+void sortBackToFront(SceneView& v) {
+    for (size_t i = 0; i < v.translucent.size(); ++i)
+        v.depthKeys.push_back({v.translucent[i].viewDepth, static_cast<uint32_t>(i)});
+    std::sort(v.depthKeys.begin(), v.depthKeys.end(),
+              [](const SceneView::DepthKey& a, const SceneView::DepthKey& b) {
+                  return a.depth > b.depth || (!(b.depth > a.depth) && a.index < b.index);
+              });
+    v.unsorted.swap(v.translucent);
+    for (const SceneView::DepthKey& k : v.depthKeys) v.translucent.push_back(v.unsorted[k.index]);
+}
+
+bool isWater(const Renderer& r) {
+    static const Model* const water = &modelFor("water_surface");
+    return &r.shape.model() == water;
+}
+
 }  // namespace
 
 void buildSceneView(const World& world, const TransformHistory* history, float alpha, glm::ivec2 size,
                     SceneView& v) {
-    v = SceneView{};
+    reset(v);
     v.time = static_cast<float>(world.time().time());
-    const std::vector<GameObject*> objects = world.objects();
-    for (GameObject* o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        const Renderer* r = o->getComponent<Renderer>();
-        if (r && r->enabled() && r->shape == "water_surface") {
-            v.waterLevel = poseOf(*o, history, alpha).position.y;
-            break;
+    // One pass over the objects: the water's height, the camera, and what may be drawn.
+    bool waterFound = false;
+    const Camera* cam = nullptr;
+    for (const GameObject* o : world.objectSlots()) {
+        if (!o || !o->activeInHierarchy()) continue;
+        if (const Renderer* r = o->getComponent<Renderer>(); r && r->enabled()) {
+            if (!waterFound && isWater(*r)) {
+                v.waterLevel = poseOf(*o, history, alpha).position.y;
+                waterFound = true;
+            }
+            if (r->color.a > 0.0f) v.drawables.push_back({o, r});
         }
+        const Camera* c = o->getComponent<Camera>();
+        if (c && c->enabled() && (!cam || c->depth < cam->depth)) cam = c;
     }
-    const Camera* cam = pickCamera(objects);
     if (!cam) {
         setLight(v);
         return;
@@ -153,14 +195,21 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
     // exp(-(d * density)^2) < 1/1024 beyond this distance.
     const float fogEnd = std::sqrt(std::log(1024.0f)) / std::max(v.fogDensity, 1e-6f);
 
-    for (GameObject* o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        const Renderer* r = o->getComponent<Renderer>();
-        if (!r || !r->enabled() || r->color.a <= 0.0f) continue;
-        const Model& model = modelFor(r->shape);
+    for (const auto [o, r] : v.drawables) {
+        const Model& model = r->shape.model();
+        const bool placesMade = model.partPlaces.size() == model.parts.size();
         const DrawPose pose = poseOf(*o, history, alpha);
+        const float scale =
+            std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
         const GameObject& mover = motionOwner(*o);
-        const MotionState motion = motionOf(*o, world, idleLifeOf(*o, mover, model));
+        const IdleLife& life = idleLifeOf(*o, mover, model);
+        if (&mover == o &&
+            !frustum.sees(pose.position, model.radius * scale + idleReach(life, scale, pose.position))) {
+            // Out of view wherever its idle life takes it: its motion is not worked out.
+            ++v.objectsCulled;
+            continue;
+        }
+        const MotionState motion = motionOf(*o, world, life);
         glm::mat4 placed = pose.matrix();
         if (motion.drift != glm::vec3(0.0f) || motion.turn != 0.0f) {
             // The creature lives about its owner's place: every model of it moves in step.
@@ -172,8 +221,6 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
             }
         }
         const glm::vec3 centre(placed[3]);
-        const float scale =
-            std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
         if (!frustum.sees(centre, model.radius * scale)) {
             ++v.objectsCulled;
             continue;
@@ -188,11 +235,13 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
         if (const float top = std::max({paint.r, paint.g, paint.b}); top > 1.0f)
             paint = {glm::vec3(paint) / top, paint.a};
         const float depth = (v.view * glm::vec4(centre, 1.0f)).z;
-        for (const ModelPart& p : model.parts) {
+        for (size_t i = 0; i < model.parts.size(); ++i) {
+            const ModelPart& p = model.parts[i];
             DrawItem item;
             item.mesh = p.mesh;
             item.material = p.material;
-            item.transform = base * partMatrix(p, motion);
+            item.transform =
+                base * (placesMade ? partMatrix(p, model.partPlaces[i], motion) : partMatrix(p, motion));
             if (!partSeen(item.transform, meshBox(p.mesh), p.material, frustum, v.eye, fogEnd)) {
                 ++v.partsCulled;
                 continue;
@@ -211,8 +260,7 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
                 v.translucent.push_back(item);
         }
     }
-    std::stable_sort(v.translucent.begin(), v.translucent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    sortBackToFront(v);
 }
 
 }  // namespace eng

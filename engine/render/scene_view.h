@@ -27,6 +27,7 @@ namespace eng {
 class World;
 class GameObject;
 class TransformHistory;
+class Renderer;
 
 struct DrawItem {
     MeshKind mesh = MeshKind::Box;
@@ -60,10 +61,25 @@ struct SceneView {
     std::vector<ObjectId> owners;       // the object of each Renderer drawn
     int objectsDrawn = 0, objectsCulled = 0;
     int partsCulled = 0;  // parts of drawn objects out of view or lost in the fog
+
+    // buildSceneView's working storage, kept from frame to frame with the lists above
+    // so that a steady frame allocates nothing.
+    struct DepthKey {
+        float depth;
+        uint32_t index;  // into translucent as listed
+    };
+    std::vector<DepthKey> depthKeys;
+    struct Drawable {
+        const GameObject* object;
+        const Renderer* renderer;
+    };
+    std::vector<Drawable> drawables;  // the visible Renderers on active objects, before culling
+    std::vector<DrawItem> unsorted;
 };
 
 // Fills `out` for a drawable of `size` pixels. `history` may be null (poses now);
-// `alpha` interpolates between its last two ticks.
+// `alpha` interpolates between its last two ticks. The lists keep their storage, so
+// filling the same view again allocates only when it shows more than ever before.
 void buildSceneView(const World& world, const TransformHistory* history, float alpha, glm::ivec2 size,
                     SceneView& out);
 

@@ -18,26 +18,34 @@ DrawPose currentPose(const GameObject& object) {
 
 void TransformHistory::capture(const World& world) {
     older_.swap(newer_);
-    newer_.clear();
-    for (GameObject* o : world.objects()) {
-        if (!o->activeInHierarchy()) continue;
+    for (Entry& e : newer_) e.generation = 0;
+    for (GameObject* o : world.objectSlots()) {
+        if (!o || !o->activeInHierarchy()) continue;
         if (!o->getComponent<Renderer>() && !o->getComponent<Camera>()) continue;
-        newer_[key(o->id())] = currentPose(*o);
+        const ObjectId id = o->id();
+        if (id.index >= newer_.size()) newer_.resize(id.index + 1);
+        newer_[id.index] = {id.generation, currentPose(*o)};
     }
 }
 
 void TransformHistory::clear() {
-    older_.clear();
-    newer_.clear();
+    for (Entry& e : older_) e.generation = 0;
+    for (Entry& e : newer_) e.generation = 0;
+}
+
+const DrawPose* TransformHistory::find(const std::vector<Entry>& record, ObjectId id) {
+    if (id.index >= record.size()) return nullptr;
+    const Entry& e = record[id.index];
+    return e.generation != 0 && e.generation == id.generation ? &e.pose : nullptr;
 }
 
 DrawPose TransformHistory::pose(const GameObject& object, float alpha) const {
-    const auto n = newer_.find(key(object.id()));
-    if (n == newer_.end()) return currentPose(object);
-    const auto o = older_.find(key(object.id()));
-    if (o == older_.end()) return n->second;
-    const DrawPose& a = o->second;
-    const DrawPose& b = n->second;
+    const DrawPose* n = find(newer_, object.id());
+    if (!n) return currentPose(object);
+    const DrawPose* o = find(older_, object.id());
+    if (!o) return *n;
+    const DrawPose& a = *o;
+    const DrawPose& b = *n;
     if (glm::distance(a.position, b.position) > kTeleportDistance) return b;
     DrawPose p;
     p.position = glm::mix(a.position, b.position, alpha);

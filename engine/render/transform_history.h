@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -41,8 +41,14 @@ public:
     DrawPose pose(const GameObject& object, float alpha) const;
 
 private:
-    static uint64_t key(ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
-    std::unordered_map<uint64_t, DrawPose> older_, newer_;
+    // A record is indexed by the object's slot; a pose counts for the object of that
+    // slot's generation only (0: none). The storage is kept from tick to tick.
+    struct Entry {
+        uint32_t generation = 0;
+        DrawPose pose;
+    };
+    static const DrawPose* find(const std::vector<Entry>& record, ObjectId id);
+    std::vector<Entry> older_, newer_;
 };
 
 DrawPose currentPose(const GameObject& object);

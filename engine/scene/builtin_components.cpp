@@ -50,6 +50,17 @@ struct FieldTraits<TextAlign> {
     }
 };
 
+// A Renderer's shape reads and writes as its name; the write goes through the
+// name's assignment, so the model is looked up again.
+template <>
+struct FieldTraits<ModelShape> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static std::string fromValue(const Value& j, RefResolver& r, Component& self) {
+        return FieldTraits<std::string>::fromValue(j, r, self);
+    }
+    static void toValue(const ModelShape& v, Value& out) { FieldTraits<std::string>::toValue(v.name(), out); }
+};
+
 namespace {
 
 template <class T>

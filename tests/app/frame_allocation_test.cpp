@@ -15,6 +15,8 @@
 #include "engine/core/game_object.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
+#include "engine/render/scene_view.h"
+#include "engine/render/transform_history.h"
 #include "game/player/player_joy_stick.h"
 #include "tests/app/allocation_counter.h"
 #include "tests/engine/engine_test_support.h"
@@ -112,6 +114,45 @@ TEST_F(SteadyFrame, LevelsAndSurvivalAllocateNothingWhileTheSharkSwims) {
         ++run;
     }
     EXPECT_GE(run, 1);
+}
+
+// What a drawn frame works out before any GL, as the window does it: the poses after
+// the tick, then the scene view between the last two ticks. Once the view's lists have
+// grown to what the level shows, a frame allocates nothing, in the level with the most
+// to draw as in "Survival".
+TEST_F(SteadyFrame, DrawPreparationAllocatesNothingOnceWarm) {
+    for (const char* scene : {"Survival", "Stress"}) {
+        SCOPED_TRACE(scene);
+        app::Session session;
+        ASSERT_TRUE(open(scene, session)) << lastError_;
+        eng::World& world = *session.world;
+        world.runFrame();
+        world.runFrame();
+        game::PlayerJoyStick* joystick = joystickOf(world);
+        ASSERT_NE(joystick, nullptr);
+        swim(world, *joystick);
+        eng::TransformHistory history;
+        eng::SceneView view;
+        const auto frame = [&] {
+            world.runFrame();
+            history.capture(world);
+            eng::buildSceneView(world, &history, 0.5f, {1280, 720}, view);
+        };
+        // Fewer frames than above: a debug build takes tens of milliseconds over a
+        // view of "Stress".
+        constexpr int kWarmDrawn = 60, kCountedDrawn = 30;
+        for (int i = 0; i < kWarmDrawn; ++i) frame();
+        size_t drawn = 0;
+        tbtest::AllocationCounter counter;
+        for (int i = 0; i < kCountedDrawn; ++i) {
+            frame();
+            drawn += view.opaque.size() + view.translucent.size();
+        }
+        counter.disarm();
+        counter.printFirstAllocation();
+        EXPECT_EQ(counter.count(), 0u) << "heap allocations in " << kCountedDrawn << " drawn frames";
+        EXPECT_GT(drawn, static_cast<size_t>(kCountedDrawn) * 100) << "the level showed next to nothing";
+    }
 }
 
 // The counter itself: frames of a world whose objects only do arithmetic count

@@ -149,6 +149,59 @@ TEST_F(SceneViewTest, TranslucentPartsComeBackToFrontAfterTheWater) {
     for (const eng::DrawItem& d : view.opaque) EXPECT_EQ(d.color.a, 1.0f);
 }
 
+// The model is looked up once per shape name, so a name changed between frames, in
+// code or as a field the way a scene or a script sets it, must draw the new model.
+TEST_F(SceneViewTest, AShapeChangedBetweenFramesDrawsItsNewModel) {
+    camera("Cam", {0, 0, 0}, 0);
+    eng::GameObject* o = thing("Thing", "box", {0, 0, 20});
+    auto* r = o->getComponent<eng::Renderer>();
+    const auto meshes = [this] {
+        std::vector<eng::MeshKind> out;
+        for (const eng::DrawItem& d : view.opaque) out.push_back(d.mesh);
+        return out;
+    };
+    build();
+    EXPECT_EQ(meshes(), std::vector<eng::MeshKind>{eng::MeshKind::Box});
+    r->shape = "sphere";
+    build();
+    EXPECT_EQ(meshes(), std::vector<eng::MeshKind>{eng::MeshKind::Sphere});
+
+    struct NoRefs : eng::RefResolver {
+        eng::GameObject* resolve(const std::string&, eng::GameObject&, std::string&) override {
+            return nullptr;
+        }
+        bool clipLength(const std::string&, float&) override { return false; }
+    } refs;
+    const eng::FieldInfo* field = r->classInfo().field("shape");
+    ASSERT_NE(field, nullptr);
+    field->set(*r, eng::Value("capsule"), refs);
+    build();
+    EXPECT_EQ(meshes(), std::vector<eng::MeshKind>{eng::MeshKind::Capsule});
+    EXPECT_EQ(field->get(*r), eng::Value("capsule"));
+    field->set(*r, eng::Value("no such model"), refs);
+    build();
+    EXPECT_EQ(meshes(), std::vector<eng::MeshKind>{eng::MeshKind::Box}) << "an unknown name draws the box";
+}
+
+// Parts at the same depth (a model's translucent parts share its centre's) keep the
+// order they were listed in, frame after frame.
+TEST_F(SceneViewTest, TranslucentPartsAtOneDepthKeepTheirOrder) {
+    camera("Cam", {0, -10, 0}, 0);
+    std::vector<std::string> expected{"Behind"};
+    for (int i = 0; i < 40; ++i) {  // enough that a sort that is not stable shows it
+        expected.push_back("Glass " + std::to_string(i));
+        thing(expected.back(), "sphere", {0, -10, 25}, 0.5f);
+    }
+    thing("Behind", "sphere", {0, -10, 30}, 0.5f);
+    for (int frame = 0; frame < 2; ++frame) {
+        build();
+        std::vector<std::string> order;
+        for (const eng::DrawItem& d : view.translucent)
+            order.push_back(world.objectAt(view.owners[d.owner - 1])->name());
+        EXPECT_EQ(order, expected);
+    }
+}
+
 TEST_F(SceneViewTest, UnderTheSurfaceTheLightIsUnderwater) {
     eng::Camera* cam = camera("Cam", {0, -25, 0}, 0);
     thing("Sea", "water_surface", {0, 2, 0});
@@ -245,6 +298,23 @@ TEST(TransformHistory, InterpolatesBetweenTheLastTwoTicksButNotAcrossTeleports) 
     eng::GameObject* late = world.createObject("Late");
     late->setPosition({7, 7, 7});
     EXPECT_EQ(h.pose(*late, 0.5f).position, glm::vec3(7, 7, 7)) << "never recorded: its pose now";
+
+    // An object made in the slot of a freed one is not given the freed one's poses.
+    const eng::ObjectId freed = o->id();
+    world.destroy(o);
+    world.runFrame();
+    eng::GameObject* heir = world.createObject("Heir");
+    ASSERT_EQ(heir->id().index, freed.index) << "the freed slot is taken again";
+    heir->addComponent<eng::Renderer>();
+    heir->setPosition({-3, 0, 0});
+    EXPECT_EQ(h.pose(*heir, 0.5f).position, glm::vec3(-3, 0, 0));
+    h.capture(world);
+    EXPECT_EQ(h.pose(*heir, 0.5f).position, glm::vec3(-3, 0, 0)) << "one record of its own";
+    heir->setPosition({-1, 0, 0});
+    h.capture(world);
+    EXPECT_EQ(h.pose(*heir, 0.5f).position, glm::vec3(-2, 0, 0));
+    h.clear();
+    EXPECT_EQ(h.pose(*heir, 0.5f).position, glm::vec3(-1, 0, 0)) << "cleared: its pose now";
 }
 
 }  // namespace
