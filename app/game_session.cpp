@@ -47,12 +47,15 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
         eng::GameLog* log = nullptr;
     };
     auto warnings = std::make_shared<StoreWarnings>();
-    auto store = eng::openSqliteStore(dbFile, [warnings](const std::string& w) {
-        if (warnings->log)
-            warnings->log->warn(w);
-        else
-            warnings->early.push_back(w);
-    });
+    auto store = eng::openSqliteStore(
+        dbFile,
+        [warnings](const std::string& w) {
+            if (warnings->log)
+                warnings->log->warn(w);
+            else
+                warnings->early.push_back(w);
+        },
+        o.dataInUse ? eng::FolderUse::OtherGame : eng::FolderUse::Ours);
     if (!store) {
         // Without a usable settings file the game still starts, with nothing kept.
         // One line: where the problem is, and what it means.

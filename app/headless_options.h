@@ -29,6 +29,10 @@ struct Options {
     std::string screenshot;  // windowed: write the frame drawn after --frames N here, then quit
     bool benchmark = false;  // windowed: time every drawn frame and print the summary at the end
     bool platformGiven = false, screenGiven = false, framesGiven = false;
+    // Not from the command line: the platform knows that another running game writes
+    // the data folder (a page open in another tab), so this one keeps its changes in
+    // memory.
+    bool dataInUse = false;
 };
 
 // Touch on Android and iPhone, the mouse on any other platform.

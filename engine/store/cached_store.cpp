@@ -43,7 +43,9 @@ void CachedStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    if (file_) file_->remove(key);
+    if (!file_) return;
+    file_->remove(key);
+    ++savedChanges_;
 }
 
 std::vector<SettingsStore::Entry> CachedStore::entries() const {
@@ -63,7 +65,9 @@ SettingsStore::Entry& CachedStore::slot(std::string_view key) {
 }
 
 void CachedStore::persist(const Entry& entry) {
-    if (file_) file_->save(entry);
+    if (!file_) return;
+    file_->save(entry);
+    ++savedChanges_;
 }
 
 std::unique_ptr<SettingsStore> makeMemoryStore() {

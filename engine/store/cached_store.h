@@ -38,6 +38,8 @@ public:
     void setFloat(std::string_view key, float value) override;
     void deleteKey(std::string_view key) override;
     std::vector<Entry> entries() const override;
+    uint64_t savedChanges() const override { return savedChanges_; }
+    bool keepsChanges() const override { return file_ != nullptr; }
 
 private:
     // The entry for `key`, made empty when missing.
@@ -47,6 +49,7 @@ private:
     // std::less<> lets string_view keys look up without building a std::string.
     std::map<std::string, Entry, std::less<>> values_;
     std::unique_ptr<StoreFile> file_;
+    uint64_t savedChanges_ = 0;
 };
 
 }  // namespace eng

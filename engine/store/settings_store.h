@@ -42,6 +42,13 @@ public:
     virtual void deleteKey(std::string_view key) = 0;
     // Every entry, sorted by key.
     virtual std::vector<Entry> entries() const = 0;
+    // How many changes (writes and deletes) have gone to the store's file so far; 0
+    // for a store in memory. A platform that keeps the file somewhere of its own (a
+    // web page's storage) copies it there when this has moved since it last looked.
+    virtual uint64_t savedChanges() const = 0;
+    // Whether changes go to a file at all (false: a store in memory, or one that only
+    // reads a file another running game writes).
+    virtual bool keepsChanges() const = 0;
 };
 
 // A store that lives in memory only; for tests and throw-away runs.

@@ -260,6 +260,8 @@ TEST(SettingsFailures, ASecondGameOnTheFolderReadsButDoesNotWrite) {
     EXPECT_NE(second.warnings[0].find("in use by another running game"), std::string::npos)
         << second.warnings[0];
     EXPECT_EQ(second.store().getInt("unlockLevel"), 2) << "it reads what the first game stored";
+    EXPECT_TRUE(first.store().keepsChanges());
+    EXPECT_FALSE(second.store().keepsChanges());
     // The writer completes two levels, the reader one from its own copy: the file has
     // the writer's count, never a mix.
     for (int i = 0; i < 2; ++i) first.store().setInt("unlockLevel", first.store().getInt("unlockLevel") + 1);
@@ -273,6 +275,32 @@ TEST(SettingsFailures, ASecondGameOnTheFolderReadsButDoesNotWrite) {
     Game third(dir.path);
     ASSERT_TRUE(third.opened);
     EXPECT_TRUE(third.warnings.empty());
+}
+
+// Where file locks do nothing (a page's tabs), the platform says that another game
+// writes the folder: the game reads the file and keeps its changes in memory, with
+// the same one warning, though no lock is held.
+TEST(SettingsFailures, AGameToldTheFolderIsInUseReadsButDoesNotWrite) {
+    Folder dir;
+    const fs::path file = dir.path / "settings.db";
+    {
+        auto writer = eng::openSqliteStore(file, {});
+        ASSERT_NE(writer, nullptr);
+        writer->setInt("unlockLevel", 3);
+    }
+    std::vector<std::string> warnings;
+    auto reader = eng::openSqliteStore(
+        file, [&](const std::string& w) { warnings.push_back(w); }, eng::FolderUse::OtherGame);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("in use by another running game"), std::string::npos) << warnings[0];
+    EXPECT_EQ(reader->getInt("unlockLevel"), 3);
+    reader->setInt("unlockLevel", 4);
+    EXPECT_EQ(reader->getInt("unlockLevel"), 4);
+    EXPECT_FALSE(reader->keepsChanges());
+    EXPECT_EQ(reader->savedChanges(), 0u);
+    reader.reset();
+    EXPECT_EQ(stored(file, "unlockLevel"), 3);
 }
 
 }  // namespace

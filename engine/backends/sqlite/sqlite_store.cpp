@@ -360,7 +360,7 @@ fs::path moveAside(const fs::path& file, std::error_code& ec) {
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn& warn) {
+std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn& warn, FolderUse use) {
     auto say = [&](const std::string& line) {
         if (warn) warn(line);
     };
@@ -393,7 +393,7 @@ std::unique_ptr<SettingsStore> openSqliteStore(const fs::path& file, const Warn&
     if (fd < 0)
         return cannotOpen("cannot create its lock file " + lockFile.string() + ": " + std::strerror(errno));
     FolderLock lock(fd);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (use == FolderUse::OtherGame || flock(fd, LOCK_EX | LOCK_NB) != 0) {
         Attempt shared = tryOpen(file, warn, nullptr);
         say("settings database " + file.string() + " is in use by another running game; this one " +
             (shared.store ? "reads it but keeps its own changes in memory only"

@@ -27,8 +27,14 @@ namespace eng {
 // and the reason, and is tried again before each later write. No statement runs
 // longer than 2 seconds: one that does is interrupted (a file read that long at open
 // counts as damaged; a write, as refused), so the game never hangs on its settings.
+//
+// `use` OtherGame: the platform itself knows that another running game writes this file
+// (a page open in another tab of the same browser, where file locks do nothing): this
+// one reads it and keeps its changes in memory, as when that game holds the lock.
+enum class FolderUse { Ours, OtherGame };
 std::unique_ptr<SettingsStore> openSqliteStore(const std::filesystem::path& file,
-                                               const std::function<void(const std::string&)>& warn);
+                                               const std::function<void(const std::string&)>& warn,
+                                               FolderUse use = FolderUse::Ours);
 
 // Removes the database at `file` and its side files (WAL, shared memory, journal), for
 // a fresh start, holding the folder's lock meanwhile. While another running game holds

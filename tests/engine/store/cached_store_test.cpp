@@ -42,6 +42,8 @@ TEST(CachedStore, EveryChangeReachesTheFileOnceAfterTheCache) {
     recorder->store = &store;
 
     EXPECT_EQ(store.getInt("Level", 0), 3);  // loaded entries read without the file
+    EXPECT_EQ(store.savedChanges(), 0u);
+    EXPECT_TRUE(store.keepsChanges());
     store.setInt("Level", 4);
     store.setFloat("Level", 0.5f);  // the other type replaces value and type
     store.deleteKey("Missing");
@@ -55,8 +57,20 @@ TEST(CachedStore, EveryChangeReachesTheFileOnceAfterTheCache) {
         "save Coins int 7 (cached)",
     };
     EXPECT_EQ(calls, want);
+    // The count follows the file's calls: the absent key's removal is none.
+    EXPECT_EQ(store.savedChanges(), want.size());
     ASSERT_EQ(store.entries().size(), 1u);
     EXPECT_EQ(store.entries()[0].key, "Coins");
+}
+
+TEST(CachedStore, AStoreInMemorySavesNothing) {
+    auto store = eng::makeMemoryStore();
+    store->setInt("Level", 2);
+    store->setFloat("Score", 1.5f);
+    store->deleteKey("Level");
+    EXPECT_EQ(store->savedChanges(), 0u);
+    EXPECT_FALSE(store->keepsChanges());
+    EXPECT_FLOAT_EQ(store->getFloat("Score"), 1.5f);
 }
 
 }  // namespace
