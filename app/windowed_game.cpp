@@ -15,6 +15,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "app/web/page.h"
 #endif
 
 #include "app/frame_pacer.h"
@@ -159,10 +161,16 @@ public:
 #ifdef __EMSCRIPTEN__
         // In a page the browser runs the frames, one a display refresh, from its own loop:
         // this call never comes back (what the frames use was made to outlive it).
+        page::onVisibility([this](bool hidden) { pageVisibility(hidden); });
         emscripten_set_main_loop_arg(
             [](void* game) {
                 auto& g = *static_cast<WindowedGame*>(game);
                 const Frame f = g.playFrame();
+                page::afterFrame(g.world_);
+                if (!g.firstFrameTold_ && g.deferredStarted_) {
+                    g.firstFrameTold_ = true;
+                    page::firstFrameShown();
+                }
                 if (f == Frame::Stop) g.report();
                 if (f == Frame::Stop || f == Frame::Failed) emscripten_cancel_main_loop();
             },
@@ -417,7 +425,7 @@ private:
     void tick() {
         world_.runFrame();
         if (!world_.sceneError().empty()) world_.log().warn("scene switch failed: " + world_.sceneError());
-        if (services_) services_->afterTick(world_, window_.focused());
+        if (services_) services_->afterTick(world_, window_.focused() && !pageHidden_);
         history_.capture(world_);
     }
 
@@ -628,6 +636,20 @@ private:
     // pauses, without the pause ad that the player's own pause asks for.
     void pauseLevelBeingPlayed() { game::pauseLevelInBackground(world_); }
 
+#ifdef __EMSCRIPTEN__
+    // The page hidden (another tab, the phone's home screen, the page closing): as a
+    // lost focus, the level being played pauses and the sound goes silent, at once,
+    // since a hidden page gets no frames; the page saves right after. Shown again, the
+    // sound comes back with the next frame (the level stays paused).
+    void pageVisibility(bool hidden) {
+        pageHidden_ = hidden;
+        if (!hidden) return;
+        if (router_) router_->releaseAll();
+        pauseLevelBeingPlayed();
+        if (services_) services_->afterTick(world_, false);
+    }
+#endif
+
     // Blank: all but one pixel in 200 have the colour of the first one.
     std::string notBlank() {
         drawFrame(1.0f);
@@ -741,8 +763,10 @@ private:
     uint64_t shownDigest_ = 0;    // of the frame on screen, 0 when unknown
     eng::ObjectRef pauseButton_;  // the level's, while one is being played
     double firstInteractiveMs_ = -1.0;
-    double loopLast_ = 0.0;  // the window's clock at the last frame played by hand
-    int loopTicks_ = 0;      // ticks played by hand
+    bool pageHidden_ = false;      // web: the page is hidden (sound off)
+    bool firstFrameTold_ = false;  // web: the page knows the first playable frame is shown
+    double loopLast_ = 0.0;        // the window's clock at the last frame played by hand
+    int loopTicks_ = 0;            // ticks played by hand
     bool loopFirstFrame_ = true;
     int exitCode_ = kOk;  // of a frame that failed
     bool deferredStarted_ = false;
@@ -853,8 +877,11 @@ int runWindowed(const Options& options, const char* argv0) {
     // SDL's events start before the worker does: starting them may fork (see startEvents).
     const bool eventsStarted = screen.window.startEvents(windowError);
 #ifdef __EMSCRIPTEN__
+    // Another tab of this browser plays already: it writes the saved progress.
+    o.dataInUse = page::otherTabPlays();
     // No threads in a page: prepared before the window opens.
     prepare(o, argv0, screen.renderer, prepared);
+    if (prepared.sessionOpen) page::sessionOpened(*prepared.session.world);
     bool windowOpen = eventsStarted && screen.window.open(windowOptions(o), windowError);
     if (windowOpen) markStartup("window");
 #else

@@ -23,15 +23,17 @@ target_link_libraries(tidebite_window PUBLIC tidebite_app PRIVATE PkgConfig::SDL
 target_include_directories(tidebite_window SYSTEM PRIVATE ${TIDEBITE_STB_DIR})
 
 set(TIDEBITE_SITE_DIR "${CMAKE_CURRENT_BINARY_DIR}/site")
-add_executable(tidebite_web app/main.cpp)
+add_executable(tidebite_web app/main.cpp app/web/page.cpp)
 target_link_libraries(tidebite_web PRIVATE tidebite_window PkgConfig::SDL2 PkgConfig::GLES PkgConfig::OPENAL
                       tidebite_warnings)
 set_target_properties(tidebite_web PROPERTIES OUTPUT_NAME tidebite RUNTIME_OUTPUT_DIRECTORY "${TIDEBITE_SITE_DIR}")
 target_link_options(tidebite_web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=8MB
-                    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+                    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
+                    "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/app/web/page.js"
                     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/scenes@${TIDEBITE_SOURCE_SCENES}"
                     "SHELL:--preload-file ${TIDEBITE_FONT_FILE}@${TIDEBITE_FONT_FILE}")
-set_property(TARGET tidebite_web APPEND PROPERTY LINK_DEPENDS ${TIDEBITE_FONT_FILE})
+set_property(TARGET tidebite_web APPEND PROPERTY LINK_DEPENDS ${TIDEBITE_FONT_FILE}
+                                                             ${CMAKE_CURRENT_SOURCE_DIR}/app/web/page.js)
 file(GLOB TIDEBITE_PAGE_FILES CONFIGURE_DEPENDS web/*)
 foreach(page_file ${TIDEBITE_PAGE_FILES})
   get_filename_component(name ${page_file} NAME)
