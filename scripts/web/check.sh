@@ -33,5 +33,5 @@ if [[ ! -d tests/web/node_modules/playwright-core ]] ||
     [[ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]]; then
     npm ci --prefix tests/web --no-audit --no-fund
 fi
-TIDEBITE_WEB_SITE=build/web/site node --test tests/web/
+TIDEBITE_NATIVE="$native" TIDEBITE_WEB_SITE=build/web/site node --test tests/web/
 step "web checks passed"
