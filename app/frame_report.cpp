@@ -48,6 +48,19 @@ FrameReport summarise(std::vector<FrameSample> s) {
     r.medianInstances = rank(&FrameSample::instances, 0.5);
     r.maxInstances = rank(&FrameSample::instances, 1.0);
     r.medianPresentMs = rank(&FrameSample::presentMs, 0.5);
+    // Frames not counted sort first (-1) and are left out.
+    std::sort(s.begin(), s.end(),
+              [](const FrameSample& a, const FrameSample& b) { return a.allocations < b.allocations; });
+    const auto counted =
+        std::find_if(s.begin(), s.end(), [](const FrameSample& f) { return f.allocations >= 0; });
+    std::vector<FrameSample> allocating(counted, s.end());
+    r.countedFrames = static_cast<int>(allocating.size());
+    if (!allocating.empty()) {
+        r.medianAllocations =
+            nearestRank<int>(allocating, 0.5, [](const FrameSample& f) { return f.allocations; });
+        r.allocatingFrames = static_cast<int>(std::count_if(
+            allocating.begin(), allocating.end(), [](const FrameSample& f) { return f.allocations > 0; }));
+    }
     return r;
 }
 

@@ -14,6 +14,7 @@ struct FrameSample {
     double presentMs = 0.0;  // of which the swap: the frame handed to the display
     int triangles = 0;       // sent to the 3D pass (each instance counted)
     int instances = 0;       // parts drawn (each an instance of a mesh)
+    int allocations = -1;  // heap allocations on the frame's thread (app/allocation_tally.h); -1: not counted
 };
 
 struct FrameReport {
@@ -23,6 +24,8 @@ struct FrameReport {
     double medianPresentMs = 0.0;
     int medianTriangles = 0, maxTriangles = 0;
     int medianInstances = 0, maxInstances = 0;
+    // Over the frames whose allocations were counted (none: all 0).
+    int medianAllocations = 0, allocatingFrames = 0, countedFrames = 0;
 };
 
 // Percentiles by nearest rank. An empty list gives a report of zeros.

@@ -39,7 +39,7 @@ FrameTrace::FrameTrace(std::FILE* file) : file_(file) {
     std::fputs(
         "frame\tbegin\tend\tms\tgame_ms\tdraw_ms\tswap_ms\tpresent_ms\tcpu_ms\tticks\tdraw_"
         "calls\ttriangles\tinstances\tobjects\t"
-        "heap_kib\theap_change_kib\tnotes\n",
+        "heap_kib\theap_change_kib\tallocations\tnotes\n",
         file_);
 }
 
@@ -49,10 +49,15 @@ void FrameTrace::write(int index, const FrameSample& s, const FrameTraceLine& l)
     const double heap = heapInUseKiB();
     const double change = heapKiB_ < 0.0 ? 0.0 : heap - heapKiB_;
     heapKiB_ = heap;
+    char allocations[24] = "-";
+    if (l.allocations >= 0)
+        std::snprintf(allocations, sizeof allocations, "%lld", static_cast<long long>(l.allocations));
     std::fprintf(
-        file_, "%d\t%.6f\t%.6f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\t%d\t%d\t%d\t%.0f\t%+.0f\t%s\n",
+        file_,
+        "%d\t%.6f\t%.6f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\t%d\t%d\t%d\t%.0f\t%+.0f\t%s\t%s\n",
         index, l.beginSeconds, l.endSeconds, s.milliseconds, l.gameMs, l.drawMs, l.swapMs, s.presentMs,
-        l.cpuMs, l.ticks, s.drawCalls, s.triangles, s.instances, l.objects, heap, change, l.notes.c_str());
+        l.cpuMs, l.ticks, s.drawCalls, s.triangles, s.instances, l.objects, heap, change, allocations,
+        l.notes.c_str());
 }
 
 namespace {

@@ -10,6 +10,7 @@
 // with, so a profile lines up with the frames.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ struct FrameTraceLine {
     double cpuMs = 0.0;   // CPU time of the thread making frames (far below the frame's time: it waited)
     int ticks = 0;
     int objects = 0;  // in the world after the frame's ticks
+    // Heap allocations on the thread making frames, from the end of the frame before to
+    // the end of this one (app/allocation_tally.h); -1, written "-", where not counted.
+    int64_t allocations = -1;
     std::string notes;
 };
 

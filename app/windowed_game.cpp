@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "app/web/page.h"
 #endif
 
+#include "app/allocation_tally.h"
 #include "app/frame_pacer.h"
 #include "app/frame_report.h"
 #include "app/frame_trace.h"
@@ -346,11 +348,20 @@ private:
         const auto ms = [](Clock::duration d) {
             return std::chrono::duration<double, std::milli>(d).count();
         };
-        const FrameSample sample{ms(end - frameEnd_), stats_.drawCalls, window_.lastPresentMs(),
-                                 stats_.triangles, stats_.instances};
+        FrameSample sample{ms(end - frameEnd_), stats_.drawCalls, window_.lastPresentMs(), stats_.triangles,
+                           stats_.instances};
+        // The frame's allocations: since the last frame's were taken, what the trace
+        // itself does afterwards left out.
+        const uint64_t allocated = threadAllocations();
+        if (allocationsCounted()) sample.allocations = static_cast<int>(allocated - allocationsMark_);
         if (trace_)
             traceFrame(sample, {ms(drawStart - frameEnd_), ms(drawEnd - drawStart), ms(end - drawEnd)},
                        ticks);
+        allocationsMark_ = threadAllocations();
+        {
+            static int n = 0;
+            ++n;
+        }
         frameEnd_ = end;
         if (!options_.benchmark) return;
         if (firstInteractiveMs_ < 0.0) {
@@ -376,7 +387,10 @@ private:
         line.cpuMs = tracedCpu_ < 0.0 ? 0.0 : (cpu - tracedCpu_) * 1000.0;
         tracedCpu_ = cpu;
         line.ticks = ticks;
-        line.objects = static_cast<int>(world_.objects().size());
+        line.objects =
+            static_cast<int>(std::count_if(world_.objectSlots().begin(), world_.objectSlots().end(),
+                                           [](const eng::GameObject* o) { return o != nullptr; }));
+        line.allocations = sample.allocations;
         if (world_.loadedSceneName() != tracedScene_)
             addNote(notes_, "scene " + world_.loadedSceneName());
         else if (line.objects != tracedObjects_)
@@ -417,6 +431,9 @@ private:
             r.medianPresentMs, r.medianDrawCalls, r.maxDrawCalls, r.medianTriangles, r.maxTriangles,
             r.medianInstances, r.maxInstances, firstInteractiveMs_, peakResidentMiB(),
             eng::sdl::contextApiName(window_.contextApi()));
+        if (r.countedFrames > 0)
+            std::printf("allocations per drawn frame: median %d, %d of %d frames allocating\n",
+                        r.medianAllocations, r.allocatingFrames, r.countedFrames);
         std::printf("%s\n", startupText().c_str());
         std::printf("memory at the end: %s\n", residentBreakdownNow().c_str());
         std::fflush(stdout);
@@ -457,7 +474,8 @@ private:
         const uint64_t digest = frameDigest(hidden);
         if (mayKeep && !exposed && digest != 0 && digest == shownDigest_) return false;
         shownDigest_ = digest;
-        stats_ = renderer_.draw(hidden ? eng::SceneView{} : view_, size);
+        static const eng::SceneView nothing;  // not a copy of view_: both sides name a view
+        stats_ = renderer_.draw(hidden ? nothing : view_, size);
         if (!overlay_) return true;
         stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         // A level picture seen for the first time is rendered now, and the frame again,
@@ -757,8 +775,9 @@ private:
     std::string notes_;                          // of the frame being made
     std::string tracedScene_;
     int tracedObjects_ = 0, tracedFrames_ = 0;
-    double tracedCpu_ = -1.0;  // the thread's CPU seconds at the end of the last frame traced
-    bool hidden_ = false;      // the last frame drawn hid its 3D view
+    uint64_t allocationsMark_ = 0;  // the thread's allocations when the last frame was recorded
+    double tracedCpu_ = -1.0;       // the thread's CPU seconds at the end of the last frame traced
+    bool hidden_ = false;           // the last frame drawn hid its 3D view
     FramePacer pacer_;
     uint64_t shownDigest_ = 0;    // of the frame on screen, 0 when unknown
     eng::ObjectRef pauseButton_;  // the level's, while one is being played

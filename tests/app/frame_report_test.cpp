@@ -26,10 +26,41 @@ TEST(FrameReport, MedianAndP99ByNearestRank) {
     EXPECT_EQ(r.medianInstances, 49);
     EXPECT_EQ(r.maxInstances, 99);
 
+    EXPECT_EQ(r.countedFrames, 0) << "no frame's allocations were counted";
+
     const app::FrameReport one = app::summarise({{7.5, 3}});
     EXPECT_EQ(one.medianMs, 7.5);
     EXPECT_EQ(one.p99Ms, 7.5);
     EXPECT_EQ(app::summarise({}).frames, 0);
+}
+
+// Allocations per frame: the median and how many frames allocated at all, over the
+// frames that were counted only.
+TEST(FrameReport, AllocationsOverTheCountedFrames) {
+    struct Case {
+        std::vector<int> allocations;
+        int median, allocating, counted;
+    };
+    const Case cases[] = {
+        {{-1, -1}, 0, 0, 0},
+        {{0, 0, 0, 0}, 0, 0, 4},
+        {{-1, 300, 0, 0, 5, 0}, 0, 2, 5},
+        {{9, 3, -1, 7}, 7, 3, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<app::FrameSample> s;
+        for (size_t i = 0; i < c.allocations.size(); ++i) {
+            app::FrameSample f{static_cast<double>(c.allocations.size() - i)};
+            f.allocations = c.allocations[i];
+            s.push_back(f);
+        }
+        const app::FrameReport r = app::summarise(s);
+        SCOPED_TRACE(testing::PrintToString(c.allocations));
+        EXPECT_EQ(r.medianAllocations, c.median);
+        EXPECT_EQ(r.allocatingFrames, c.allocating);
+        EXPECT_EQ(r.countedFrames, c.counted);
+        EXPECT_EQ(r.frames, static_cast<int>(c.allocations.size()));
+    }
 }
 
 TEST(FrameReport, LaunchTimeAndMemoryAreMeasured) {

@@ -52,6 +52,7 @@ TEST(FrameTrace, OneLineAFrameWithEveryColumn) {
         app::FrameTraceLine busy = quiet;
         busy.ticks = 3;
         busy.notes = "objects +2, new 3D states 1";
+        busy.allocations = 12;
         trace.write(1, {40.0, 31, 2.0, 21000, 510}, busy);
     }
     for (char* p : kept) free(p);
@@ -76,6 +77,8 @@ TEST(FrameTrace, OneLineAFrameWithEveryColumn) {
     EXPECT_EQ(at(t.lines[1], "present_ms"), "1.500");
     EXPECT_EQ(at(t.lines[1], "cpu_ms"), "7.500");
     EXPECT_EQ(at(t.lines[2], "draw_calls"), "31");
+    EXPECT_EQ(at(t.lines[1], "allocations"), "-") << "not counted";
+    EXPECT_EQ(at(t.lines[2], "allocations"), "12");
     EXPECT_EQ(at(t.lines[1], "notes"), "");
     EXPECT_EQ(at(t.lines[2], "notes"), "objects +2, new 3D states 1");
     EXPECT_EQ(at(t.lines[1], "heap_change_kib"), "+0") << "the first line has nothing to compare with";
