@@ -19,8 +19,8 @@ void radarView(const World& world, const RadarDisplay& radar, const RadarKinds& 
     out.centred = false;
     out.blips.clear();
     const GameObject* centre = nullptr;
-    for (GameObject* o : world.objects())
-        if (o->activeInHierarchy() && o->tag() == kinds.centreTag()) {
+    for (const GameObject* o : world.objectSlots())
+        if (o && o->activeInHierarchy() && o->tag() == kinds.centreTag()) {
             centre = o;
             break;
         }
@@ -32,8 +32,8 @@ void radarView(const World& world, const RadarDisplay& radar, const RadarKinds& 
     fwd = glm::normalize(fwd);
     const glm::vec3 right{fwd.z, 0, -fwd.x};
     const float range = std::max(1.0f, radar.range);
-    for (GameObject* o : world.objects()) {
-        if (!o->activeInHierarchy() || o->parent() || o == centre) continue;
+    for (const GameObject* o : world.objectSlots()) {
+        if (!o || !o->activeInHierarchy() || o->parent() || o == centre) continue;
         const Color* color = kinds.colorOf(o->tag());
         if (!color) continue;
         const glm::vec3 d = o->position() - centre->position();

@@ -145,12 +145,24 @@ struct Walker {
 
 std::vector<PlacedWidget> layoutScreen(const World& world, const ScreenMetrics& screen) {
     std::vector<PlacedWidget> out;
+    layoutScreen(world, screen, out);
+    return out;
+}
+
+void layoutScreen(const World& world, const ScreenMetrics& screen, std::vector<PlacedWidget>& out) {
+    out.clear();
     Walker walker{screen, out,
                   Rect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)}};
-    for (GameObject* root : world.roots()) walker.visit(*root, nullptr, nullptr, 0);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const PlacedWidget& a, const PlacedWidget& b) { return a.layer < b.layer; });
-    return out;
+    for (GameObject* root : world.objectSlots())
+        if (root && !root->parent()) walker.visit(*root, nullptr, nullptr, 0);
+    // By layer, widgets of one layer in the order visited: an insertion sort, which
+    // needs no buffer (a screen has a few dozen widgets, mostly in order already).
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const auto to =
+            std::upper_bound(out.begin(), it, *it,
+                             [](const PlacedWidget& a, const PlacedWidget& b) { return a.layer < b.layer; });
+        std::rotate(to, it, it + 1);
+    }
 }
 
 Button* controlAt(const std::vector<PlacedWidget>& widgets, glm::vec2 pixel) {

@@ -99,6 +99,8 @@ struct PlacedWidget {
 inline constexpr float kRadarSize = 120.0f;
 inline constexpr float kRadarMargin = 10.0f;
 std::vector<PlacedWidget> layoutScreen(const World& world, const ScreenMetrics& screen);
+// The same into `out` (replaced), whose storage is kept: for the layout of every frame.
+void layoutScreen(const World& world, const ScreenMetrics& screen, std::vector<PlacedWidget>& out);
 
 // The control under `pixel`: the topmost widget that catches touches there decides.
 // Null when that widget is no control, or nothing is there. Edges count as inside.

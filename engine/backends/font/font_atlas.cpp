@@ -176,6 +176,12 @@ float FontAtlas::measure(const std::u32string& text) const {
 
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void decodeUtf8(const std::string& text, std::u32string& out) {
+    out.clear();
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
@@ -202,7 +208,6 @@ std::u32string decodeUtf8(const std::string& text) {
         out.push_back(c);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 }  // namespace eng

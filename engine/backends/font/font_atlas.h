@@ -65,6 +65,8 @@ private:
 
 // UTF-8 to code points; a malformed sequence becomes U+FFFD and decoding goes on.
 std::u32string decodeUtf8(const std::string& text);
+// The same into `out` (replaced), whose storage is kept: for text drawn every frame.
+void decodeUtf8(const std::string& text, std::u32string& out);
 
 // The font file the build found (DejaVu Sans), overridable with TIDEBITE_FONT.
 std::string defaultFontFile();

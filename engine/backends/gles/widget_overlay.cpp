@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <span>
 
 #include <glm/geometric.hpp>
 
@@ -355,37 +356,53 @@ void WidgetOverlay::text(const std::string& utf8, const Rect& r, float pixels, C
                          float scale) {
     const FontAtlas& font = atlas_.font();
     float k = pixels / FontAtlas::kRasterPixels;
-    // Lines: the text's own breaks, then words wrapped to the rectangle's width.
-    const std::u32string all = decodeUtf8(utf8);
-    std::vector<std::u32string> lines;
-    auto wrap = [&](const std::u32string& para) {
-        std::u32string line, word;
+    // Lines: the text's own breaks, then words wrapped to the rectangle's width. The
+    // strings are the overlay's, kept from text to text, so drawing text allocates
+    // nothing once they have grown.
+    decodeUtf8(utf8, textAll_);
+    size_t count = 0;
+    const auto addLine = [&](const std::u32string& l) {
+        if (count == textLines_.size()) textLines_.emplace_back();
+        textLines_[count++] = l;
+    };
+    const auto wrap = [&](size_t from, size_t to) {
+        std::u32string& line = textLine_;
+        std::u32string& word = textWord_;
+        line.clear();
+        word.clear();
         auto flushWord = [&] {
-            const std::u32string tryLine = line.empty() ? word : line + U' ' + word;
+            std::u32string& tryLine = textTry_;
+            tryLine = line.empty() ? word : line;
+            if (!line.empty()) {
+                tryLine += U' ';
+                tryLine += word;
+            }
             if (!line.empty() && font.measure(tryLine) * k > r.width) {
-                lines.push_back(line);
+                addLine(line);
                 line = word;
             } else {
                 line = tryLine;
             }
             word.clear();
         };
-        for (char32_t ch : para) {
-            if (ch == U' ') {
+        for (size_t i = from; i < to; ++i) {
+            if (textAll_[i] == U' ') {
                 flushWord();
             } else {
-                word.push_back(ch);
+                word.push_back(textAll_[i]);
             }
         }
         flushWord();
-        lines.push_back(line);
+        addLine(line);
     };
+    const std::u32string& all = textAll_;
     size_t start = 0;
     for (size_t i = 0; i <= all.size(); ++i)
         if (i == all.size() || all[i] == U'\n') {
-            wrap(all.substr(start, i - start));
+            wrap(start, i);
             start = i + 1;
         }
+    const auto lines = std::span<const std::u32string>(textLines_.data(), count);
     // Shrinks to fit a line that cannot wrap, and a block taller than its rectangle.
     float widest = 0;
     for (const auto& l : lines) widest = std::max(widest, font.measure(l));
@@ -534,7 +551,8 @@ bool WidgetOverlay::layOut(const World& world, int drawableWidth, int drawableHe
     runs_.clear();
     covered_ = false;
     cover_ = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
-    for (const PlacedWidget& w : layoutScreen(world, screen)) widget(world, w, screen.scale());
+    layoutScreen(world, screen, placed_);
+    for (const PlacedWidget& w : placed_) widget(world, w, screen.scale());
     cover_ = {1e30f, 1e30f};
     laidOut_ = true;
     firsts_.madeOnFirstUse = atlas_.madeOnFirstUse() - madeBefore;

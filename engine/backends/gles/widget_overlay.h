@@ -162,7 +162,11 @@ private:
     // Uploads into the texture so far, and as of the last digest: a frame after an
     // upload is drawn again, whatever its quads.
     uint64_t textureChanges_ = 0, digestedChanges_ = 0;
-    RadarView radarView_;       // of the radar being drawn, its storage kept
+    RadarView radarView_;               // of the radar being drawn, its storage kept
+    std::vector<PlacedWidget> placed_;  // the layout of the frame, its storage kept
+    // text()'s working strings, kept from call to call.
+    std::u32string textAll_, textLine_, textWord_, textTry_;
+    std::vector<std::u32string> textLines_;
     unsigned drawnStates_ = 0;  // one bit for each kind of quad with and without blending
 };
 

@@ -115,6 +115,30 @@ TEST(ScreenLayout, LayersDrawLaterAndChildrenAfterTheirParent) {
     EXPECT_EQ(list[2].layer, 1) << "children share their tree's layer";
 }
 
+// Many trees over three layers, made out of layer order: each layer's widgets keep
+// the order they were made in; laid out again into the same list, the list is the same.
+TEST(ScreenLayout, WidgetsOfALayerKeepTheirOrderInAKeptList) {
+    World world(tbtest::services());
+    std::vector<std::vector<std::string>> byLayer(3);
+    for (int i = 0; i < 30; ++i) {
+        const int layer = (i * 7) % 3;
+        const std::string name = "Widget " + std::to_string(i);
+        GameObject* o = world.createObject(name);
+        o->addComponent<eng::Image>();
+        place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})->layer = layer;
+        byLayer[static_cast<size_t>(layer)].push_back(name);
+    }
+    std::vector<std::string> expected;
+    for (const auto& names : byLayer) expected.insert(expected.end(), names.begin(), names.end());
+    std::vector<eng::PlacedWidget> kept;
+    for (int pass = 0; pass < 2; ++pass) {
+        eng::layoutScreen(world, screenOf(800, 480), kept);
+        std::vector<std::string> names;
+        for (const eng::PlacedWidget& w : kept) names.push_back(w.object->name());
+        EXPECT_EQ(names, expected) << "pass " << pass;
+    }
+}
+
 TEST(ScreenLayout, ControlsStayFingerSizedAndInsideTheSafeArea) {
     World world(tbtest::services());
     GameObject* obj = world.createObject("Tiny");
