@@ -54,9 +54,11 @@ void LocalAdBackend::advance(double realSeconds) {
     };
     // Most frames answer nothing, and copy nothing.
     if (std::none_of(ads_.begin(), ads_.end(), due)) return;
-    // Answers may create or load other ads: walk a copy.
-    const std::vector<std::weak_ptr<LocalAd>> ads = ads_;
-    for (const auto& weak : ads) {
+    // Answers may create or load other ads: walk a copy, in storage kept from frame to
+    // frame (a menu's ads answer every few frames).
+    walking_ = ads_;
+    for (size_t i = 0; i < walking_.size(); ++i) {
+        const std::weak_ptr<LocalAd> weak = walking_[i];
         if (!due(weak)) continue;
         auto ad = weak.lock();
         answer(*ad, policy(ad->kind).fill);

@@ -104,7 +104,8 @@ private:
     AdSettings settings_;
     std::array<LocalFill, kAdKinds> policy_;
     double now_ = 0.0;
-    std::vector<std::weak_ptr<LocalAd>> ads_;  // creation order
+    std::vector<std::weak_ptr<LocalAd>> ads_;      // creation order
+    std::vector<std::weak_ptr<LocalAd>> walking_;  // advance()'s copy of ads_
     AdPresenter* presenter_ = nullptr;
     std::array<int, kAdKinds> shown_{};
     std::vector<std::string> calls_;

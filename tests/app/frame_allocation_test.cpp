@@ -44,12 +44,13 @@ protected:
         o.dataDir = dataDir_.string();
         o.freshData = true;
         o.scenesDir = TIDEBITE_SOURCE_SCENES;
+        // The log file the driver writes, so that the lines go where a run's go.
+        o.logFile = (dataDir_ / (scene + ".log")).string();
         std::string error;
         if (!app::openSession(o, {}, session, error)) {
             lastError_ = error;
             return false;
         }
-        session.world->log().setSink([](std::string_view) {});
         tbtest::quiet(*session.world);
         return true;
     }
@@ -86,34 +87,61 @@ uint64_t allocationsPerSteadyRun(eng::World& world) {
 }
 
 TEST_F(SteadyFrame, LevelsAndSurvivalAllocateNothingWhileTheSharkSwims) {
-    const char* scenes[] = {"Scene1", "Scene2", "Scene3", "Scene4",  "Scene5",
-                            "Scene6", "Scene7", "Scene8", "Survival"};
+    // Every level the game plays, and the menus, where nobody swims; a menu warms up
+    // for longer, past its ads' first answers (a one-off, a few seconds in).
+    struct Case {
+        const char* scene;
+        bool played;
+        int warmUpFrames = kWarmUpFrames;
+    };
+    const Case cases[] = {{"Scene1", true},
+                          {"Scene2", true},
+                          {"Scene3", true},
+                          {"Scene4", true},
+                          {"Scene5", true},
+                          {"Scene6", true},
+                          {"Scene7", true},
+                          {"Scene8", true},
+                          {"Survival", true},
+                          {"Stress", true},
+                          {"MainMenu", false, 3 * kWarmUpFrames},
+                          {"LevelSelection", false, 3 * kWarmUpFrames}};
     int run = 0;
-    for (const char* scene : scenes) {
+    uint64_t linesCounted = 0;
+    for (const Case& c : cases) {
+        const std::string scene = c.scene;
         SCOPED_TRACE(scene);
         app::Session session;
         if (!open(scene, session)) {
-            ASSERT_NE(std::string(scene), "Scene1") << lastError_;  // the representative level must load
-            std::fprintf(stderr, "%s not run: %s\n", scene, lastError_.c_str());
+            ASSERT_NE(scene, "Scene1") << lastError_;  // the representative level must load
+            std::fprintf(stderr, "%s not run: %s\n", c.scene, lastError_.c_str());
             continue;
         }
         eng::World& world = *session.world;
         world.runFrame();
         world.runFrame();  // start
-        game::PlayerJoyStick* joystick = joystickOf(world);
-        ASSERT_NE(joystick, nullptr) << "no touch joystick in the level";
-        eng::GameObject* shark = joystick->player.get();
-        ASSERT_NE(shark, nullptr);
-        swim(world, *joystick);
-        for (int i = 0; i < kWarmUpFrames; ++i) world.runFrame();
-        const glm::vec3 before = shark->position();
+        game::PlayerJoyStick* joystick = c.played ? joystickOf(world) : nullptr;
+        eng::GameObject* shark = nullptr;
+        if (c.played) {
+            ASSERT_NE(joystick, nullptr) << "no touch joystick in the level";
+            shark = joystick->player.get();
+            ASSERT_NE(shark, nullptr);
+            swim(world, *joystick);
+        }
+        for (int i = 0; i < c.warmUpFrames; ++i) world.runFrame();
+        const glm::vec3 before = shark ? shark->position() : glm::vec3(0.0f);
+        const uint64_t lines = world.log().lineCount();
         EXPECT_EQ(allocationsPerSteadyRun(world), 0u)
             << "heap allocations in " << kCountedFrames << " frames";
-        EXPECT_GT(eng::distance(before, shark->position()), 1.0f) << "the shark did not swim";
-        EXPECT_TRUE(joystick->isJoyStickTouched);
+        linesCounted += world.log().lineCount() - lines;
+        if (c.played) {
+            EXPECT_GT(eng::distance(before, shark->position()), 1.0f) << "the shark did not swim";
+            EXPECT_TRUE(joystick->isJoyStickTouched);
+        }
         ++run;
     }
     EXPECT_GE(run, 1);
+    EXPECT_GT(linesCounted, 0u) << "no level wrote a log line while counted: the log's path went untested";
 }
 
 // What a drawn frame works out before any GL, as the window does it: the poses after
