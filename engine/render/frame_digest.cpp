@@ -19,6 +19,7 @@ namespace {
 uint64_t digestItem(uint64_t d, const DrawItem& item) {
     d = digestValue(d, item.mesh);
     d = digestValue(d, item.detail);
+    d = digestValue(d, item.join);
     d = digestValue(d, item.material);
     d = digestValue(d, item.transform);
     d = digestValue(d, item.mirrored);

@@ -147,8 +147,9 @@ float seabedHeight(float x, float z) {
 
 Mesh buildMesh(MeshKind kind, Detail detail) {
     // Fewer facets for parts seen small: a half, three eighths, then a quarter of the
-    // columns and rows.
-    const auto n = [detail](int full, int least) {
+    // columns and rows (never fewer than `least`), and last `fewest` of them.
+    const auto n = [detail](int full, int least, int fewest) {
+        if (detail == Detail::Least) return fewest;
         const int cut = detail == Detail::Full    ? full
                         : detail == Detail::Half  ? full / 2
                         : detail == Detail::Small ? (full * 3 + 7) / 8
@@ -178,16 +179,16 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
             m = box();
             break;
         case MeshKind::Sphere:
-            surface(m, n(16, 4), n(10, 2), [](float u, float v) { return 0.5f * onSphere(u, v); });
+            surface(m, n(16, 4, 3), n(10, 2, 2), [](float u, float v) { return 0.5f * onSphere(u, v); });
             break;
         case MeshKind::Rock:
-            surface(m, n(12, 4), n(8, 2), [](float u, float v) {
+            surface(m, n(12, 4, 3), n(8, 2, 2), [](float u, float v) {
                 const glm::vec3 s = onSphere(u, v);
                 return 0.5f * s * lump(s) * glm::vec3(1.0f, 0.7f, 1.0f);
             });
             break;
         case MeshKind::Capsule:
-            surface(m, n(16, 4), n(12, 2), [](float u, float v) {
+            surface(m, n(16, 4, 3), n(12, 2, 2), [](float u, float v) {
                 const glm::vec3 s = onSphere(u, v);
                 const float y =
                     0.25f * s.y + (s.y > 0 ? 0.25f : -0.25f) * (std::abs(s.y) > 1e-4f ? 1.0f : 0.0f);
@@ -196,21 +197,21 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
             break;
         case MeshKind::Cone:
             surface(
-                m, n(14, 4), n(6, 2),
+                m, n(14, 4, 3), n(6, 2, 1),
                 [](float u, float v) {
                     const float theta = u * 2.0f * kPi;
                     const float r = 0.5f * (1.0f - v);
                     return glm::vec3(r * std::sin(theta), r * std::cos(theta), v - 0.5f);
                 },
                 true);
-            surface(m, n(14, 4), n(1, 1), [](float u, float v) {
+            surface(m, n(14, 4, 3), n(1, 1, 1), [](float u, float v) {
                 const float theta = u * 2.0f * kPi;
                 return glm::vec3(0.5f * v * std::sin(theta), 0.5f * v * std::cos(theta), -0.5f);
             });
             break;
         case MeshKind::Cylinder:
             surface(
-                m, n(14, 4), n(1, 1),
+                m, n(14, 4, 3), n(1, 1, 1),
                 [](float u, float v) {
                     const float theta = u * 2.0f * kPi;
                     return glm::vec3(0.5f * std::sin(theta), v - 0.5f, 0.5f * std::cos(theta));
@@ -218,7 +219,7 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
                 true);
             for (float y : {-0.5f, 0.5f})
                 surface(
-                    m, n(14, 4), n(1, 1),
+                    m, n(14, 4, 3), n(1, 1, 1),
                     [y](float u, float v) {
                         const float theta = u * 2.0f * kPi;
                         return glm::vec3(0.5f * v * std::sin(theta), y, 0.5f * v * std::cos(theta));
@@ -231,13 +232,14 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
             const glm::vec3 l{-t, 0, 0}, r{t, 0, 0};
             tri(m, a + r, b + r, c + r);
             tri(m, a + l, c + l, b + l);
+            if (detail == Detail::Least) break;  // too thin on screen for its edges to show
             quad(m, a + l, a + r, c + r, c + l);
             quad(m, b + r, b + l, c + l, c + r);
             break;
         }
         case MeshKind::Torus:
             surface(
-                m, n(18, 4), n(8, 4),
+                m, n(18, 4, 3), n(8, 4, 3),
                 [](float u, float v) {
                     const float a = u * 2.0f * kPi, b = v * 2.0f * kPi;
                     const float r = 0.35f + 0.15f * std::cos(b);
@@ -246,7 +248,7 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
                 true);
             break;
         case MeshKind::Beam:
-            surface(m, n(20, 4), n(1, 1), [](float u, float v) {
+            surface(m, n(20, 4, 3), n(1, 1, 1), [](float u, float v) {
                 const float theta = u * 2.0f * kPi;
                 return glm::vec3(v * std::sin(theta), v * std::cos(theta), v);
             });

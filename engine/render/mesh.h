@@ -10,12 +10,17 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace eng {
 
 struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    // The vertex's paint, for meshes that join the parts of a model (engine/render/model.h):
+    // rgb is the part's shade (alpha 1: of the Renderer's colour) or its own colour
+    // (alpha 0). A primitive's white with alpha 1 leaves the colour it is drawn in.
+    glm::vec4 paint{1.0f};
 };
 
 struct Mesh {
@@ -54,12 +59,14 @@ enum class MeshKind : uint8_t {
 };
 
 // How finely a mesh's curved surfaces are faceted. A renderer draws parts seen small
-// with the coarser ones; the flat grids (box, fin, seabed, water) are the same in all.
+// with the coarser ones; the flat grids (box, seabed, water) are the same in all, and a
+// fin loses its edges only at the least detail.
 enum class Detail : uint8_t {
     Full,
     Half,     // half the columns and rows
     Small,    // three eighths of them (rounded up), for parts a few pixels across
     Quarter,  // a quarter, never fewer than four columns
+    Least,    // a few triangles: three columns about the curves, a fin's two faces
     Count
 };
 

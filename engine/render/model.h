@@ -76,6 +76,10 @@ struct Model {
     // Each part's offset, rotation and size as one matrix, made by the library with the
     // model (partPlace in engine/render/model_motion.h); empty for a model made elsewhere.
     std::vector<glm::mat4> partPlaces;
+    // Its parts joined into one mesh for each band of sizes on screen (engine/render/model_join.h),
+    // made by the library with the model; empty where it has no join.
+    std::vector<Mesh> joins;
+    int index = -1;  // its place in the library's names(), which renderers key joins by
 };
 
 // Lookups in the process-wide model library (engine/render/model_library.h).

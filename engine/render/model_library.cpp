@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/model_join.h"
 #include "engine/render/model_motion.h"
 #include "engine/render/model_parts.h"
 
@@ -65,6 +66,14 @@ const std::map<std::string, Model>& ModelLibrary::built() const {
             m.radius = enclosingRadius(m);
             m.partPlaces.reserve(m.parts.size());
             for (const ModelPart& p : m.parts) m.partPlaces.push_back(partPlace(p));
+            m.index = static_cast<int>(std::find(names_.begin(), names_.end(), name) - names_.begin());
+            for (size_t b = 0; b < kJoinBands; ++b) {
+                m.joins.push_back(joinModel(m, static_cast<Detail>(static_cast<size_t>(Detail::Half) + b)));
+                if (m.joins.back().indices.empty()) {
+                    m.joins.clear();
+                    break;
+                }
+            }
             models_.emplace(name, std::move(m));
         }
     });

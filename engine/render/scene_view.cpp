@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model_join.h"
 #include "engine/render/model_motion.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/transform_history.h"
@@ -64,6 +65,14 @@ bool partSeen(const glm::mat4& transform, const MeshBox& box, Material material,
                          glm::length(glm::vec3(transform[2])) * box.half.z;
     if (material == Material::Lit && glm::length(centre - eye) - radius > fogEnd) return false;
     return frustum.sees(centre, radius);
+}
+
+// The band of sizes on screen a model is drawn in as its joined parts, or Detail::Full
+// where it is drawn by its parts (near, or a model without a join).
+Detail joinedBand(const Model& model, float scale, float depth, float pixelsPerUnit) {
+    const float radius = model.radius * scale;
+    if (model.joins.empty() || depth <= radius) return Detail::Full;
+    return joinBand(radius * pixelsPerUnit / depth);
 }
 
 DrawPose poseOf(const GameObject& o, const TransformHistory* history, float alpha) {
@@ -235,8 +244,22 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
         if (const float top = std::max({paint.r, paint.g, paint.b}); top > 1.0f)
             paint = {glm::vec3(paint) / top, paint.a};
         const float depth = (v.view * glm::vec4(centre, 1.0f)).z;
+        const Detail band = joinedBand(model, scale, depth, pixelsPerUnit);
+        if (band != Detail::Full && paint.a >= 0.999f &&
+            glm::length(centre - v.eye) - model.radius * scale <= fogEnd) {
+            DrawItem item;
+            item.join = static_cast<int16_t>(model.index);
+            item.detail = band;
+            item.transform = base;
+            item.mirrored = glm::determinant(glm::mat3(base)) < 0.0f;
+            item.color = paint;
+            item.owner = owner;
+            item.viewDepth = depth;
+            v.opaque.push_back(item);
+        }
         for (size_t i = 0; i < model.parts.size(); ++i) {
             const ModelPart& p = model.parts[i];
+            if (band != Detail::Full && paint.a >= 0.999f && joinsPart(p)) continue;
             DrawItem item;
             item.mesh = p.mesh;
             item.material = p.material;

@@ -32,6 +32,9 @@ class Renderer;
 struct DrawItem {
     MeshKind mesh = MeshKind::Box;
     Detail detail = Detail::Full;  // coarser for parts that look small in this view
+    // A model seen small, its parts joined (engine/render/model_join.h): the model's
+    // Model::index, the mesh its join for the band `detail` names. -1: the part `mesh`.
+    int16_t join = -1;
     Material material = Material::Lit;
     glm::mat4 transform{1.0f};  // model to world
     bool mirrored = false;      // the transform turns the mesh inside out (negative determinant)

@@ -10,6 +10,8 @@
 
 #include "engine/backends/gles/gl_program.h"
 #include "engine/backends/gles/gles_shaders.h"
+#include "engine/render/model.h"
+#include "engine/render/model_join.h"
 
 namespace eng::gles {
 
@@ -37,17 +39,17 @@ glm::vec4 pickColor(uint32_t owner) {
 }  // namespace
 
 Renderer::~Renderer() {
-    for (GpuMesh& m : meshes_) {
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
-        if (m.vbo) glDeleteBuffers(1, &m.vbo);
-        if (m.ibo) glDeleteBuffers(1, &m.ibo);
-    }
-    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    for (unsigned b : {vertexBuffer_, indexBuffer_, instanceBuffer_})
+        if (b) glDeleteBuffers(1, &b);
     for (const Pass& p : passes_)
         if (p.program) glDeleteProgram(p.program);
 }
 
-void Renderer::prepare() { (void)sharedMesh(MeshKind::Box); }
+void Renderer::prepare() {
+    (void)sharedMesh(MeshKind::Box);
+    (void)modelFor("box");  // builds every model, and with them their joins
+}
 
 bool Renderer::buildPrograms(std::string& error) {
     if (programsBuilt()) return true;
@@ -76,31 +78,59 @@ bool Renderer::buildPrograms(std::string& error) {
 
 bool Renderer::init(std::string& error, bool programsLater) {
     if (!programsLater && !buildPrograms(error)) return false;
-    glGenBuffers(1, &instanceBuffer_);
+    // Every mesh into one buffer: the primitives at each detail (a detail that makes the
+    // same mesh as the full one shares its range), then each model's joins.
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    const auto add = [&](const Mesh& m) {
+        GpuMesh g;
+        g.firstIndex = indices.size();
+        g.indexCount = static_cast<int>(m.indices.size());
+        g.closed = m.closed;
+        const auto base = static_cast<uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+        for (const uint32_t i : m.indices) indices.push_back(base + i);
+        return g;
+    };
+    const auto same = [](const Mesh& a, const Mesh& b) {
+        return a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+               std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0;
+    };
     for (size_t k = 0; k < meshes_.size(); ++k) {
-        const Mesh& mesh = sharedMesh(static_cast<MeshKind>(k / kDetails), static_cast<Detail>(k % kDetails));
-        GpuMesh& g = meshes_[k];
-        g.indexCount = static_cast<int>(mesh.indices.size());
-        g.closed = mesh.closed;
-        glGenVertexArrays(1, &g.vao);
-        glBindVertexArray(g.vao);
-        glGenBuffers(1, &g.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        glGenBuffers(1, &g.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 2; a <= 6; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
+        const auto kind = static_cast<MeshKind>(k / kDetails);
+        const auto detail = static_cast<Detail>(k % kDetails);
+        const Mesh& m = sharedMesh(kind, detail);
+        meshes_[k] = detail != Detail::Full && same(m, sharedMesh(kind)) ? meshes_[k - k % kDetails] : add(m);
+    }
+    const std::vector<std::string>& names = modelNames();
+    joins_.assign(names.size() * kJoinBands, GpuMesh{});
+    for (const std::string& name : names) {
+        const Model& model = modelFor(name);
+        for (size_t b = 0; b < model.joins.size() && b < kJoinBands; ++b)
+            joins_[static_cast<size_t>(model.index) * kJoinBands + b] = add(model.joins[b]);
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, paint)));
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = 2; a <= 6; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -110,8 +140,14 @@ bool Renderer::init(std::string& error, bool programsLater) {
     return true;
 }
 
-const Renderer::GpuMesh& Renderer::mesh(MeshKind kind, Detail detail) const {
-    return meshes_[static_cast<size_t>(kind) * kDetails + static_cast<size_t>(detail)];
+const Renderer::GpuMesh& Renderer::mesh(const DrawItem& item) const {
+    if (item.join >= 0) {
+        const size_t at = static_cast<size_t>(item.join) * kJoinBands + joinIndex(item.detail);
+        if (at < joins_.size() && joins_[at].indexCount > 0) return joins_[at];
+        static const GpuMesh none;
+        return none;
+    }
+    return meshes_[static_cast<size_t>(item.mesh) * kDetails + static_cast<size_t>(item.detail)];
 }
 
 void Renderer::upload(const std::vector<Instance>& instances) {
@@ -170,38 +206,70 @@ void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass) {
 void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
     // Opaque parts grouped by mesh and material, the seabed's first; translucent ones
     // keep their order.
-    std::vector<const DrawItem*> opaque;
-    opaque.reserve(v.opaque.size());
-    for (const DrawItem& d : v.opaque) opaque.push_back(&d);
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-        const bool aLater = !isSeabed(a->mesh), bLater = !isSeabed(b->mesh);
-        return std::tie(aLater, a->mesh, a->detail, a->mirrored, a->material) <
-               std::tie(bLater, b->mesh, b->detail, b->mirrored, b->material);
-    });
-    std::vector<const DrawItem*> order = opaque;
-    const size_t opaqueCount = order.size();
-    for (const DrawItem& d : v.translucent)
-        if (!pickPass || d.material == Material::Lit) order.push_back(&d);
-
-    std::vector<Instance> instances(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        std::memcpy(instances[i].m, glm::value_ptr(order[i]->transform), sizeof instances[i].m);
-        const glm::vec4 c = pickPass ? pickColor(order[i]->owner) : order[i]->color;
-        std::memcpy(instances[i].color, glm::value_ptr(c), sizeof instances[i].color);
+    keys_.clear();
+    for (size_t i = 0; i < v.opaque.size(); ++i) {
+        const DrawItem& d = v.opaque[i];
+        const GpuMesh& g = mesh(d);
+        const uint64_t later = d.join < 0 && isSeabed(d.mesh) ? 0 : 1;
+        keys_.push_back({later << 63 | static_cast<uint64_t>(g.firstIndex) << 8 |
+                             static_cast<uint64_t>(d.mirrored) << 4 | static_cast<uint64_t>(d.material),
+                         static_cast<uint32_t>(i)});
     }
-    upload(instances);
-    stats.instances = static_cast<int>(instances.size());
+    std::sort(keys_.begin(), keys_.end(), [](const OrderKey& a, const OrderKey& b) {
+        return a.group != b.group ? a.group < b.group : a.index < b.index;
+    });
+    order_.clear();
+    for (const OrderKey& k : keys_) order_.push_back(&v.opaque[k.index]);
+    const size_t opaqueCount = order_.size();
+    for (const DrawItem& d : v.translucent)
+        if (!pickPass || d.material == Material::Lit) order_.push_back(&d);
 
+    instances_.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i) {
+        std::memcpy(instances_[i].m, glm::value_ptr(order_[i]->transform), sizeof instances_[i].m);
+        const glm::vec4 c = pickPass ? pickColor(order_[i]->owner) : order_[i]->color;
+        std::memcpy(instances_[i].color, glm::value_ptr(c), sizeof instances_[i].color);
+    }
+    upload(instances_);
+    stats.instances = static_cast<int>(instances_.size());
+    glBindVertexArray(vao_);
+
+    const auto sameInstance = [this](size_t a, size_t b) {
+        return std::memcmp(&instances_[a], &instances_[b], sizeof(Instance)) == 0;
+    };
     PassKind current = kPassCount;
     size_t i = 0;
-    while (i < order.size()) {
-        const DrawItem& first = *order[i];
-        size_t end = i + 1;
+    while (i < order_.size()) {
+        const DrawItem& first = *order_[i];
+        const GpuMesh& g = mesh(first);
         const bool translucent = i >= opaqueCount;
-        while (end < order.size() && (end >= opaqueCount) == translucent && order[end]->mesh == first.mesh &&
-               order[end]->detail == first.detail && order[end]->mirrored == first.mirrored &&
-               order[end]->material == first.material)
+        // Parts of one group: one mesh, mirroring and material, opaque or not.
+        const auto sameGroup = [&](size_t at, size_t other) {
+            const DrawItem &d = *order_[at], &e = *order_[other];
+            return (at >= opaqueCount) == (other >= opaqueCount) && &mesh(d) == &mesh(e) &&
+                   d.mirrored == e.mirrored && d.material == e.material;
+        };
+        size_t end = i + 1;
+        while (end < order_.size() && sameGroup(i, end)) ++end;
+        // A lone opaque part takes the lone parts after it of the same instance whose
+        // meshes follow its own in the buffer: the seabed's squares, under one transform.
+        int indexCount = g.indexCount;
+        const size_t instanceCount = end - i;
+        while (!translucent && instanceCount == 1 && end < opaqueCount) {
+            const DrawItem& next = *order_[end];
+            const GpuMesh& n = mesh(next);
+            const bool lone = end + 1 == order_.size() || !sameGroup(end, end + 1);
+            if (!lone || n.firstIndex != g.firstIndex + static_cast<size_t>(indexCount) ||
+                n.closed != g.closed || next.mirrored != first.mirrored || next.material != first.material ||
+                !sameInstance(i, end))
+                break;
+            indexCount += n.indexCount;
             ++end;
+        }
+        if (g.indexCount == 0) {
+            i = end;
+            continue;
+        }
         if (translucent && !pickPass) {
             glEnable(GL_BLEND);
             if (first.material == Material::Glow)
@@ -210,7 +278,6 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const GpuMesh& g = mesh(first.mesh, first.detail);
         // Opaque solids skip their far faces. The left-handed view shows a triangle wound
         // counter-clockwise from outside as clockwise on screen; a mirroring transform
         // turns that round again.
@@ -220,7 +287,6 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
         } else {
             glDisable(GL_CULL_FACE);
         }
-        glBindVertexArray(g.vao);
         setInstanceAttributes(i);
         const PassKind pass = pickPass ? kPickPass
                               : first.material == Material::Water
@@ -234,14 +300,16 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
         const uint64_t state = uint64_t{1} << ((pass * 3 + blending) * 3 + culling);
         if (!(drawnStates_ & state)) ++stats.newStates;
         drawnStates_ |= state;
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - i));
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(g.firstIndex * sizeof(uint32_t)),
+                                static_cast<GLsizei>(instanceCount));
         ++stats.drawCalls;
-        stats.triangles += g.indexCount / 3 * static_cast<int>(end - i);
+        stats.triangles += indexCount / 3 * static_cast<int>(instanceCount);
         // The seabed is sent off on its own: a software rasteriser shades its many
         // pixels on its worker threads while the creatures' many small triangles are
         // set up here. A GPU takes the flush as a hint.
-        if (!pickPass && isSeabed(first.mesh) && (end == order.size() || !isSeabed(order[end]->mesh)))
+        if (!pickPass && first.join < 0 && isSeabed(first.mesh) &&
+            (end == order_.size() || order_[end]->join >= 0 || !isSeabed(order_[end]->mesh)))
             glFlush();
         i = end;
     }

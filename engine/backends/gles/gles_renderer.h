@@ -1,8 +1,10 @@
 // Draws a SceneView with OpenGL ES 3.0 (GLSL ES 3.00, so the same shaders run on
 // phones and WebGL2): forward shading with one sun, ambient light and distance fog,
-// one program per material, one instanced draw per mesh, detail and material for the
-// opaque parts, then the translucent parts back to front (consecutive parts of one
-// mesh share a draw).
+// one program per material, one instanced draw per mesh and material for the opaque
+// parts (details that make the same mesh share it, and one draw takes neighbouring
+// meshes of one instance, such as the seabed's squares), then the translucent parts
+// back to front (consecutive parts of one mesh share a draw). Every mesh, the models'
+// joins included (engine/render/model_join.h), lives in one vertex and index buffer.
 //
 // prepare() makes no GL call (it may run on another thread before init()); the rest
 // needs a current GLES 3 context for the renderer's whole life.
@@ -62,8 +64,10 @@ public:
     std::vector<uint8_t> readPixels(glm::ivec2 size) const;
 
 private:
+    // A range of the one index buffer every mesh lives in (indices already offset to the
+    // mesh's vertices, so all meshes share one vertex layout and one vertex array).
     struct GpuMesh {
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        size_t firstIndex = 0;
         int indexCount = 0;
         bool closed = false;
     };
@@ -77,21 +81,33 @@ private:
         int uViewProj = -1, uEye = -1, uSunDir = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1,
             uFogDensity = -1, uTime = -1, uUnderwater = -1, uWaterLevel = -1, uWaterColor = -1;
     };
+    // An opaque part's place in the drawing order: its group (the seabed first, then by
+    // mesh, mirroring and material), then where it stood in the view.
+    struct OrderKey {
+        uint64_t group;
+        uint32_t index;
+    };
     enum PassKind { kLitPass, kWaterPass, kWaterBelowPass, kGlowPass, kPickPass, kPassCount };
     void upload(const std::vector<Instance>& instances);
     void setInstanceAttributes(size_t firstInstance);
     void beginPass(const SceneView& view, glm::ivec2 size, bool pickPass);
     void drawItems(const SceneView& view, bool pickPass, FrameStats& stats);
 
-    const GpuMesh& mesh(MeshKind kind, Detail detail) const;
+    const GpuMesh& mesh(const DrawItem& item) const;
 
     static_assert(kPassCount * 9 <= 64, "a bit of drawnStates_ for each pass, blending and culling");
     std::array<Pass, kPassCount> passes_{};
+    unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     uint64_t drawnStates_ = 0;  // one bit for each pass, blending and culling drawn with so far
     static constexpr size_t kDetails = static_cast<size_t>(Detail::Count);
     std::array<GpuMesh, static_cast<size_t>(MeshKind::Count) * kDetails> meshes_{};
+    std::vector<GpuMesh> joins_;  // kJoinBands for each model, by Model::index
+    // drawItems' storage, kept from frame to frame.
+    std::vector<OrderKey> keys_;
+    std::vector<const DrawItem*> order_;
+    std::vector<Instance> instances_;
 };
 
 }  // namespace eng::gles

@@ -24,7 +24,10 @@ layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
+layout(location = 6) in vec4 iColorIn;
+// A joined model's paint per vertex (engine/render/mesh.h): alpha 1 shades the
+// instance's colour by rgb, alpha 0 puts rgb in its place. Other meshes are white.
+layout(location = 7) in vec4 aPaint;
 uniform mat4 uViewProj;
 uniform float uTime;
 uniform vec3 uEye;
@@ -45,6 +48,11 @@ out vec3 vWorld;
 out vec3 vNormal;
 #endif
 void main() {
+#if MATERIAL == kPick
+    vec4 iColor = iColorIn;
+#else
+    vec4 iColor = vec4(aPaint.a > 0.5 ? iColorIn.rgb * aPaint.rgb : aPaint.rgb, iColorIn.a);
+#endif
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
 #if MATERIAL == kPick
