@@ -239,7 +239,7 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
         }
         case MeshKind::Torus:
             surface(
-                m, n(18, 4, 3), n(8, 4, 3),
+                m, n(18, 4, 4), n(8, 4, 3),
                 [](float u, float v) {
                     const float a = u * 2.0f * kPi, b = v * 2.0f * kPi;
                     const float r = 0.35f + 0.15f * std::cos(b);

@@ -145,7 +145,13 @@ TEST(Meshes, CoarserDetailsHaveFewerFacetsOnCurvesOnly) {
         EXPECT_LT(triangles(k, eng::Detail::Small), triangles(k, eng::Detail::Half)) << static_cast<int>(k);
         EXPECT_LT(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Small))
             << static_cast<int>(k);
+        EXPECT_LT(triangles(k, eng::Detail::Least), triangles(k, eng::Detail::Quarter))
+            << static_cast<int>(k);
     }
+    // The least detail is a few triangles: a far fish's body, fins and head.
+    for (const eng::MeshKind k : {eng::MeshKind::Sphere, eng::MeshKind::Cone, eng::MeshKind::Capsule})
+        EXPECT_LE(triangles(k, eng::Detail::Least), 6u) << static_cast<int>(k);
+    EXPECT_EQ(triangles(eng::MeshKind::Fin, eng::Detail::Least), 2u);
     for (const eng::MeshKind k : {eng::MeshKind::Box, eng::MeshKind::Seabed, eng::MeshKind::Water})
         EXPECT_EQ(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Full)) << static_cast<int>(k);
 }

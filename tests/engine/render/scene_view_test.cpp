@@ -107,8 +107,9 @@ TEST_F(SceneViewTest, PartsOfAWideModelOutOfViewOrLostInTheFogAreNotDrawn) {
         for (const eng::DrawItem& d : view.opaque) ++opaque[world.objectAt(view.owners[d.owner - 1])->name()];
         for (const eng::DrawItem& d : view.translucent)
             ++translucent[world.objectAt(view.owners[d.owner - 1])->name()];
-        EXPECT_EQ(opaque["Near"], 3u) << "camera at y " << y;
-        EXPECT_EQ(opaque["Far"], farDrawn ? 3u : 0u) << "camera at y " << y;
+        // Drawn by its parts or, seen this small, as their join in one item.
+        EXPECT_GT(opaque["Near"], 0u) << "camera at y " << y;
+        EXPECT_EQ(opaque["Far"] > 0u, farDrawn) << "camera at y " << y;
         EXPECT_GT(translucent["FarGlow"], 0u) << "camera at y " << y;
     }
 }
@@ -129,6 +130,35 @@ TEST_F(SceneViewTest, PartsSeenSmallGetCoarserMeshesAndMirroredOnesAreMarked) {
     EXPECT_EQ(by["Far"]->detail, eng::Detail::Quarter);
     EXPECT_FALSE(by["Near"]->mirrored);
     EXPECT_TRUE(by["Far"]->mirrored);
+}
+
+// Near, a model is its parts; far, its lit parts come as one item of its join, in the
+// band its size asks for, while glowing parts stay parts; a see-through model never joins.
+TEST_F(SceneViewTest, FarModelsDrawTheirJoinedPartsAsOneItem) {
+    camera("Cam", {0, 0, 0}, 0);
+    thing("Near", "scuba_diver", {0, 0, 4});
+    thing("Far", "scuba_diver", {0, 0, 60});
+    thing("Farther", "scuba_diver", {0, 0, 160});
+    thing("Ghost", "scuba_diver", {0, 0, 60}, 0.5f);
+    build();
+    const eng::Model& diver = eng::modelFor("scuba_diver");
+    ASSERT_FALSE(diver.joins.empty());
+    std::map<std::string, std::vector<const eng::DrawItem*>> opaque;
+    std::map<std::string, size_t> translucent;
+    for (const eng::DrawItem& d : view.opaque)
+        opaque[world.objectAt(view.owners[d.owner - 1])->name()].push_back(&d);
+    for (const eng::DrawItem& d : view.translucent)
+        ++translucent[world.objectAt(view.owners[d.owner - 1])->name()];
+    EXPECT_GT(opaque["Near"].size(), 1u);
+    for (const eng::DrawItem* d : opaque["Near"]) EXPECT_EQ(d->join, -1);
+    for (const char* name : {"Far", "Farther"}) {
+        ASSERT_EQ(opaque[name].size(), 1u) << name;
+        EXPECT_EQ(opaque[name][0]->join, diver.index) << name;
+        EXPECT_EQ(translucent[name], translucent["Near"]) << name << ": its glowing parts";
+    }
+    EXPECT_LT(static_cast<int>(opaque["Far"][0]->detail), static_cast<int>(opaque["Farther"][0]->detail));
+    EXPECT_TRUE(opaque["Ghost"].empty());
+    EXPECT_GT(translucent["Ghost"], translucent["Near"]);
 }
 
 TEST_F(SceneViewTest, TranslucentPartsComeBackToFrontAfterTheWater) {
