@@ -235,6 +235,9 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
             if (detail == Detail::Least) break;  // too thin on screen for its edges to show
             quad(m, a + l, a + r, c + r, c + l);
             quad(m, b + r, b + l, c + l, c + r);
+            // Closed by its base, so a renderer may skip the faces turned away.
+            quad(m, a + r, a + l, b + l, b + r);
+            m.closed = true;
             break;
         }
         case MeshKind::Torus:

@@ -45,7 +45,8 @@ enum class MeshKind : uint8_t {
     Capsule,   // a cylinder with round ends along Y, total height 1, diameter 0.5
     Cone,      // apex at +Z 0.5, base disc at -Z 0.5 (a tapering body part)
     Cylinder,  // along Y
-    Fin,       // a thin triangle: base along Z at y 0, tip at (0, 1, -0.5); thickness 0.1
+    Fin,       // a thin triangle: base along Z at y 0, tip at (0, 1, -0.5); thickness 0.1 (a closed
+               // solid but at the least detail, where it is its two faces alone)
     Torus,     // ring in the XZ plane, outer radius 0.5, tube radius 0.15
     Rock,      // a lumpy sphere
     Beam,      // open cone: apex at the origin, opening along +Z to radius 1 at z 1

@@ -27,10 +27,10 @@ inline constexpr float kJoinBelowPixels = 24.0f;
 bool joinsPart(const ModelPart& part);
 
 // The join of `model` for the band `detail` names (Half, Small, Quarter or Least), in
-// model space, drawn as a closed solid: the open parts that join are fins, whose faces
-// each look outwards, and their open base edge is too thin to show at these sizes.
-// Empty for a model with fewer than two parts to join (lit, opaque, not the seabed or
-// water), where a join would save nothing.
+// model space, drawn as a closed solid: every part that joins is a closed solid but a
+// fin at the least detail, whose two faces each look outwards. Empty for a model with
+// fewer than two parts to join (lit, opaque, not the seabed or water), where a join
+// would save nothing.
 Mesh joinModel(const Model& model, Detail detail);
 
 // The band of a model `radiusPixels` in radius on screen, or Detail::Full where it is

@@ -84,9 +84,13 @@ TEST(Meshes, TrianglesIndexTheirOwnVerticesAndNormalsAreUnit) {
 TEST(Meshes, ClosedSolidsWindEveryTriangleOutwardsAtEveryDetail) {
     const eng::MeshKind solids[] = {eng::MeshKind::Box,     eng::MeshKind::Sphere, eng::MeshKind::Rock,
                                     eng::MeshKind::Capsule, eng::MeshKind::Cone,   eng::MeshKind::Cylinder,
-                                    eng::MeshKind::Torus};
+                                    eng::MeshKind::Torus,   eng::MeshKind::Fin};
+    const auto details = [](eng::MeshKind kind) {
+        // A fin is its two faces alone at the least detail.
+        return static_cast<int>(kind == eng::MeshKind::Fin ? eng::Detail::Least : eng::Detail::Count);
+    };
     for (const eng::MeshKind kind : solids)
-        for (int d = 0; d < static_cast<int>(eng::Detail::Count); ++d) {
+        for (int d = 0; d < details(kind); ++d) {
             const eng::Mesh m = eng::buildMesh(kind, eng::Detail(d));
             EXPECT_TRUE(m.closed) << static_cast<int>(kind);
             float volume = 0.0f;
@@ -101,7 +105,7 @@ TEST(Meshes, ClosedSolidsWindEveryTriangleOutwardsAtEveryDetail) {
             }
             EXPECT_GT(volume, 0.01f) << "mesh " << static_cast<int>(kind) << " detail " << d;
         }
-    EXPECT_FALSE(eng::buildMesh(eng::MeshKind::Fin).closed);
+    EXPECT_FALSE(eng::buildMesh(eng::MeshKind::Fin, eng::Detail::Least).closed);
     EXPECT_FALSE(eng::buildMesh(eng::MeshKind::Water).closed);
 }
 
