@@ -71,39 +71,45 @@ test("a completed level stays unlocked after a reload and after the browser rest
   }
 });
 
-test("a second tab plays from the saved progress but keeps its own changes in memory, and says so", async () => {
-  const browser = await b.launch();
-  try {
-    const context = await b.touchContext(browser);
-    const first = await b.openGame(context, server.address, phone + " --scene Scene1");
-    await completeLevel(first);
+// Tabs find each other with the Web Locks API, or, where the browser offers none (a
+// page served over plain http from another machine), on a BroadcastChannel.
+const withoutLocks = () => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+for (const [way, init] of [["Web Locks", null], ["a BroadcastChannel", withoutLocks]]) {
+  test(`a second tab (found by ${way}) plays from the saved progress but keeps its own changes in memory, and says so`, async () => {
+    const browser = await b.launch();
+    try {
+      const context = await b.touchContext(browser);
+      if (init) await context.addInitScript(init);
+      const first = await b.openGame(context, server.address, phone + " --scene Scene1");
+      await completeLevel(first);
 
-    const second = await b.openGame(context, server.address, phone + " --scene Scene1");
-    assert.strictEqual(await second.evaluate(() => window.tidebite.storage), "other-tab");
-    assert.match(await notice(second), /another tab: progress made here is kept in memory only/);
-    assert.ok(second.warnings.some((w) => w.includes("in use by another running game")), second.warnings.join("\n"));
-    await b.command(second, "expect key unlockLevel 2");
-    // The second tab's completion counts there, and nowhere else.
-    await b.command(second, 'call "Gameplay Script" GamePlay_Script.level_complete_dailoug');
-    await b.command(second, "expect key unlockLevel 3");
-    await second.evaluate(() => window.dispatchEvent(new Event("pagehide")));
-    assert.strictEqual(await second.evaluate(() => window.tidebite.saves), 0, "the second tab never saves");
-    assert.strictEqual(await notice(first), "", "the first tab says nothing");
+      const second = await b.openGame(context, server.address, phone + " --scene Scene1");
+      assert.strictEqual(await second.evaluate(() => window.tidebite.storage), "other-tab");
+      assert.match(await notice(second), /another tab: progress made here is kept in memory only/);
+      assert.ok(second.warnings.some((w) => w.includes("in use by another running game")), second.warnings.join("\n"));
+      await b.command(second, "expect key unlockLevel 2");
+      // The second tab's completion counts there, and nowhere else.
+      await b.command(second, 'call "Gameplay Script" GamePlay_Script.level_complete_dailoug');
+      await b.command(second, "expect key unlockLevel 3");
+      await second.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+      assert.strictEqual(await second.evaluate(() => window.tidebite.saves), 0, "the second tab never saves");
+      assert.strictEqual(await notice(first), "", "the first tab says nothing");
 
-    // The first tab goes on saving; a tab opened once both are closed reads its progress.
-    await b.command(first, "load Scene1");
-    await b.command(first, "tick");
-    await completeLevel(first);
-    await second.close();
-    await first.close();
-    const later = await b.openGame(context, server.address, phone);
-    assert.strictEqual(await later.evaluate(() => window.tidebite.storage), "kept");
-    await b.command(later, "expect key unlockLevel 3");
-    await b.command(later, "expect key LevelsCount 2");
-  } finally {
-    await browser.close();
-  }
-});
+      // The first tab goes on saving; a tab opened once both are closed reads its progress.
+      await b.command(first, "load Scene1");
+      await b.command(first, "tick");
+      await completeLevel(first);
+      await second.close();
+      await first.close();
+      const later = await b.openGame(context, server.address, phone);
+      assert.strictEqual(await later.evaluate(() => window.tidebite.storage), "kept");
+      await b.command(later, "expect key unlockLevel 3");
+      await b.command(later, "expect key LevelsCount 2");
+    } finally {
+      await browser.close();
+    }
+  });
+}
 
 test("where the browser refuses its storage, the game plays on and says that progress will not be kept", async () => {
   const browser = await b.launch();
@@ -126,6 +132,35 @@ test("where the browser refuses its storage, the game plays on and says that pro
     await b.command(page, "store set unlockLevel int 5");
     await b.command(page, "expect key unlockLevel 5");
     assert.deepStrictEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a save the browser refuses later says that progress will not be kept, and play goes on", async () => {
+  const browser = await b.launch();
+  try {
+    const context = await b.touchContext(browser);
+    // A full quota: every write to the database fails from the moment the page says so.
+    await context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.storageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        return put.apply(this, args);
+      };
+    });
+    const page = await b.openGame(context, server.address, phone + " --scene Scene1");
+    await page.waitForFunction(() => window.tidebite.saves > 0, null, { timeout: 10000 });
+    assert.strictEqual(await notice(page), "");
+    await page.evaluate(() => {
+      window.storageFull = true;
+    });
+    await b.command(page, 'call "Gameplay Script" GamePlay_Script.level_complete_dailoug');
+    await page.waitForFunction(() => window.tidebite.storage === "lost", null, { timeout: 10000 });
+    assert.match(await notice(page), /progress will not be kept/);
+    assert.ok(page.warnings.some((w) => w.includes("quota")), page.warnings.join("\n"));
+    await b.command(page, "expect key unlockLevel 2");
+    await b.command(page, 'expect active "Level HUD/Level Complete" yes');
   } finally {
     await browser.close();
   }
