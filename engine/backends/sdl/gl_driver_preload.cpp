@@ -7,6 +7,8 @@
 
 namespace eng::sdl {
 
+// The preload is for a Linux desktop's Mesa only (the web build, a phone: nothing).
+#if defined(__linux__) && !defined(__ANDROID__)
 namespace {
 
 bool envSet(const char* name) {
@@ -33,6 +35,7 @@ std::vector<std::string> driverFiles() {
 }
 
 }  // namespace
+#endif
 
 GlDriverPreload::GlDriverPreload() {
 #if defined(__linux__) && !defined(__ANDROID__)

@@ -26,10 +26,12 @@ std::string sdlError(const char* what) {
     return std::string(what) + (e && *e ? std::string(" (") + e + ")" : std::string());
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
+#endif
 
 // On a Linux desktop SDL falls back to its invisible "offscreen" driver when there is no
 // display, and the game would run unseen. Offer only the drivers that can show a window:
