@@ -275,7 +275,12 @@ public:
         ScenarioRunner runner(world_, std::cout, std::cerr);
         runner.context().frameView = &frameView_;
         // Keys and the mouse a script sends through the window steer before each tick.
-        runner.context().beforeTick = [this] { router_->update(); };
+        // A scripted frame's allocations count from its tick on: reading the script's
+        // lines is the driver's work, which no frame played by hand does.
+        runner.context().beforeTick = [this] {
+            allocationsMark_ = threadAllocations();
+            router_->update();
+        };
         // TIDEBITE_SCRIPT_SOUND=1 (scripts/record-sound.sh): the script is heard, its ticks
         // paced to real time, so that its sound can be recorded. Its log stays the same.
         const char* heard = std::getenv("TIDEBITE_SCRIPT_SOUND");
@@ -358,10 +363,6 @@ private:
             traceFrame(sample, {ms(drawStart - frameEnd_), ms(drawEnd - drawStart), ms(end - drawEnd)},
                        ticks);
         allocationsMark_ = threadAllocations();
-        {
-            static int n = 0;
-            ++n;
-        }
         frameEnd_ = end;
         if (!options_.benchmark) return;
         if (firstInteractiveMs_ < 0.0) {
