@@ -56,6 +56,8 @@ best_ms() {
     echo "$best"
 }
 
+# Figures move with what else the machine runs: say how busy it was.
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 frames=$((seconds * 60))
 printf '%-8s %10s %10s %14s\n' build start-ms total-ms us-per-frame
 declare -A per
@@ -99,3 +101,4 @@ for f in median p99; do
     row "frame $f at 1280x720 (ms)" "$n" "$w" "$(ratio "$w" "$n")" "$scene played (see above)"
 done
 row "first visit transfer (bytes)" - "$pageBytes" - "<= 2000000 (the .gz files and the page: $gzBytes)"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
