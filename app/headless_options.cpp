@@ -10,6 +10,7 @@ const char* usageText() {
            "                [--platform android|iphone|other] [--screen WxH] [--log FILE]\n"
            "                [--frames N] [--scenes DIR] [--screenshot FILE] [--benchmark]\n"
            "                [SCRIPT | -]\n"
+           "       tidebite [--headless] --autopilot [SCENE] [options]\n"
            "\n"
            "Without --headless the game opens a window (default 1280x720, or --screen) and\n"
            "plays until it is closed; F11 toggles fullscreen. With SCRIPT the window runs\n"
@@ -32,7 +33,13 @@ const char* usageText() {
            "warnings go to standard error. --fresh-data removes the stored settings in\n"
            "--data-dir before the run; while another running game uses that folder it\n"
            "deletes nothing and exits with status 2. Exit status: 0 all expectations held,\n"
-           "1 one did not, 2 a bad command line, script or scene.\n";
+           "1 one did not, 2 a bad command line, script or scene.\n"
+           "\n"
+           "--autopilot: a bot plays SCENE (default Scene1) through the player's controls,\n"
+           "seeing only what the screen shows. Headless it plays until the level is won or\n"
+           "failed (Survival: ten minutes of play), prints one line of figures and exits 0\n"
+           "for a win, 1 otherwise. In the window it plays on from level to level until a\n"
+           "touch, click or key of the player's takes the controls back.\n";
 }
 
 eng::Pointer pointerFor(eng::Platform platform) {
@@ -65,6 +72,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.scenesDir)) return false;
         } else if (a == "--benchmark") {
             o.benchmark = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--log") {
@@ -110,6 +119,25 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.script = a;
+        }
+    }
+    if (o.autopilot) {
+        // Its word is a scene, not a script.
+        if (!o.script.empty() && !o.scene.empty() && o.script != o.scene) {
+            error = "--autopilot plays one scene (got --scene '" + eng::excerpt(o.scene) + "' and '" +
+                    eng::excerpt(o.script) + "')";
+            return false;
+        }
+        if (o.script == "-") {
+            error = "--autopilot takes a scene, not a script";
+            return false;
+        }
+        if (!o.script.empty()) o.scene = o.script;
+        o.script.clear();
+        if (o.scene.empty()) o.scene = "Scene1";
+        if (!o.screenshot.empty() || o.benchmark) {
+            error = "--autopilot plays; it takes neither --screenshot nor --benchmark";
+            return false;
         }
     }
     if (o.headless && (!o.screenshot.empty() || o.benchmark)) {

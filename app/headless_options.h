@@ -28,6 +28,8 @@ struct Options {
     std::string scenesDir;   // override of the content folder
     std::string screenshot;  // windowed: write the frame drawn after --frames N here, then quit
     bool benchmark = false;  // windowed: time every drawn frame and print the summary at the end
+    // The bot plays (app/autopilot_run.h); its scene is the one word after the options.
+    bool autopilot = false;
     bool platformGiven = false, screenGiven = false, framesGiven = false;
     // Not from the command line: the platform knows that another running game writes
     // the data folder (a page open in another tab), so this one keeps its changes in

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autopilot_run.h"
 #include "app/driver_commands.h"
 #include "app/frame_report.h"
 #include "app/game_session.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         std::cerr << "tidebite: " << error << "\n";
         return app::kBadInput;
     }
+    if (options.autopilot) return app::runAutopilot(*session.world, options.pointer, std::cout);
     app::ScenarioRunner runner(*session.world, std::cout, std::cerr);
     if (options.script.empty()) return runner.runFrames(options.frames);
     std::ifstream file;
