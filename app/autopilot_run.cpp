@@ -20,7 +20,7 @@ constexpr float kSurvivalDrain = 0.5f;  // health a second in the endless mode
 
 // A creature's kind for the report: its tag, else its model.
 std::string kindOf(const eng::GameObject& o) {
-    if (!o.tag().empty()) return o.tag();
+    if (!o.tag().empty() && o.tag() != "Untagged") return o.tag();
     if (const auto* r = o.getComponent<eng::Renderer>()) return r->shape;
     return {};
 }
@@ -148,11 +148,10 @@ int runAutopilot(eng::World& world, eng::Pointer pointer, std::ostream& out) {
         }
     }
     const AutopilotTally& t = session.tally();
-    const bool won = endless ? why.empty() && t.seconds >= limit
-                             : session.outcome() == game::autopilot::Outcome::Won;
+    const bool won =
+        endless ? why.empty() && t.seconds >= limit : session.outcome() == game::autopilot::Outcome::Won;
     if (why.empty() && !won) why = "out of time";
-    out << autopilotLine(scene, t, won, endless,
-                         why + " at " + number(t.seconds) + " s, " + session.status())
+    out << autopilotLine(scene, t, won, endless, why + " at " + number(t.seconds) + " s, " + session.status())
         << std::endl;
     return won ? kOk : kExpectationFailed;
 }

@@ -36,8 +36,8 @@ struct AutopilotTally {
     double startedAt = -1.0;  // game time when play began (the objective dismissed); -1 before
     double seconds = 0.0;     // game seconds of play
     float health = 100.0f, lowest = 100.0f;
-    float damage = 0.0f;  // health lost to hits (the endless mode's drain not counted)
-    int heals = 0;        // health gained at a touch
+    float damage = 0.0f;                  // health lost to hits (the endless mode's drain not counted)
+    int heals = 0;                        // health gained at a touch
     std::map<std::string, int> captures;  // by kind, as the objects went from the water
 };
 

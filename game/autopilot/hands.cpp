@@ -40,7 +40,9 @@ void Hands::applyTouch(const Intent& intent, const Perception& p, eng::Input& in
     if (intent.depth != depthDown_) {
         if (depthDown_ != 0) input.touchUp(depthDown_ > 0 ? kRiseFinger : kDiveFinger, depthAt_);
         depthDown_ = 0;
-        const Control* c = intent.depth > 0 ? p.control("UpButton") : intent.depth < 0 ? p.control("DownButton") : nullptr;
+        const Control* c = intent.depth > 0   ? p.control("UpButton")
+                           : intent.depth < 0 ? p.control("DownButton")
+                                              : nullptr;
         if (c) {
             depthAt_ = c->centre();
             depthDown_ = intent.depth;
@@ -60,9 +62,9 @@ void Hands::applyMouse(const Intent& intent, const Perception& p, eng::Input& in
     // One pointer: a click or a depth button comes before the knob, and the button goes
     // up on one thing before it goes down on the next (never both in one tick, which
     // would click what it went down on).
-    const Hold want = !pendingTap_.empty() ? Hold::None
-                      : intent.depth > 0   ? Hold::Rise
-                      : intent.depth < 0   ? Hold::Dive
+    const Hold want = !pendingTap_.empty()         ? Hold::None
+                      : intent.depth > 0           ? Hold::Rise
+                      : intent.depth < 0           ? Hold::Dive
                       : intent.hold && p.knobShown ? Hold::Knob
                                                    : Hold::None;
     if (mouseHolds_ != want && mouseHolds_ != Hold::None) {
@@ -84,7 +86,9 @@ void Hands::applyMouse(const Intent& intent, const Perception& p, eng::Input& in
         return;
     }
     if (want == Hold::None) return;
-    const Control* c = want == Hold::Rise ? p.control("UpButton") : want == Hold::Dive ? p.control("DownButton") : nullptr;
+    const Control* c = want == Hold::Rise   ? p.control("UpButton")
+                       : want == Hold::Dive ? p.control("DownButton")
+                                            : nullptr;
     if (want == Hold::Knob) {
         rest_ = p.knob;
         input.mouseMove(rest_);

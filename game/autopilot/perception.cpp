@@ -35,7 +35,7 @@ bool endsWithPath(std::string_view path, std::string_view suffix) {
 
 // What an object looks like to the player: its tag, else the model it is drawn as.
 std::string kindOf(const eng::GameObject& o) {
-    if (!o.tag().empty()) return o.tag();
+    if (!o.tag().empty() && o.tag() != "Untagged") return o.tag();
     if (const auto* r = o.getComponent<eng::Renderer>()) return r->shape;
     return {};
 }
@@ -59,8 +59,7 @@ void readWidgets(const eng::World& world, const eng::ScreenMetrics& metrics, Per
     for (const eng::PlacedWidget& w : eng::layoutScreen(world, metrics)) {
         const std::string path = w.object->path();
         if (path.find("Loading Screen/") != std::string::npos && w.image) out.loading = true;
-        if (w.button && w.button->enabled())
-            out.controls.push_back({path, w.rect, w.button->interactable});
+        if (w.button && w.button->enabled()) out.controls.push_back({path, w.rect, w.button->interactable});
         if (w.slider && endsWithPath(path, "Health Bar")) {
             out.healthShown = true;
             out.health = w.slider->value;

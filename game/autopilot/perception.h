@@ -33,8 +33,8 @@ namespace game::autopilot {
 
 // Something drawn on the screen.
 struct Sighting {
-    uint32_t id = 0;    // tells one object from another across ticks, as an eye would
-    std::string kind;   // its tag ("Diver", "hunter2"), else its model ("boat_man")
+    uint32_t id = 0;        // tells one object from another across ticks, as an eye would
+    std::string kind;       // its tag ("Diver", "hunter2"), else its model ("boat_man")
     std::string radarWord;  // the radar key's word for it ("people"); empty if the radar omits it
     glm::vec3 position{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};  // the way its model faces
@@ -43,8 +43,8 @@ struct Sighting {
 };
 
 struct RadarBlip {
-    std::string kind;         // the radar key's word ("people", "sharks", ...)
-    glm::vec2 offset{0.0f};   // world x, z from the shark
+    std::string kind;        // the radar key's word ("people", "sharks", ...)
+    glm::vec2 offset{0.0f};  // world x, z from the shark
 };
 
 struct ObjectiveMarker {
@@ -75,7 +75,7 @@ struct Perception {
     std::string objective;  // the objective dialog's text while it shows
     std::vector<Control> controls;
     bool knobShown = false;
-    glm::vec2 knob{0.0f};  // the joystick knob's centre, pixels
+    glm::vec2 knob{0.0f};   // the joystick knob's centre, pixels
     float knobSide = 0.0f;  // its drawn size, pixels
     bool loading = false;   // a loading picture covers the screen
 

@@ -12,17 +12,17 @@ namespace game::autopilot {
 namespace {
 
 // What a player learns of the water in a few minutes of play.
-constexpr float kTop = -24.55f;           // the rise button stops just under the surface
-constexpr float kDeepest = -93.0f;        // and the dive button short of the seabed
-constexpr float kBeamReach = 25.0f;       // a beam reaches about 22 units below its boat
-constexpr float kBeamHalfWidth = 3.5f;    // it sweeps across the boat, in a thin fan
-constexpr float kBeamSpread = 17.0f;      // about 35 degrees to either side
-constexpr float kRivalClearance = 8.0f;   // rivals not being fought are given this berth
-constexpr float kRivalSenses = 56.0f;     // a rival comes for a shark nearer than about 50
-constexpr float kInsideRival = 1.5f;      // jaws this close to a rival's centre bite it
-constexpr float kForgetAfter = 60.0f;     // seconds a sighting is remembered
-constexpr double kTapEvery = 0.4;         // seconds between two taps of a dialog
-constexpr double kAttackEvery = 1.7;      // an attack lasts 1.5 s
+constexpr float kTop = -24.55f;          // the rise button stops just under the surface
+constexpr float kDeepest = -93.0f;       // and the dive button short of the seabed
+constexpr float kBeamReach = 25.0f;      // a beam reaches about 22 units below its boat
+constexpr float kBeamHalfWidth = 3.5f;   // it sweeps across the boat, in a thin fan
+constexpr float kBeamSpread = 17.0f;     // about 35 degrees to either side
+constexpr float kRivalClearance = 8.0f;  // rivals not being fought are given this berth
+constexpr float kRivalSenses = 56.0f;    // a rival comes for a shark nearer than about 50
+constexpr float kInsideRival = 1.5f;     // jaws this close to a rival's centre bite it
+constexpr float kForgetAfter = 60.0f;    // seconds a sighting is remembered
+constexpr double kTapEvery = 0.4;        // seconds between two taps of a dialog
+constexpr double kAttackEvery = 1.7;     // an attack lasts 1.5 s
 
 float yawOf(glm::vec3 v) { return std::atan2(v.x, v.z) * 57.29578f; }
 
@@ -124,7 +124,8 @@ void Pilot::remember(const Perception& p) {
 float Pilot::costOf(const Memory& m, const Perception& p) const {
     float cost = flatDistance(m.position, p.shark) + std::abs(m.position.y - p.shark.y) * 0.25f;
     if (isHunter(m.kind)) cost += 45.0f;  // they shoot
-    if (isRival(m.kind)) cost += 80.0f;   // they bite back, and take three bites
+    // Rivals bite back and take three bites; but one already on the shark is fought.
+    if (isRival(m.kind) && glm::distance(m.position, p.shark) > 12.0f) cost += 80.0f;
     for (const auto& [id, other] : memory_)
         if (isRival(other.kind) && &other != &m && glm::distance(other.position, m.position) < 20.0f)
             cost += 40.0f;
@@ -147,6 +148,16 @@ Pilot::Goal Pilot::storyGoal(const Perception& p) {
     // Keep to the creature being chased unless another is much cheaper.
     if (auto it = memory_.find(target_); it != memory_.end() && it->second.marked && best != target_)
         if (costOf(it->second, p) < bestCost * 1.3f + 5.0f) best = target_;
+    // A radar blip of a kind that counts may be cheaper than anything in sight.
+    const RadarBlip* blip = nullptr;
+    float blipCost = std::numeric_limits<float>::max();
+    for (const RadarBlip& b : p.radar) {
+        if (!countingWords_.count(b.kind)) continue;
+        const float c = std::hypot(b.offset.x, b.offset.y) + (b.kind == "hunters" ? 45.0f : 0.0f) +
+                        (b.kind == "sharks" && std::hypot(b.offset.x, b.offset.y) > 12.0f ? 80.0f : 0.0f);
+        if (c < blipCost) blipCost = c, blip = &b;
+    }
+    if (blip && blipCost < bestCost * 0.8f - 5.0f) best = UINT32_MAX;
     target_ = best;
     Goal g;
     if (auto it = memory_.find(best); it != memory_.end()) {
@@ -157,18 +168,13 @@ Pilot::Goal Pilot::storyGoal(const Perception& p) {
         g.what = "reaching the " + m.kind + " at " + where(m.position);
         return g;
     }
-    // None in sight: the nearest radar blip of a kind that was marked.
-    float nearest = std::numeric_limits<float>::max();
-    for (const RadarBlip& b : p.radar) {
-        if (!countingWords_.count(b.kind)) continue;
-        const float d = std::hypot(b.offset.x, b.offset.y);
-        if (d >= nearest) continue;
-        nearest = d;
+    // None in sight, or cheaper: that radar blip, at the shark's depth until it shows.
+    if (blip) {
         g.any = true;
-        g.point = p.shark + glm::vec3(b.offset.x, 0.0f, b.offset.y);
-        g.what = "swimming toward " + b.kind + " on the radar at " + where(g.point);
+        g.point = p.shark + glm::vec3(blip->offset.x, 0.0f, blip->offset.y);
+        g.what = "swimming toward " + blip->kind + " on the radar at " + where(g.point);
+        return g;
     }
-    if (g.any) return g;
     // Nothing known yet: turn toward a marker pinned to the screen's edge.
     for (const ObjectiveMarker& m : p.markers) {
         if (!m.atEdge) continue;

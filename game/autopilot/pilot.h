@@ -30,10 +30,10 @@ namespace game::autopilot {
 
 // What the hands do this tick.
 struct Intent {
-    bool hold = false;         // a finger (or the mouse) stays on the knob
-    glm::vec2 stick{0.0f};     // its deflection, in reaches: x right, y ahead, length <= 1
-    int depth = 0;             // +1 hold the rise button, -1 the dive button
-    std::string tap;           // a control to tap (a suffix of its path), or empty
+    bool hold = false;      // a finger (or the mouse) stays on the knob
+    glm::vec2 stick{0.0f};  // its deflection, in reaches: x right, y ahead, length <= 1
+    int depth = 0;          // +1 hold the rise button, -1 the dive button
+    std::string tap;        // a control to tap (a suffix of its path), or empty
 };
 
 enum class Outcome { Playing, Won, Failed };
