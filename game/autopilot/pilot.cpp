@@ -63,7 +63,7 @@ Intent Pilot::decide(const Perception& p, double seconds) {
     keepClear(p, goal);
     trying_ = goal.what;
     if (!goal.any) {
-        // Nothing in sight: turn on the spot and look around.
+        // Nothing in sight: turn and look around.
         in.hold = true;
         in.stick = {1.0f, 0.1f};
         return in;
@@ -304,9 +304,9 @@ bool Pilot::biteRival(const Perception& p, Intent& in) {
     if (it == memory_.end() || !isRival(it->second.kind)) return false;
     const Memory& rival = it->second;
     if (glm::distance(rival.position, p.shark) > kInsideRival) return false;  // steerTo brings the jaws in
-    // Inside it: stay, and bite whenever the last attack is over. The button fires on
-    // the press even while it is drawn locked.
-    in.hold = true;
+    // Inside it: let the knob go (the shark stays), and bite whenever the last attack is
+    // over. The button fires on the press even while it is drawn locked.
+    in.hold = false;
     trying_ = "biting the rival shark at " + where(rival.position);
     if (now_ - bitAt_ >= kAttackEvery && p.control("AttackButton")) {
         in.tap = "AttackButton";
@@ -317,7 +317,6 @@ bool Pilot::biteRival(const Perception& p, Intent& in) {
 
 Intent Pilot::steerTo(const Perception& p, const Goal& goal) {
     Intent in;
-    in.hold = true;
     const float wantY = std::clamp(goal.point.y, kDeepest, kTop);
     const float dy = wantY - p.shark.y;
     if (depthHeld_ != 0) {
@@ -328,7 +327,9 @@ Intent Pilot::steerTo(const Perception& p, const Goal& goal) {
     if (depthHeld_ > 0 && p.shark.y >= kTop - 0.05f) depthHeld_ = 0;
     in.depth = depthHeld_;
     const glm::vec3 d = goal.point - p.shark;
-    if (std::hypot(d.x, d.z) < 0.3f) return in;
+    const float flat = std::hypot(d.x, d.z);
+    if (flat < 0.3f) return in;  // there: the knob let go, the shark stays
+    in.hold = true;
     const float err = wrap180(yawOf(d) - yawOf(p.sharkForward));
     const float x = std::clamp(err / 6.0f, -1.0f, 1.0f);
     const float y = std::abs(err) < 50.0f ? std::sqrt(std::max(0.0f, 1.0f - x * x)) : 0.15f;
