@@ -135,8 +135,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (!o.script.empty()) o.scene = o.script;
         o.script.clear();
         if (o.scene.empty()) o.scene = "Scene1";
-        if (!o.screenshot.empty() || o.benchmark) {
-            error = "--autopilot plays; it takes neither --screenshot nor --benchmark";
+        if (o.benchmark) {
+            error = "--autopilot plays; it does not time frames (--benchmark)";
             return false;
         }
     }

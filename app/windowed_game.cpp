@@ -21,6 +21,7 @@
 #endif
 
 #include "app/allocation_tally.h"
+#include "app/autopilot_run.h"
 #include "app/frame_pacer.h"
 #include "app/frame_report.h"
 #include "app/frame_trace.h"
@@ -143,7 +144,8 @@ public:
         if (!options_.platformGiven && SDL_GetNumTouchDevices() > 0 && platform_ == eng::Platform::Other)
             platform_ = eng::Platform::Android;
         eng::input(world_).setPlatform(platform_);
-        if (!options_.platformGiven && options_.script.empty()) choosePointer(pointerFor(platform_));
+        if (!options_.platformGiven && options_.script.empty() && !options_.autopilot)
+            choosePointer(pointerFor(platform_));
         eng::sdl::InputBindings b;
         b.mouseIsFinger = usesTouchJoystick(platform_);
         b.stick = [this] { return stickPlace(); };
@@ -151,6 +153,8 @@ public:
         b.controlAt = [this](glm::vec2 p) { return controlAt(p); };
         b.onKnob = [this](glm::vec2 p) { return onTouchKnob(p); };
         router_ = std::make_unique<eng::sdl::InputRouter>(window_, eng::input(world_), std::move(b));
+        if (options_.autopilot)
+            autopilot_ = std::make_unique<AutopilotSession>(world_, eng::input(world_).pointer(), true);
     }
 
     int interactive() {
@@ -194,7 +198,15 @@ public:
     enum class Frame { Next, NextAtOnce, Stop, Failed };
 
     Frame playFrame() {
-        if (!window_.pollEvents([this](const SDL_Event& e) { router_->handle(e); })) return Frame::Stop;
+        if (!window_.pollEvents([this](const SDL_Event& e) {
+                if (autopilot_ && autopilot_->active() && takesOver(e)) {
+                    autopilot_->handBack();
+                    std::printf("autopilot: the controls are the player's now\n");
+                    std::fflush(stdout);
+                }
+                router_->handle(e);
+            }))
+            return Frame::Stop;
         if (window_.takeSuspendRequest()) {
             router_->releaseAll();
             pauseLevelBeingPlayed();
@@ -440,8 +452,26 @@ private:
         std::fflush(stdout);
     }
 
+    // A touch, a click or a key of the player's own (not a move of the pointer).
+    static bool takesOver(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_FINGERDOWN:
+            case SDL_CONTROLLERBUTTONDOWN:
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+                return e.button.which != SDL_TOUCH_MOUSEID;
+            case SDL_KEYDOWN:
+                return !e.key.repeat;
+            default:
+                return false;
+        }
+    }
+
     void tick() {
+        // The autopilot's hands write this tick's input as the player's would.
+        if (autopilot_ && autopilot_->active()) autopilot_->beforeTick();
         world_.runFrame();
+        if (autopilot_) autopilot_->afterTick();
         if (!world_.sceneError().empty()) world_.log().warn("scene switch failed: " + world_.sceneError());
         if (services_) services_->afterTick(world_, window_.focused() && !pageHidden_);
         history_.capture(world_);
@@ -762,6 +792,7 @@ private:
     const eng::SceneLibrary& scenes_;
     std::unique_ptr<WindowServices> services_;
     std::unique_ptr<eng::sdl::InputRouter> router_;
+    std::unique_ptr<AutopilotSession> autopilot_;  // with --autopilot, until the player takes over
     // A script's virtual pad, attached on first use (SDL closes it when it quits).
     SDL_Joystick* scriptPad_ = nullptr;
     SDL_JoystickID scriptPadId_ = -1;
@@ -877,7 +908,8 @@ int runWindowed(const Options& options, const char* argv0) {
 #endif
     // Played by hand, the window points as its platform does (a touch screen is looked
     // for once it is open); a script keeps the touch pointer it was written for.
-    if (!o.platformGiven && o.script.empty()) o.pointer = pointerFor(builtPlatform());
+    // The autopilot plays with fingers unless --platform says otherwise.
+    if (!o.platformGiven && o.script.empty() && !o.autopilot) o.pointer = pointerFor(builtPlatform());
     // A script sees the screen a headless run of it sees (800 x 480 unless --screen),
     // so both runs of one script behave alike; played by hand the window is larger.
     if (!o.screenGiven && o.script.empty()) {

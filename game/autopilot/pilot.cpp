@@ -22,7 +22,7 @@ constexpr float kRivalSenses = 56.0f;    // a rival comes for a shark nearer tha
 constexpr float kInsideRival = 1.5f;     // jaws this close to a rival's centre bite it
 constexpr float kForgetAfter = 60.0f;    // seconds a sighting is remembered
 constexpr double kTapEvery = 0.4;        // seconds between two taps of a dialog
-constexpr double kAttackEvery = 1.7;     // an attack lasts 1.5 s
+constexpr double kAttackEvery = 1.55;    // an attack lasts 1.5 s
 
 float yawOf(glm::vec3 v) { return std::atan2(v.x, v.z) * 57.29578f; }
 
@@ -58,8 +58,8 @@ Intent Pilot::decide(const Perception& p, double seconds) {
     if (!p.knobShown || !p.healthShown || !p.sharkShown) return {};
     remember(p);
     Intent in;
-    if (biteRival(p, in)) return in;
     Goal goal = chooseGoal(p);
+    if (biteRival(p, in)) return in;
     keepClear(p, goal);
     trying_ = goal.what;
     if (!goal.any) {
@@ -258,7 +258,6 @@ Pilot::Goal Pilot::survivalGoal(const Perception& p) {
 }
 
 void Pilot::keepClear(const Perception& p, Goal& goal) const {
-    if (!goal.any) return;
     const Memory* chased = nullptr;
     if (auto it = memory_.find(target_); it != memory_.end()) chased = &it->second;
     for (const auto& [id, m] : memory_) {
@@ -267,6 +266,7 @@ void Pilot::keepClear(const Perception& p, Goal& goal) const {
             const float keep = p.counter.empty() ? kRivalSenses : kRivalClearance;
             const float d = glm::distance(m.position, p.shark);
             if (d < keep) {
+                goal.any = true;
                 goal.point = p.shark + flatUnit(p.shark - m.position) * 6.0f;
                 goal.point.y = p.shark.y;
                 goal.what += ", keeping away from a rival shark at " + where(m.position);
@@ -274,7 +274,7 @@ void Pilot::keepClear(const Perception& p, Goal& goal) const {
             }
             continue;
         }
-        if (!isHunter(m.kind)) continue;
+        if (!isHunter(m.kind) || !goal.any) continue;
         // Cross a beam's fan only deeper than it reaches.
         const glm::vec3 along = flatUnit(m.forward), across{along.z, 0.0f, -along.x};
         const float sa = glm::dot(p.shark - m.position, along), ga = glm::dot(goal.point - m.position, along);
