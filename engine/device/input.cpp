@@ -51,8 +51,17 @@ bool parseKey(const std::string& text, Key& out) { return parseNamed(kKeys, text
 
 void Input::touchDown(int32_t fingerId, glm::vec2 pixels) {
     if (!isFinite(pixels)) return;
-    if (touchMove(fingerId, pixels)) return;
+    for (auto& t : touches_) {
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended) {
+            // An id already down is moved instead.
+            t.position = pixels;
+            if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+            note({InputEvent::Kind::TouchMove, fingerId, 0, pixels});
+            return;
+        }
+    }
     touches_.push_back({fingerId, pixels, TouchPhase::Began});
+    note({InputEvent::Kind::TouchDown, fingerId, 0, pixels});
 }
 
 bool Input::touchMove(int32_t fingerId, glm::vec2 pixels) {
@@ -61,6 +70,7 @@ bool Input::touchMove(int32_t fingerId, glm::vec2 pixels) {
             if (!isFinite(pixels)) return true;
             t.position = pixels;
             if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+            note({InputEvent::Kind::TouchMove, fingerId, 0, pixels});
             return true;
         }
     }
@@ -72,6 +82,7 @@ bool Input::touchUp(int32_t fingerId, glm::vec2 pixels) {
         if (t.fingerId == fingerId && t.phase != TouchPhase::Ended) {
             if (isFinite(pixels)) t.position = pixels;
             t.phase = TouchPhase::Ended;
+            note({InputEvent::Kind::TouchUp, fingerId, 0, t.position});
             return true;
         }
     }
@@ -81,19 +92,25 @@ bool Input::touchUp(int32_t fingerId, glm::vec2 pixels) {
 void Input::mousePress() {
     if (!mouseHeld_) mouseDown_ = true;
     mouseHeld_ = true;
+    note({InputEvent::Kind::MouseDown});
 }
 
 void Input::mouseRelease() {
     if (mouseHeld_) mouseUp_ = true;
     mouseHeld_ = false;
+    note({InputEvent::Kind::MouseUp});
 }
 
 void Input::keyPress(Key key) {
     if (!held_.count(key)) down_.insert(key);
     held_.insert(key);
+    note({InputEvent::Kind::KeyDown, 0, static_cast<uint8_t>(key)});
 }
 
-void Input::keyRelease(Key key) { held_.erase(key); }
+void Input::keyRelease(Key key) {
+    held_.erase(key);
+    note({InputEvent::Kind::KeyUp, 0, static_cast<uint8_t>(key)});
+}
 
 void Input::endFrame() {
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),

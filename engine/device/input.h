@@ -16,6 +16,7 @@
 #include "engine/core/finite.h"
 #include "engine/core/service.h"
 #include "engine/core/world.h"
+#include "engine/device/input_event.h"
 
 namespace eng {
 
@@ -71,7 +72,9 @@ public:
     bool touchMove(int32_t fingerId, glm::vec2 pixels);
     bool touchUp(int32_t fingerId, glm::vec2 pixels);
     void mouseMove(glm::vec2 pixels) {
-        if (isFinite(pixels)) mouse_ = pixels;
+        if (!isFinite(pixels)) return;
+        mouse_ = pixels;
+        if (listener_) listener_->inputEvent({InputEvent::Kind::MouseMove, 0, 0, pixels});
     }
     void mousePress();
     void mouseRelease();
@@ -82,6 +85,16 @@ public:
     bool takeKeyDown(Key key) { return down_.erase(key) != 0; }
     void setPlatform(Platform p) { platform_ = p; }
     void setPointer(Pointer p) { pointer_ = p; }
+
+    // --- heard by a recording ---
+    // Every write above is told to `listener` as it happens (nullptr: none), and so
+    // is what the window does itself with its input (note): the controls it presses
+    // for a controller's buttons and for mouse clicks, the game sent to the
+    // background, focus and visibility.
+    void setListener(InputListener* listener) { listener_ = listener; }
+    void note(const InputEvent& event) {
+        if (listener_) listener_->inputEvent(event);
+    }
 
     // End of a frame: ended touches go, the rest become stationary, "this frame"
     // flags clear.
@@ -97,6 +110,7 @@ private:
     std::set<Key> held_, down_;
     Platform platform_ = Platform::Other;
     Pointer pointer_ = Pointer::Touch;
+    InputListener* listener_ = nullptr;
 };
 
 // The input of `world`.

@@ -132,24 +132,37 @@ void InputRouter::pointer(glm::vec2 pixels, bool down) {
         mouseFinger_ = bindings_.mouseIsFinger || (!b && bindings_.onKnob && bindings_.onKnob(pixels));
         if (mouseFinger_) input_.touchDown(0, pixels);
         clicked_ = b;
-        if (b) b->press();
+        if (b) {
+            input_.note({InputEvent::Kind::ControlDown, 0, 0, pixels});
+            b->press();
+        }
     } else {
         input_.mouseRelease();
         if (std::exchange(mouseFinger_, false)) input_.touchUp(0, pixels);
-        if (Button* b = clicked_.get()) b->release();
-        clicked_ = nullptr;
+        releaseClicked(pixels);
     }
 }
 
+void InputRouter::releaseClicked(glm::vec2 pixels) {
+    if (Button* b = clicked_.get()) {
+        input_.note({InputEvent::Kind::ControlUp, 0, 0, pixels});
+        b->release();
+    }
+    clicked_ = nullptr;
+}
+
 void InputRouter::pad(PadAction action, bool down) {
+    const auto code = static_cast<uint8_t>(action);
     if (down) {
         Button* b = bindings_.padControl ? bindings_.padControl(action) : nullptr;
         padHeld_[action] = b;
+        input_.note({InputEvent::Kind::PadDown, 0, code});
         if (b) b->press();
         return;
     }
     auto it = padHeld_.find(action);
     if (it == padHeld_.end()) return;
+    input_.note({InputEvent::Kind::PadUp, 0, code});
     if (Button* b = it->second.get()) b->release();
     padHeld_.erase(it);
 }
@@ -180,11 +193,12 @@ void InputRouter::releaseAll() {
     stick_.release(input_);
     input_.mouseRelease();
     if (std::exchange(mouseFinger_, false)) input_.touchUp(0, input_.mousePosition());
-    for (auto& [action, ref] : padHeld_)
+    for (auto& [action, ref] : padHeld_) {
+        input_.note({InputEvent::Kind::PadUp, 0, static_cast<uint8_t>(action)});
         if (Button* b = ref.get()) b->release();
+    }
     padHeld_.clear();
-    if (Button* b = clicked_.get()) b->release();
-    clicked_ = nullptr;
+    releaseClicked(input_.mousePosition());
 }
 
 }  // namespace eng::sdl

@@ -17,6 +17,7 @@
 
 #include "engine/core/object_ref.h"
 #include "engine/device/input.h"
+#include "engine/device/input_event.h"
 #include "engine/device/virtual_stick.h"
 #include "engine/widgets/widgets.h"
 
@@ -27,8 +28,8 @@ namespace eng::sdl {
 
 class Window;
 
-// Which on-screen control a controller button presses.
-enum class PadAction { Attack, Jump, Rise, Dive, Pause };
+// Which on-screen control a controller button presses (engine/device/input_event.h).
+using PadAction = eng::PadAction;
 
 struct StickPlace {
     glm::vec2 rest{0.0f};  // pixels from the bottom-left
@@ -69,6 +70,8 @@ public:
 private:
     void pointer(glm::vec2 pixels, bool down);
     void pad(PadAction action, bool down);
+    // Releases the control a mouse click pressed, if any.
+    void releaseClicked(glm::vec2 pixels);
     glm::vec2 direction() const;
 
     Window& window_;
