@@ -60,14 +60,4 @@ eng::Value dumpWorld(eng::World& world) {
     return j;
 }
 
-uint64_t stateHash(eng::World& world) {
-    const std::string text = eng::jsonText(dumpWorld(world));
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 }  // namespace app

@@ -1,5 +1,6 @@
 // The world's state as a value: for the driver's dump command (written as JSON by
-// eng::jsonText, engine/scene/json_text.h), bug reports and the determinism hash.
+// eng::jsonText, engine/scene/json_text.h) and bug reports (the determinism hash is
+// app/state_hash.h).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,5 @@ eng::Value dumpWorld(eng::World& world);
 eng::Value dumpObject(eng::GameObject& object);
 // A stored value as text ("3", "0.5"), or "absent".
 std::string storedValueText(const eng::SettingsStore& store, const std::string& key);
-// FNV-1a of the dump: equal for equal states.
-uint64_t stateHash(eng::World& world);
 
 }  // namespace app

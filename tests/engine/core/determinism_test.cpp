@@ -2,7 +2,7 @@
 // seed changes the random draws.
 #include <gtest/gtest.h>
 
-#include "app/state_dump.h"
+#include "app/state_hash.h"
 #include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/class_builder.h"
 #include "engine/core/game_object.h"

@@ -1,0 +1,64 @@
+// Cost of the state hash a recording writes every 60 frames (app/state_hash.h): the
+// total alone, and the total with each object's digest as a hash line holds it, in a
+// story level, Survival and the stress scene. A frame pays a sixtieth of it: the
+// "per_frame" counter.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/content_paths.h"
+#include "app/session_recorder.h"
+#include "app/state_hash.h"
+#include "engine/backends/bullet/bullet_physics.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene_library.h"
+
+namespace {
+
+struct Level {
+    std::unique_ptr<eng::SceneLibrary> library;
+    std::unique_ptr<eng::World> world;
+
+    explicit Level(const std::string& scene) {
+        library = std::make_unique<eng::SceneLibrary>(app::findSceneFolder("/proc/self/exe"));
+        eng::WorldServices services;
+        services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
+        services.scenes = library.get();
+        world = std::make_unique<eng::World>(std::move(services));
+        world->log().setWarningSink([](const std::string&) {});
+        std::string error;
+        if (!world->loadSceneNow(scene, error)) throw std::runtime_error(error);
+        for (int i = 0; i < 120; ++i) world->runFrame();  // past the level's start
+    }
+};
+
+const char* const kScenes[] = {"Scene4", "Survival", "Stress"};
+
+template <bool Digest>
+void BM_StateHash(benchmark::State& state) {
+    Level level(kScenes[state.range(0)]);
+    state.SetLabel(kScenes[state.range(0)]);
+    size_t objects = 0;
+    for (auto _ : state) {
+        if constexpr (Digest) {
+            const app::StateDigest d = app::stateDigest(*level.world);
+            objects = d.objects.size();
+            benchmark::DoNotOptimize(d.total);
+        } else {
+            benchmark::DoNotOptimize(app::stateHash(*level.world));
+        }
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    // Seconds per frame when hashed once every kHashEvery frames.
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * app::SessionRecorder::kHashEvery,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_TEMPLATE(BM_StateHash, false)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_StateHash, true)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
