@@ -300,7 +300,10 @@ const std::vector<DriverCommand> kCommands = {
     {"suspend", "",
      "the game goes to the background (a lost focus, a minimised window, a hidden page): a level being "
      "played pauses, with no ad",
-     [](Ctx& c, const Args&) { game::pauseLevelInBackground(c.world()); }},
+     [](Ctx& c, const Args&) {
+         eng::input(c.world()).note({eng::InputEvent::Kind::Suspend});
+         game::pauseLevelInBackground(c.world());
+     }},
     {"press", "OBJECT", "click an on-screen control (down and up)", press},
     {"hold", "OBJECT", "press an on-screen control and keep it down",
      [](Ctx& c, const Args& a) { control(c, a[0]).press(); }},

@@ -16,7 +16,8 @@
 
 namespace app {
 
-bool openSession(const Options& o, const std::filesystem::path& executable, Session& s, std::string& error) {
+bool openSession(const Options& o, const std::filesystem::path& executable, Session& s, std::string& error,
+                 std::unique_ptr<eng::SettingsStore> given) {
     std::filesystem::path content =
         o.scenesDir.empty() ? findSceneFolder(executable) : std::filesystem::path(o.scenesDir);
     if (content.empty()) {
@@ -32,14 +33,6 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
         return false;
     }
 
-    const std::filesystem::path dbFile =
-        o.dataDir.empty() ? eng::defaultSettingsPath() : std::filesystem::path(o.dataDir) / "settings.db";
-    // Never under a running game: it would write on into a deleted file and lose
-    // every completion it makes.
-    if (o.freshData && !eng::removeSqliteStore(dbFile, error)) {
-        error = "--fresh-data: " + error + " (quit that game first, or name another --data-dir)";
-        return false;
-    }
     // The store warns for as long as it lives (a write the disk refuses, say): until
     // the world's log exists its warnings wait here.
     struct StoreWarnings {
@@ -47,24 +40,36 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
         eng::GameLog* log = nullptr;
     };
     auto warnings = std::make_shared<StoreWarnings>();
-    auto store = eng::openSqliteStore(
-        dbFile,
-        [warnings](const std::string& w) {
-            if (warnings->log)
-                warnings->log->warn(w);
-            else
-                warnings->early.push_back(w);
-        },
-        o.dataInUse ? eng::FolderUse::OtherGame : eng::FolderUse::Ours);
+    std::unique_ptr<eng::SettingsStore> store = std::move(given);
     if (!store) {
-        // Without a usable settings file the game still starts, with nothing kept.
-        // One line: where the problem is, and what it means.
-        const std::string why = warnings->early.empty() ? "cannot open settings database " + dbFile.string()
-                                                        : warnings->early.back();
-        if (!warnings->early.empty()) warnings->early.pop_back();
-        warnings->early.push_back(why +
-                                  "; progress will not be kept in this run (settings live in memory only)");
-        store = eng::makeMemoryStore();
+        const std::filesystem::path dbFile =
+            o.dataDir.empty() ? eng::defaultSettingsPath() : std::filesystem::path(o.dataDir) / "settings.db";
+        // Never under a running game: it would write on into a deleted file and lose
+        // every completion it makes.
+        if (o.freshData && !eng::removeSqliteStore(dbFile, error)) {
+            error = "--fresh-data: " + error + " (quit that game first, or name another --data-dir)";
+            return false;
+        }
+        store = eng::openSqliteStore(
+            dbFile,
+            [warnings](const std::string& w) {
+                if (warnings->log)
+                    warnings->log->warn(w);
+                else
+                    warnings->early.push_back(w);
+            },
+            o.dataInUse ? eng::FolderUse::OtherGame : eng::FolderUse::Ours);
+        if (!store) {
+            // Without a usable settings file the game still starts, with nothing kept.
+            // One line: where the problem is, and what it means.
+            const std::string why = warnings->early.empty()
+                                        ? "cannot open settings database " + dbFile.string()
+                                        : warnings->early.back();
+            if (!warnings->early.empty()) warnings->early.pop_back();
+            warnings->early.push_back(
+                why + "; progress will not be kept in this run (settings live in memory only)");
+            store = eng::makeMemoryStore();
+        }
     }
 
     // The services the game runs with; a world made elsewhere (tests, tools, the
@@ -103,6 +108,7 @@ bool openSession(const Options& o, const std::filesystem::path& executable, Sess
     std::string adsWarning;
     if (!game::ads::startAdServices(content, o.headless, error, adsWarning)) return false;
     if (!adsWarning.empty()) w.log().warn(adsWarning);
+    s.startStore = eng::store(w).entries();
     const std::string first = o.scene.empty() ? kFirstScene : o.scene;
     if (!w.loadSceneNow(first, error)) return false;
     return true;

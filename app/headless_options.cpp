@@ -9,7 +9,7 @@ const char* usageText() {
     return "usage: tidebite [--headless] [--scene NAME] [--data-dir DIR] [--fresh-data] [--seed N]\n"
            "                [--platform android|iphone|other] [--screen WxH] [--log FILE]\n"
            "                [--frames N] [--scenes DIR] [--screenshot FILE] [--benchmark]\n"
-           "                [SCRIPT | -]\n"
+           "                [--record FILE | --replay FILE] [SCRIPT | -]\n"
            "       tidebite [--headless] --autopilot [SCENE] [options]\n"
            "\n"
            "Without --headless the game opens a window (default 1280x720, or --screen) and\n"
@@ -39,7 +39,14 @@ const char* usageText() {
            "seeing only what the screen shows. Headless it plays until the level is won or\n"
            "failed (Survival: ten minutes of play), prints one line of figures and exits 0\n"
            "for a win, 1 otherwise. In the window it plays on from level to level until a\n"
-           "touch, click or key of the player's takes the controls back.\n";
+           "touch, click or key of the player's takes the controls back.\n"
+           "\n"
+           "--record FILE writes what reached the game's input, tick by tick, with a hash of\n"
+           "the state every 60 ticks (windowed or headless). --replay FILE plays one back\n"
+           "with no other input: headless it checks every hash (exit 0 when all match, 1 at\n"
+           "the first tick that differs, 2 for a file it cannot read); windowed it shows the\n"
+           "session. In the window F12 writes the input since the start to the data folder\n"
+           "as a replay, and so does a crash.\n";
 }
 
 eng::Pointer pointerFor(eng::Platform platform) {
@@ -76,6 +83,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.autopilot = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
         } else if (a == "--log") {
             if (!value(o.logFile)) return false;
         } else if (a == "--seed") {
@@ -142,6 +153,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.headless && (!o.screenshot.empty() || o.benchmark)) {
         error = "--screenshot and --benchmark need the window; leave out --headless";
+        return false;
+    }
+    if (!o.replay.empty() &&
+        (!o.record.empty() || !o.script.empty() || !o.screenshot.empty() || o.benchmark || o.autopilot)) {
+        error =
+            "--replay takes its input from its file alone: no --record, script, --screenshot, --benchmark or "
+            "--autopilot";
         return false;
     }
     if (o.freshData && o.dataDir.empty()) {

@@ -30,6 +30,8 @@ struct Options {
     bool benchmark = false;  // windowed: time every drawn frame and print the summary at the end
     // The bot plays (app/autopilot_run.h); its scene is the one word after the options.
     bool autopilot = false;
+    std::string record;  // write the session as a replay here (app/replay_file.h)
+    std::string replay;  // play this replay instead of any input
     bool platformGiven = false, screenGiven = false, framesGiven = false;
     // Not from the command line: the platform knows that another running game writes
     // the data folder (a page open in another tab), so this one keeps its changes in

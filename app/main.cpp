@@ -8,8 +8,10 @@
 #include "app/game_session.h"
 #include "app/headless_options.h"
 #include "app/quit_signals.h"
+#include "app/replay_run.h"
 #include "app/scenario_runner.h"
 #include "app/script_source.h"
+#include "app/session_recorder.h"
 #include "app/windowed_game.h"
 #include "engine/core/registry.h"
 #include "engine/scene/builtin_components.h"
@@ -36,8 +38,13 @@ int main(int argc, char** argv) {
     }
     // Headless runs never touch the display: nothing of SDL or GL is called on their path.
     if (!options.headless) return app::runWindowed(options, argv[0]);
+    if (!options.replay.empty()) return app::replayHeadless(options, argv[0], std::cout, std::cerr);
     app::Session session;
     if (!app::openSession(options, argv[0], session, error)) {
+        std::cerr << "tidebite: " << error << "\n";
+        return app::kBadInput;
+    }
+    if (!options.record.empty() && !app::recordSession(session, options, options.record, error)) {
         std::cerr << "tidebite: " << error << "\n";
         return app::kBadInput;
     }

@@ -22,19 +22,25 @@
 
 #include "app/allocation_tally.h"
 #include "app/autopilot_run.h"
+#include "app/black_box.h"
+#include "app/control_presses.h"
 #include "app/frame_pacer.h"
 #include "app/frame_report.h"
 #include "app/frame_trace.h"
 #include "app/game_session.h"
 #include "app/quit_signals.h"
+#include "app/replay_player.h"
+#include "app/replay_run.h"
 #include "app/scenario_runner.h"
 #include "app/script_source.h"
+#include "app/session_recorder.h"
 #include "app/window_overlay.h"
 #include "app/window_services.h"
 #include "engine/backends/gles/gles_renderer.h"
 #include "engine/backends/openal/openal_audio.h"
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/backends/sdl/sdl_window.h"
+#include "engine/backends/sqlite/sqlite_store.h"
 #include "engine/backends/stb/png_file.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/input_excerpt.h"
@@ -66,28 +72,6 @@ eng::Platform builtPlatform() {
 }
 
 bool usesTouchJoystick(eng::Platform p) { return p == eng::Platform::Android || p == eng::Platform::IPhone; }
-
-eng::Button* usableButton(eng::GameObject* o) {
-    if (!o || !o->activeInHierarchy()) return nullptr;
-    eng::Button* b = o->getComponent<eng::Button>();
-    return b && b->enabled() ? b : nullptr;
-}
-
-const char* padControlName(eng::sdl::PadAction a) {
-    switch (a) {
-        case eng::sdl::PadAction::Attack:
-            return "AttackButton";
-        case eng::sdl::PadAction::Jump:
-            return "JumpButton";
-        case eng::sdl::PadAction::Rise:
-            return "UpButton";
-        case eng::sdl::PadAction::Dive:
-            return "DownButton";
-        case eng::sdl::PadAction::Pause:
-            return "Pause Button";
-    }
-    return "";
-}
 
 // The window and what draws into it. Opened before the game is handed over: the
 // session and the overlay are made on a worker meanwhile.
@@ -122,7 +106,8 @@ public:
           window_(screen.window),
           renderer_(screen.renderer),
           overlay_(std::move(overlay)),
-          scenes_(*s.scenes) {
+          scenes_(*s.scenes),
+          session_(s) {
         std::string error;
         trace_ = FrameTrace::fromEnvironment(error);
         if (!error.empty()) std::cerr << "tidebite: " << error << "; frames are not traced\n";
@@ -149,7 +134,7 @@ public:
         eng::sdl::InputBindings b;
         b.mouseIsFinger = usesTouchJoystick(platform_);
         b.stick = [this] { return stickPlace(); };
-        b.padControl = [this](eng::sdl::PadAction a) { return usableButton(world_.find(padControlName(a))); };
+        b.padControl = [this](eng::sdl::PadAction a) { return padControl(world_, a); };
         b.controlAt = [this](glm::vec2 p) { return controlAt(p); };
         b.onKnob = [this](glm::vec2 p) { return onTouchKnob(p); };
         router_ = std::make_unique<eng::sdl::InputRouter>(window_, eng::input(world_), std::move(b));
@@ -199,6 +184,7 @@ public:
 
     Frame playFrame() {
         if (!window_.pollEvents([this](const SDL_Event& e) {
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) saveBlackBox();
                 if (autopilot_ && autopilot_->active() && takesOver(e)) {
                     autopilot_->handBack();
                     std::printf("autopilot: the controls are the player's now\n");
@@ -207,8 +193,10 @@ public:
                 router_->handle(e);
             }))
             return Frame::Stop;
+        noteWindowState();
         if (window_.takeSuspendRequest()) {
             router_->releaseAll();
+            eng::input(world_).note({eng::InputEvent::Kind::Suspend});
             pauseLevelBeingPlayed();
         }
         if (window_.minimized()) {
@@ -262,6 +250,91 @@ public:
         if (services_) services_->afterFrame();
         if ((options_.framesGiven || options_.benchmark) && loopTicks_ >= options_.frames) return Frame::Stop;
         return Frame::Next;
+    }
+
+    // Played by hand, the session is kept in the black box (and with --record, in
+    // that file too) from here on.
+    bool startRecording(std::string& error) {
+        const bool byHand = options_.script.empty() && options_.screenshot.empty() && !options_.benchmark;
+        if (options_.record.empty() && !byHand) return true;
+        auto recorder = std::make_unique<SessionRecorder>(session_, options_);
+        if (!options_.record.empty()) {
+            auto file = recordingFile(options_.record, error);
+            if (!file) return false;
+            recorder->addSink(std::move(file));
+        }
+        if (byHand) {
+            const std::filesystem::path folder = options_.dataDir.empty()
+                                                     ? eng::defaultSettingsPath().parent_path()
+                                                     : std::filesystem::path(options_.dataDir);
+            blackBox_ = &recorder->addSink(std::make_unique<BlackBox>(folder));
+            blackBox_->catchCrashes();
+        }
+        world_.addService(std::move(recorder));
+        return true;
+    }
+
+    // F12: the black box to a file, and where it went.
+    void saveBlackBox() {
+        if (!blackBox_) return;
+        std::string error;
+        const std::string path = blackBox_->save(error);
+        if (path.empty())
+            std::cerr << "tidebite: the black box was not written: " << error << "\n";
+        else
+            std::cout << "tidebite: the input of this session was written to " << path
+                      << " (tidebite --headless --replay FILE plays it)" << std::endl;
+    }
+
+    // Focus and visibility, noted as they change (what they do to the game comes as
+    // events of their own).
+    void noteWindowState() {
+        const bool focused = window_.focused(), hidden = window_.minimized();
+        eng::Input& in = eng::input(world_);
+        using Kind = eng::InputEvent::Kind;
+        if (focused != focused_) in.note({focused ? Kind::FocusGained : Kind::FocusLost});
+        if (hidden != minimized_) in.note({hidden ? Kind::Hidden : Kind::Shown});
+        focused_ = focused;
+        minimized_ = hidden;
+    }
+
+    // --replay FILE in the window: the recorded session at the pace it was played,
+    // with no input of the window's own. Exit status as headless: 1 once a hash differed.
+    int replay(const Replay& r) {
+        ReplayPlayer player(r);
+        startDeferred();
+        loopLast_ = window_.seconds();
+        loopFirstFrame_ = true;
+        pacer_.setDisplayHz(window_.refreshHz());
+        bool differed = false;
+        while (!player.finished(world_)) {
+            if (quitSignal()) return stoppedBySignal();
+            if (!window_.pollEvents({})) return kOk;
+            window_.takeSuspendRequest();
+            const double now = window_.seconds();
+            const eng::FrameClock::Steps steps =
+                clock_.advance(loopFirstFrame_ ? eng::FrameClock::kTickSeconds : now - loopLast_);
+            loopFirstFrame_ = false;
+            loopLast_ = now;
+            for (int i = 0; i < steps.ticks && !player.finished(world_); ++i) {
+                player.beforeTick(world_);
+                tick();
+                std::string difference;
+                if (!differed && !player.afterTick(world_, difference)) {
+                    differed = true;
+                    std::cerr << eng::excerpt(options_.replay) << ":" << difference;
+                }
+            }
+            if (!programError_.empty()) return cannotShowTheGame(programError_);
+            drawFrame(world_.time().timeScale() < 0.01f ? 1.0f : steps.alpha);
+            window_.swap();
+            if (services_) services_->afterFrame();
+            restUntilTheNextFrame();
+        }
+        if (!differed)
+            std::cout << "replay " << eng::excerpt(options_.replay) << ": " << r.endTick << " ticks, "
+                      << player.hashesMatched() << " hashes matched\n";
+        return differed ? kExpectationFailed : kOk;
     }
 
     int screenshotAfterFrames() {
@@ -671,14 +744,7 @@ private:
         if (overlay_)
             if (eng::Button* b = overlay_->controlAt(world_, pixel)) return b;
         // Without a widget layer, screen images that carry a button still take clicks.
-        const int w = eng::device(world_).screenWidth(), h = eng::device(world_).screenHeight();
-        eng::Button* hit = nullptr;
-        for (eng::GameObject* o : world_.objects()) {
-            const auto* img = o->getComponent<eng::ScreenImage>();
-            if (!img || !o->activeInHierarchy() || !img->hitTest(pixel, w, h)) continue;
-            if (eng::Button* b = usableButton(o)) hit = b;
-        }
-        return hit;
+        return screenImageControlAt(world_, pixel);
     }
 
     // Focus loss, minimise or a phone's background event: a level being played
@@ -790,12 +856,15 @@ private:
     eng::gles::Renderer& renderer_;
     std::unique_ptr<eng::OverlayRenderer> overlay_;
     const eng::SceneLibrary& scenes_;
+    const Session& session_;
     std::unique_ptr<WindowServices> services_;
     std::unique_ptr<eng::sdl::InputRouter> router_;
     std::unique_ptr<AutopilotSession> autopilot_;  // with --autopilot, until the player takes over
     // A script's virtual pad, attached on first use (SDL closes it when it quits).
     SDL_Joystick* scriptPad_ = nullptr;
     SDL_JoystickID scriptPadId_ = -1;
+    BlackBox* blackBox_ = nullptr;  // owned by the world's recorder; null unless played by hand
+    bool focused_ = true, minimized_ = false;
     eng::TransformHistory history_;
     eng::FrameClock clock_;
     eng::SceneView view_;
@@ -860,6 +929,7 @@ private:
 // (scene files, the store, the first scene), the renderer's meshes, the models of the
 // scene view, and the overlay with the pictures and letters of the first screen.
 struct Prepared {
+    const Replay* replay = nullptr;  // --replay: the session it recorded
     Session session;
     bool sessionOpen = false;
     std::string sessionError;
@@ -870,7 +940,8 @@ struct Prepared {
 
 void prepare(const Options& o, const char* argv0, eng::gles::Renderer& renderer, Prepared& p) {
     const ClassicNumbers classic;
-    p.sessionOpen = openSession(o, argv0, p.session, p.sessionError);
+    p.sessionOpen = p.replay ? openReplaySession(o, *p.replay, argv0, p.session, p.sessionError)
+                             : openSession(o, argv0, p.session, p.sessionError);
     if (!p.sessionOpen) return;
     markStartup("scene");
     renderer.prepare();
@@ -906,6 +977,22 @@ int runWindowed(const Options& options, const char* argv0) {
 #else
     Options o = options;
 #endif
+    // A replay is shown as it was recorded: its screen, platform and pointer.
+#ifdef __EMSCRIPTEN__
+    Replay& replay = *new Replay;
+#else
+    Replay replay;
+#endif
+    if (!o.replay.empty()) {
+        std::string error;
+        if (!loadReplay(o.replay, replay, error)) {
+            std::cerr << "tidebite: " << error << "\n";
+            return kBadInput;
+        }
+        o = replayOptions(o, replay.header);
+        o.replay = options.replay;
+        o.dataDir = options.dataDir;
+    }
     // Played by hand, the window points as its platform does (a touch screen is looked
     // for once it is open); a script keeps the touch pointer it was written for.
     // The autopilot plays with fingers unless --platform says otherwise.
@@ -925,6 +1012,7 @@ int runWindowed(const Options& options, const char* argv0) {
     Screen screen;
     Prepared prepared;
 #endif
+    if (!o.replay.empty()) prepared.replay = &replay;
     std::string windowError;
     // SDL's events start before the worker does: starting them may fork (see startEvents).
     const bool eventsStarted = screen.window.startEvents(windowError);
@@ -976,6 +1064,11 @@ int runWindowed(const Options& options, const char* argv0) {
     // A script's frames are timed as play (the benchmark): it warms the states first.
     if (!o.script.empty()) game.warm();
     game.start();
+    if (!o.replay.empty()) return game.replay(replay);
+    if (std::string error; !game.startRecording(error)) {
+        std::cerr << "tidebite: " << error << "\n";
+        return kBadInput;
+    }
     if (script) return game.script(*script, o.script);
     if (!o.screenshot.empty()) return game.screenshotAfterFrames();
     return game.interactive();
