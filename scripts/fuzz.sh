@@ -13,7 +13,7 @@
 # scenario_fuzz, settings_store_fuzz, font_loader_fuzz, ad_settings_fuzz,
 # widget_text_fuzz, replay_reader_fuzz. Each reads its seeds from the real content
 # (scenes, prefabs and bases, sounds.json, the scenario files, the ads' settings, the
-# game's font, the texts of the scenes, the committed replays) plus fuzz/corpus/<target>/, the committed inputs (for
+# game's font, the texts of the scenes) plus fuzz/corpus/<target>/, the committed inputs (for
 # settings_store_fuzz, databases the game wrote): put every crash that was found and
 # fixed there, so it stays fixed. New inputs a run finds go to build/fuzz/corpus/<target>/
 # (not committed). A crash stops that target with the input saved as
@@ -72,7 +72,7 @@ seeds() {
             [[ -f $font ]] && cp "$font" "$dir/"
             ;;
         ad_settings_fuzz) cp scenes/settings/ads.json "$dir"/ ;;
-        replay_reader_fuzz) cp tests/replays/*.replay "$dir"/ ;;
+        replay_reader_fuzz) ;;  # the committed replays only
         widget_text_fuzz)
             # Every "text" of the scenes, behind a frame of 16 bytes: a placement of
             # 400 x 60 reference pixels and text 24 pixels high, centred, on 800 x 480.

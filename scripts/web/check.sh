@@ -3,8 +3,8 @@
 # toolchain, builds the third-party libraries for wasm (once; cached), builds the
 # `web` preset and runs every scenario file through the headless wasm build under
 # node and through the native binary, comparing log, standard output, standard error
-# and exit status byte for byte (scripts/compare_logs.sh), and every committed replay
-# (tests/replays/) with its recorded hashes; then the page in Debian's
+# and exit status byte for byte (scripts/compare_logs.sh), and replays what the native
+# build recorded of each tests/replays/ script, with its hashes; then the page in Debian's
 # chromium, headless, driven by playwright-core from the npm registry (tests/web/).
 #
 #   scripts/web/check.sh NATIVE_BINARY
@@ -29,10 +29,13 @@ scripts/compare_logs.sh "$native" build/web/tidebite-node >build/web/scenarios.t
     exit 1
 }
 step "$(tail -1 build/web/scenarios.txt)"
-step "replaying the committed replays under node (the hashes they were recorded with)"
-for replay in tests/replays/*.replay; do
-    build/web/tidebite-node --headless --replay "$replay" || {
-        echo "web/check.sh: $replay does not replay the same under node"
+step "replaying under node what the native build recorded"
+for script in tests/replays/*.scn; do
+    name=$(basename "$script" .scn)
+    "$native" --headless --scene "${name%%_*}" --data-dir "build/web/replay-data" --fresh-data \
+        --record "build/web/$name.replay" "$script" >/dev/null
+    build/web/tidebite-node --headless --replay "build/web/$name.replay" || {
+        echo "web/check.sh: $name does not replay under node with the hashes the native build recorded"
         exit 1
     }
 done

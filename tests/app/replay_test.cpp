@@ -110,7 +110,7 @@ std::string moved(const std::string& text, const std::string& event, int by, uin
 class RecordedSession : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        text_ = record("Scene3", readText(TIDEBITE_SOURCE_SCENES "/../tests/replays/steer_scene3.scn"));
+        text_ = record("Scene3", readText(TIDEBITE_SOURCE_SCENES "/../tests/replays/Scene3_steer.scn"));
     }
     static inline std::string text_;
 };
