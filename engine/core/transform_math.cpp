@@ -1,4 +1,5 @@
 #include "engine/core/transform_math.h"
+#include "engine/core/steady_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +8,21 @@
 
 namespace eng {
 
+namespace {
+
+// glm::angleAxis with a sine and cosine that are the same in every build.
+glm::quat angleAxis(float angle, glm::vec3 axis) {
+    const float half = angle * 0.5f;
+    return glm::quat(steadyCos(half), axis * steadySin(half));
+}
+
+}  // namespace
+
 glm::quat eulerToQuat(glm::vec3 e) {
     const glm::vec3 r = glm::radians(e);
-    const glm::quat yaw = glm::angleAxis(r.y, kWorldUp);
-    const glm::quat pitch = glm::angleAxis(r.x, kWorldRight);
-    const glm::quat roll = glm::angleAxis(r.z, kWorldForward);
+    const glm::quat yaw = angleAxis(r.y, kWorldUp);
+    const glm::quat pitch = angleAxis(r.x, kWorldRight);
+    const glm::quat roll = angleAxis(r.z, kWorldForward);
     return glm::normalize(yaw * pitch * roll);
 }
 

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/steady_math.h"
 
 namespace eng {
 
@@ -31,7 +32,7 @@ void CameraRig::engineTick(float gameDt, float) {
         cam.setPosition(wanted);
         snap_ = false;
     } else {
-        const float k = 1.0f - std::exp(-followRate * gameDt);
+        const float k = 1.0f - steadyExp(-followRate * gameDt);
         cam.setPosition(cam.position() + (wanted - cam.position()) * k);
     }
     cam.lookAt(place(lookOffset));

@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/camera.h"
+#include "engine/core/steady_math.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -35,8 +36,17 @@ const Camera* viewingCamera(const std::vector<CompRef<Camera>>& cameras) {
 glm::mat4 cameraProjection(const Camera& camera, glm::ivec2 size) {
     const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
     const float nearPlane = std::max(camera.nearPlane, 0.01f);
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect,
-                                 nearPlane, std::max(camera.farPlane, nearPlane * 2.0f));
+    const float farPlane = std::max(camera.farPlane, nearPlane * 2.0f);
+    // glm::perspectiveLH_NO with a tangent that is the same in every build: the markers
+    // pinned to victims on screen are placed through it.
+    const float tanHalf = steadyTan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2.0f);
+    glm::mat4 p(0.0f);
+    p[0][0] = 1.0f / (aspect * tanHalf);
+    p[1][1] = 1.0f / tanHalf;
+    p[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
+    p[2][3] = 1.0f;
+    p[3][2] = -(2.0f * farPlane * nearPlane) / (farPlane - nearPlane);
+    return p;
 }
 
 CameraView cameraView(const Camera* cam, glm::ivec2 size) {

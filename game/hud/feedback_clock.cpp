@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/steady_math.h"
+
 namespace game::hud {
 
 FeedbackClock::Cues FeedbackClock::step(const FeedbackInput& in, bool& hintGiven) {
@@ -52,7 +54,7 @@ FeedbackClock::Cues FeedbackClock::step(const FeedbackInput& in, bool& hintGiven
 float FeedbackClock::pulse() const {
     if (!low_) return 0.0f;
     const float t = beatAge_ / kHeartbeatSeconds;
-    return std::exp(-6.0f * t);
+    return eng::steadyExp(-6.0f * t);
 }
 
 }  // namespace game::hud

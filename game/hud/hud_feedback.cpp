@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/class_builder.h"
+#include "engine/core/steady_math.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/physics/collider.h"
@@ -316,7 +317,7 @@ void HudFeedback::placeMarkers(bool playing) {
                                 kMarkerSize * 0.6f * screen.scale(), markers_);
     }
     // A close creature's marker grows and brightens in a quick beat, with the cue under it.
-    const float beat = 0.5f + 0.5f * std::sin(static_cast<float>(world().time().realTime()) * 10.0f);
+    const float beat = 0.5f + 0.5f * eng::steadySin(static_cast<float>(world().time().realTime()) * 10.0f);
     const hud::VictimMarker* close = nullptr;
     for (size_t i = 0; i < markerWidgets_.size(); ++i) {
         Widget& w = markerWidgets_[i];
@@ -351,7 +352,7 @@ void HudFeedback::placeFeedback() {
 
     const float flash = clock_.flash();
     show(flash_, flash >= 0.0f);
-    if (flash >= 0.0f) flash_.image->color = {1.0f, 0.12f, 0.06f, 0.8f * std::pow(1.0f - flash, 1.5f)};
+    if (flash >= 0.0f) flash_.image->color = {1.0f, 0.12f, 0.06f, 0.8f * eng::steadyPow(1.0f - flash, 1.5f)};
 
     const bool low = clock_.lowHealth();
     show(glow_, low && health_);
@@ -399,7 +400,7 @@ void HudFeedback::placeFeedback() {
         show(b, bubbling && t > 0.0f && t < 1.0f);
         if (!b.object->activeSelf()) continue;
         const float kf = static_cast<float>(k);
-        const glm::vec2 drift{std::sin(kf * 2.4f) * (10.0f + 26.0f * t), t * (36.0f + 9.0f * kf)};
+        const glm::vec2 drift{eng::steadySin(kf * 2.4f) * (10.0f + 26.0f * t), t * (36.0f + 9.0f * kf)};
         pinTo(*b.place, jaws + drift * px, size);
         const float side = 10.0f + static_cast<float>(k % 3) * 5.0f;
         b.place->size = {side, side};
