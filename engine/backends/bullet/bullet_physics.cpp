@@ -49,6 +49,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/backends/bullet/nearest_ray.h"
 #include "engine/physics/body_table.h"
 #include "engine/physics/overlap_grid.h"
 
@@ -448,7 +449,7 @@ public:
         const btCollisionObject* ignored = nullptr;
         if (const Slot s = slotOf_.get(ignore); s != kNoSlot) ignored = &bodies_[s]->object;
         RayCallback callback(from, to, hitTriggers, ignored);
-        world_.rayTest(from, to, callback);
+        nearestRay_.test(broadphase_, from, to, callback);
         if (!callback.hasHit()) return std::nullopt;
 
         RayHit hit;
@@ -613,7 +614,8 @@ private:
     // each insert walks its chain: loading a big scene was quadratic. Bodies waiting to
     // go in are inserted spread out instead, in bit-reversed order of their queue
     // places, which keeps the tree shallow while it grows. Each body's AABB is computed
-    // from its pose at insertion.
+    // from its pose at insertion. A large body goes to the broadphase's tree of fixed
+    // bodies (see moveLargeToFixedSet).
     void insertQueued() {
         if (queued_.empty()) return;
         const size_t count = queued_.size();
@@ -627,6 +629,7 @@ private:
             queued_[j]->inTree = true;
             world_.addCollisionObject(&queued_[j]->object);
             ++treeChanges_;
+            moveLargeToFixedSet(broadphase_, queued_[j]->object);
         }
         queued_.clear();
     }
@@ -697,6 +700,7 @@ private:
     std::vector<Body*> queued_;  // enabled, not yet in the world; nulls left again
     OverlapGrid grid_;
     std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+    NearestRay nearestRay_;
     int treeChanges_ = 0;       // bodies added or removed since the last rebalance
     unsigned updatesSeen_ = 0;  // broadphase_.m_updates_done at the last rebalance
 };
