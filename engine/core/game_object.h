@@ -174,8 +174,12 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable uint8_t dirty_ = kAllDirty;
     // Move listeners on this object and its descendants (WorldInternals::addMoveListener):
-    // while there are any, every change of the world transform is reported.
+    // while there are any, every change of the world transform is looked at, and an
+    // object with listeners of its own goes on the world's list of moved objects.
     uint32_t moveListenersBelow_ = 0;
+    uint32_t moveListeners_ = 0;
+    bool movedListed_ = false;  // on the world's list of moved objects, at movedSlot_
+    uint32_t movedSlot_ = 0;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::mat4 worldMatrix_{1.0f};

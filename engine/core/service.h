@@ -35,12 +35,10 @@ enum class FramePhase : uint8_t {
 };
 constexpr int kFramePhaseCount = 3;
 
-// What a service hears of besides its phases.
+// What a service hears of besides its phases. (Moves are not told to services: the
+// world keeps a list of moved objects that they read, see WorldInternals::movedObjects.)
 enum ServiceHooks : uint32_t {
     kHearsPhase = 1u << 0,  // shift by the FramePhase, see phaseHook()
-    // The world transform of an object with move listeners below it changed
-    // (objectMoved); see GameObject's move listeners.
-    kHearsMoves = 1u << 8,
     // A behaviour joined an object (behaviourAttached).
     kHearsBehaviours = 1u << 9,
     // A scene switch freed the old scene's objects; the new scene's have not woken yet
@@ -75,7 +73,6 @@ public:
 
     // --- lifecycle ---
     virtual void joined() {}
-    virtual void objectMoved(GameObject& object) {}
     virtual void behaviourAttached(Behaviour& behaviour) {}
     virtual void sceneSwitched() {}
     virtual void cleared() {}

@@ -13,7 +13,6 @@ Service& ServiceTable::add(std::unique_ptr<Service> service, World& world) {
     const uint32_t hooks = s->hooks();
     for (int phase = 0; phase < kFramePhaseCount; ++phase)
         if (hooks & phaseHook(static_cast<FramePhase>(phase))) phases_[phase].push_back(s);
-    if (hooks & kHearsMoves) moves_.push_back(s);
     if (hooks & kHearsBehaviours) behaviours_.push_back(s);
     if (hooks & kHearsScenes) scenes_.push_back(s);
     s->joined();
@@ -23,7 +22,6 @@ Service& ServiceTable::add(std::unique_ptr<Service> service, World& world) {
 void ServiceTable::clear() {
     for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->cleared();
     for (auto& list : phases_) list.clear();
-    moves_.clear();
     behaviours_.clear();
     scenes_.clear();
     bySlot_.clear();

@@ -32,9 +32,6 @@ public:
         const std::vector<Service*>& services = phases_[static_cast<int>(phase)];
         for (size_t i = 0; i < services.size(); ++i) services[i]->runPhase(phase);
     }
-    void objectMoved(GameObject& object) {
-        for (Service* s : moves_) s->objectMoved(object);
-    }
     void behaviourAttached(Behaviour& behaviour) {
         for (Service* s : behaviours_) s->behaviourAttached(behaviour);
     }
@@ -49,7 +46,7 @@ private:
     std::vector<std::unique_ptr<Service>> services_;  // the order they joined in
     std::vector<Service*> bySlot_;
     std::vector<Service*> phases_[kFramePhaseCount];
-    std::vector<Service*> moves_, behaviours_, scenes_;
+    std::vector<Service*> behaviours_, scenes_;
 };
 
 }  // namespace eng

@@ -32,14 +32,20 @@ World::~World() {
 }
 
 void World::addMoveListener(GameObject& object) {
+    ++object.moveListeners_;
     for (GameObject* o = &object; o; o = o->parent_) ++o->moveListenersBelow_;
 }
 
 void World::removeMoveListener(GameObject& object) {
+    --object.moveListeners_;
     for (GameObject* o = &object; o; o = o->parent_) --o->moveListenersBelow_;
 }
 
-void World::objectMoved(GameObject& object) { services_.objectMoved(object); }
+void World::clearMoved() {
+    for (GameObject* o : moved_)
+        if (o) o->movedListed_ = false;
+    moved_.clear();
+}
 
 GameObject* World::allocate(std::string name, GameObject* parent) {
     uint32_t index;

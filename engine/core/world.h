@@ -202,9 +202,14 @@ private:
     // Move listeners: counted on the object and each ancestor (GameObject::moveListenersBelow_).
     void addMoveListener(GameObject& object);
     void removeMoveListener(GameObject& object);
-    // Called when the world transform of `object` changed and it or a descendant has
-    // move listeners: the services that hear of moves are told.
-    void objectMoved(GameObject& object);
+    // Puts `object` on the list of moved objects, once until the list is cleared.
+    void listMoved(GameObject& object) {
+        if (object.movedListed_) return;
+        object.movedListed_ = true;
+        object.movedSlot_ = static_cast<uint32_t>(moved_.size());
+        moved_.push_back(&object);
+    }
+    void clearMoved();
     void componentEnabledChanged(Component& component);
     void activeChanged(GameObject& object);
     // Sets activeInHierarchy through `object`'s subtree, adding what flips to flipped_.
@@ -252,6 +257,9 @@ private:
     // the storage stays for the next.
     std::vector<GameObject*> flipped_;
     std::vector<Component*> refreshing_;  // the same for refreshLive(GameObject&)
+    // Objects with move listeners whose world transform changed (or that a service listed)
+    // since the services last read the list; nulls are freed ones.
+    std::vector<GameObject*> moved_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     std::vector<DelayedCall> calls_;
     uint64_t nextSequenceId_ = 1;

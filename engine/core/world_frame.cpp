@@ -144,6 +144,7 @@ void World::freeDestroyed() {
             }
         }
         for (GameObject* o : doomed) {
+            if (o->movedListed_) moved_[o->movedSlot_] = nullptr;
             const uint32_t index = o->id_.index;  // read before the object is freed
             Slot& slot = slots_[index];
             o->children_.clear();
@@ -165,6 +166,15 @@ void World::compactLists() {
                         engineTicked_.end());
     creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(), isNull),
                          creationOrder_.end());
+    // The moved list is emptied by the next physics step or query; loads with no frame
+    // between them would keep the holes of every freed object.
+    size_t kept = 0;
+    for (GameObject* o : moved_) {
+        if (!o) continue;
+        o->movedSlot_ = static_cast<uint32_t>(kept);
+        moved_[kept++] = o;
+    }
+    moved_.resize(kept);
     // Finished sequences wait for the next frame to be dropped; loads with no frame
     // between them (a script's) would keep them all.
     if (!walkingSequences_)

@@ -25,14 +25,21 @@ public:
         world_.invoke(owner, operation, delaySeconds);
     }
     // A service keeping something of `object` that must follow it (a collider's body)
-    // listens to its moves: every change of its world transform from then on reaches
-    // the services that hear of moves (Service::objectMoved), until the listener is
-    // removed. Listeners are counted, so one object may have several.
+    // listens to its moves: from then on, until the listener is removed, every change of
+    // its world transform (its own, or an ancestor's) puts it on the world's list of
+    // moved objects, which the service reads when it brings its copies up to date.
+    // Listeners are counted, so one object may have several.
     void addMoveListener(GameObject& object) { world_.addMoveListener(object); }
     void removeMoveListener(GameObject& object) { world_.removeMoveListener(object); }
-    // Called when the world transform of `object` changed and it or a descendant has
-    // move listeners.
-    void objectMoved(GameObject& object) { world_.objectMoved(object); }
+    // The moved objects, each once, in the order they first moved since the list was
+    // last cleared; entries may be null (objects freed meanwhile). A move costs a flag
+    // test and, the first time, an append: no call reaches a service.
+    const std::vector<GameObject*>& movedObjects() const { return world_.moved_; }
+    // Lists `object` as if it had moved (a service's own reason to look at it again).
+    void listMoved(GameObject& object) { world_.listMoved(object); }
+    // Empties the list once the services that keep copies of poses have read it (one
+    // does now: physics).
+    void clearMoved() { world_.clearMoved(); }
     // Applies a component's enable flag change.
     void componentEnabledChanged(Component& component) { world_.componentEnabledChanged(component); }
     // Called by GameObject::setActive and setParent.

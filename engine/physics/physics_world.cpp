@@ -13,7 +13,7 @@ namespace eng {
 
 PhysicsWorld::PhysicsWorld(std::unique_ptr<PhysicsBackend> backend)
     : Service(serviceSlot<PhysicsWorld>(),
-              phaseHook(FramePhase::PhysicsStep) | kHearsMoves | kHearsBehaviours | kHearsScenes),
+              phaseHook(FramePhase::PhysicsStep) | kHearsBehaviours | kHearsScenes),
       backend_(backend ? std::move(backend) : makeNullPhysics()) {}
 
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(nullptr) {}
@@ -43,16 +43,9 @@ void PhysicsWorld::sceneSwitched() {
         std::remove_if(contacts_.begin(), contacts_.end(),
                        [&](const auto& p) { return !colliderOf(p.first) || !colliderOf(p.second); }),
         contacts_.end());
-    // The lists a frame's sync empties keep the holes of freed colliders until it runs;
+    // The list a frame's sync empties keeps the holes of freed colliders until it runs;
     // loads with no frame between them (a script's) would keep them all.
     size_t kept = 0;
-    for (GameObject* o : movedObjects_) {
-        if (!o) continue;
-        entryOf(*o).movedSlot = static_cast<uint32_t>(kept);
-        movedObjects_[kept++] = o;
-    }
-    movedObjects_.resize(kept);
-    kept = 0;
     for (Collider* c : editedColliders_) {
         if (!c) continue;
         c->editSlot_ = kept;
@@ -87,19 +80,7 @@ void PhysicsWorld::linkColliders(GameObject& object) {
     for (Collider* c = entry.first; c; c = c->nextOnObject_) c->hasBehaviours_ = behaviours;
 }
 
-void PhysicsWorld::collidersMoved(GameObject& object) {
-    // An object moves many times between syncs (a position, then a turn): once it waits
-    // in the list, further moves touch nothing but the object, and none touches its colliders.
-    const uint32_t index = object.id().index;
-    if (index >= byObject_.size()) return;  // never had a collider
-    ObjectColliders& entry = byObject_[index];
-    if (entry.queued || !entry.first) return;
-    entry.queued = true;
-    entry.movedSlot = static_cast<uint32_t>(movedObjects_.size());
-    movedObjects_.push_back(&object);
-}
-
-void PhysicsWorld::objectMoved(GameObject& object) { collidersMoved(object); }
+void PhysicsWorld::collidersMoved(GameObject& object) { internals(world()).listMoved(object); }
 
 void PhysicsWorld::shapeEdited(Collider& c) {
     if (c.editQueued_) return;
@@ -118,11 +99,6 @@ void PhysicsWorld::unregisterCollider(Collider& c) {
     GameObject& o = c.gameObject();
     internals(world()).removeMoveListener(o);
     linkColliders(o);
-    ObjectColliders& entry = entryOf(o);
-    if (!entry.first && entry.queued) {
-        movedObjects_[entry.movedSlot] = nullptr;
-        entry.queued = false;
-    }
     if (c.editQueued_) {
         editedColliders_[c.editSlot_] = nullptr;
         c.editQueued_ = false;
@@ -180,20 +156,27 @@ void PhysicsWorld::syncPoses() {
     // Only the colliders of objects that moved, or that are new, can differ from what the
     // backend was told. Objects, their entries and colliders lie apart in memory: the
     // ones a few places ahead are fetched while these are pushed (of an object, the lines
-    // its world pose is read from).
+    // its world pose is read from). An object on the list may have no collider left.
+    WorldInternals kernel = internals(world());
+    const std::vector<GameObject*>& moved = kernel.movedObjects();
+    const size_t count = moved.size();
+    const size_t known = byObject_.size();
+    auto entryAt = [&](size_t i) -> ObjectColliders* {
+        GameObject* o = moved[i];
+        if (!o || o->id().index >= known) return nullptr;
+        return &byObject_[o->id().index];
+    };
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < movedObjects_.size(); ++i) {
-        if (i + kAhead < movedObjects_.size() && movedObjects_[i + kAhead])
-            movedObjects_[i + kAhead]->prefetchPose();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count && moved[i + kAhead]) moved[i + kAhead]->prefetchPose();
         // Then, once the object is in, its entry here, and once that is, its first collider.
-        if (i + kAhead / 2 < movedObjects_.size() && movedObjects_[i + kAhead / 2])
-            __builtin_prefetch(&byObject_[movedObjects_[i + kAhead / 2]->id().index]);
-        if (i + kAhead / 4 < movedObjects_.size() && movedObjects_[i + kAhead / 4])
-            __builtin_prefetch(byObject_[movedObjects_[i + kAhead / 4]->id().index].first);
-        GameObject* o = movedObjects_[i];
-        if (!o) continue;
-        ObjectColliders& entry = byObject_[o->id().index];
-        entry.queued = false;
+        if (i + kAhead / 2 < count)
+            if (ObjectColliders* ahead = entryAt(i + kAhead / 2)) __builtin_prefetch(ahead);
+        if (i + kAhead / 4 < count)
+            if (ObjectColliders* ahead = entryAt(i + kAhead / 4)) __builtin_prefetch(ahead->first);
+        ObjectColliders* entry = entryAt(i);
+        if (!entry || !entry->first) continue;
+        GameObject* o = moved[i];
         const Pose pose{o->position(), o->rotation(), o->lossyScale()};
         // Finite parts can still make a world pose that is not (3e38 times a scale of 10);
         // the body is then switched off where it was until the pose is finite again.
@@ -203,7 +186,7 @@ void PhysicsWorld::syncPoses() {
                                    "\"" + o->path() +
                                        "\": its world pose is not finite; its collider "
                                        "is off until it is");
-        for (Collider* c = entry.first; c; c = c->nextOnObject_) {
+        for (Collider* c = entry->first; c; c = c->nextOnObject_) {
             const Pose& last = c->pushedPose_;
             if (finite && (!c->pushedValid_ || pose.position != last.position ||
                            pose.rotation != last.rotation || pose.scale != last.scale)) {
@@ -218,7 +201,7 @@ void PhysicsWorld::syncPoses() {
             c->pushedValid_ = true;
         }
     }
-    movedObjects_.clear();
+    kernel.clearMoved();
 }
 
 void PhysicsWorld::deliverContact(Collider& self, Collider& other, ContactPhase phase) {

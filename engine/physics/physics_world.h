@@ -51,13 +51,14 @@ public:
     // --- what colliders call (engine/physics/collider.cpp) ---
     void registerCollider(Collider& collider);
     void unregisterCollider(Collider& collider);
-    // The world transform of `object` changed or one of its colliders switched: its own
-    // colliders get their pose pushed at the next sync.
+    // One of the colliders of `object` switched: its colliders get their pose and switch
+    // pushed at the next sync.
     void collidersMoved(GameObject& object);
     // A shape field of a registered collider was set: the next sync checks it.
     void shapeEdited(Collider& collider);
     // Rebuilds colliders whose shape was edited and pushes the poses of the colliders
-    // that moved since the last sync into the backend.
+    // of the objects that moved since the last sync (the world's list of moved objects)
+    // into the backend.
     void syncPhysics();
     // What a ray or a character move needs: syncPhysics, except that inside a frame the
     // shape-edit scan runs for the frame's first query only (later queries of the frame
@@ -67,19 +68,14 @@ public:
     Collider* colliderOf(BodyId body) const { return colliderOfBody_.get(body); }
 
     void runPhase(FramePhase phase) override;
-    void objectMoved(GameObject& object) override;
     void behaviourAttached(Behaviour& behaviour) override;
     void sceneSwitched() override;
 
 private:
     // What the physics world keeps of one object, by the object's slot: its registered
-    // colliders, in component order (Collider::nextOnObject_), and its place in the
-    // list of objects whose colliders' poses wait for the next sync (a further move
-    // then needs to tell nobody).
+    // colliders, in component order (Collider::nextOnObject_).
     struct ObjectColliders {
         Collider* first = nullptr;
-        uint32_t movedSlot = 0;
-        bool queued = false;
     };
     enum class ContactPhase { Enter, Stay, Exit };
     struct ContactReport {
@@ -110,9 +106,7 @@ private:
     std::vector<Behaviour*> contactReceivers_;
     std::vector<Collider*> staleColliders_;
     std::vector<Collider*> editedColliders_;  // shape set since the last sync; nulls are unregistered ones
-    // Objects whose colliders' poses wait for the next sync; nulls are ones that lost them.
-    std::vector<GameObject*> movedObjects_;
-    uint64_t shapesSyncedFrame_ = 0;  // the frame whose first query scanned the shapes
+    uint64_t shapesSyncedFrame_ = 0;          // the frame whose first query scanned the shapes
 };
 
 // The physics world of `world`.

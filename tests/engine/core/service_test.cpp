@@ -28,7 +28,6 @@ public:
         note(kNames[static_cast<int>(phase)]);
     }
     void joined() override { note("joined"); }
-    void objectMoved(GameObject& object) override { note("moved " + object.name()); }
     void behaviourAttached(eng::Behaviour& behaviour) override {
         note("attached on " + behaviour.gameObject().name());
     }
@@ -92,23 +91,70 @@ TEST(Services, PhasesRunInTheFrameOrderWithOneStepPerWholePhysicsStep) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "p controls"), 10);
 }
 
-TEST(Services, HearMovesBelowAListenedObjectAndBehavioursJoining) {
+TEST(Services, HearBehavioursJoining) {
     eng::WorldServices services = tbtest::services();
-    services.add(std::make_unique<Probe>("p", eng::kHearsMoves | eng::kHearsBehaviours));
+    services.add(std::make_unique<Probe>("p", eng::kHearsBehaviours));
     World world(std::move(services));
+    GameObject* child = world.createObject("Child", world.createObject("Root"));
+    const size_t from = world.log().lines().size();
+    child->addComponent<tbtest::TestRecorder>();
+    EXPECT_EQ(tbtest::linesFrom(world, from),
+              (Lines{"p attached on Child", "Child awake", "Child onEnable"}));
+}
+
+// What services that keep copies of poses read: the objects with move listeners that
+// moved, each once, until the list is cleared.
+TEST(MovedObjects, ListListenedObjectsMovedThemselvesOrByAnAncestorOnce) {
+    World world(tbtest::services());
+    eng::WorldInternals kernel = eng::internals(world);
+    using List = std::vector<GameObject*>;
     GameObject* root = world.createObject("Root");
     GameObject* child = world.createObject("Child", root);
     GameObject* other = world.createObject("Other");
-    const size_t from = world.log().lines().size();
+    GameObject* still = world.createObject("Still");
+    kernel.clearMoved();
 
     other->setLocalPosition({1, 0, 0});  // nobody listens
-    eng::internals(world).addMoveListener(*child);
+    EXPECT_EQ(kernel.movedObjects(), List{});
+    kernel.addMoveListener(*child);
+    kernel.addMoveListener(*other);
+    kernel.addMoveListener(*still);
     root->setLocalPosition({0, 1, 0});  // the child moves with its root
-    child->addComponent<tbtest::TestRecorder>();
-    eng::internals(world).removeMoveListener(*child);
+    other->setLocalEulerAngles({0, 90, 0});
+    root->setLocalScale({2, 2, 2});
+    child->setLocalPosition({0, 0, 1});
+    EXPECT_EQ(kernel.movedObjects(), (List{child, other}));
+
+    kernel.clearMoved();
+    EXPECT_EQ(kernel.movedObjects(), List{});
+    child->setLocalPosition({0, 0, 2});
+    kernel.listMoved(*still);  // a service's own reason
+    kernel.listMoved(*child);
+    EXPECT_EQ(kernel.movedObjects(), (List{child, still}));
+
+    // Once its listeners are gone an object is no longer listed.
+    kernel.clearMoved();
+    kernel.removeMoveListener(*child);
     root->setLocalPosition({0, 2, 0});
-    EXPECT_EQ(tbtest::linesFrom(world, from), (Lines{"p moved Root", "p moved Child", "p attached on Child",
-                                                     "Child awake", "Child onEnable"}));
+    child->setLocalPosition({0, 0, 3});
+    EXPECT_EQ(kernel.movedObjects(), List{});
+}
+
+TEST(MovedObjects, AFreedObjectLeavesTheList) {
+    World world(tbtest::services());
+    eng::WorldInternals kernel = eng::internals(world);
+    GameObject* doomed = world.createObject("Doomed");
+    GameObject* kept = world.createObject("Kept");
+    kernel.addMoveListener(*doomed);
+    kernel.addMoveListener(*kept);
+    doomed->setLocalPosition({1, 0, 0});
+    kept->setLocalPosition({1, 0, 0});
+    world.destroy(doomed);
+    world.runFrame();  // freed at the end of the frame, after the list was read
+    kept->setLocalPosition({2, 0, 0});
+    world.destroy(world.createObject("Unlisted"));
+    world.runFrame();  // no physics step reads the list in this frame
+    EXPECT_EQ(kernel.movedObjects(), std::vector<GameObject*>{kept});
 }
 
 TEST(Services, AreClearedAfterTheObjectsInTheReverseOrderTheyJoined) {
