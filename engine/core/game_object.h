@@ -177,6 +177,7 @@ private:
     // while there are any, every change of the world transform is looked at, and an
     // object with listeners of its own goes on the world's list of moved objects.
     uint32_t moveListenersBelow_ = 0;
+    uint32_t sequences_ = 0;  // timed sequences of its behaviours not yet ended
     uint32_t moveListeners_ = 0;
     bool movedListed_ = false;  // on the world's list of moved objects, at movedSlot_
     uint32_t movedSlot_ = 0;

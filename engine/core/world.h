@@ -234,6 +234,8 @@ private:
     void freeObject(GameObject& object);
     void resumeSequence(SequenceEntry& entry);
     void cancelSequencesOf(GameObject& object);
+    // Marks the sequence ended (cancelled), once, and counts it off its object.
+    void markEnded(SequenceEntry& entry);
     void compactLists();
 
     Time time_;

@@ -27,6 +27,7 @@ void World::startSequence(Behaviour& owner, Sequence sequence) {
     entry->lastStepFrame = time_.frame_;
     SequenceEntry* raw = entry.get();
     sequences_.push_back(std::move(entry));
+    ++obj.sequences_;
     resumeSequence(*raw);
 }
 
@@ -39,7 +40,7 @@ void World::resumeSequence(SequenceEntry& e) {
         auto error = e.handle.promise().error;
         e.handle.destroy();
         e.handle = {};
-        e.cancelled = true;
+        markEnded(e);
         if (error) std::rethrow_exception(error);
         return;
     }
@@ -65,10 +66,18 @@ void World::runDueSequences() {
                      sequences_.end());
 }
 
+void World::markEnded(SequenceEntry& e) {
+    if (e.cancelled) return;
+    e.cancelled = true;
+    --e.owner->gameObject().sequences_;
+}
+
 void World::cancelSequencesOf(GameObject& obj) {
+    // Objects are switched off and freed by the thousand: most have no sequence to look for.
+    if (obj.sequences_ == 0) return;
     for (auto& e : sequences_) {
         if (e->cancelled || &e->owner->gameObject() != &obj) continue;
-        e->cancelled = true;
+        markEnded(*e);
         if (!e->running) {
             e->handle.destroy();
             e->handle = {};
@@ -77,9 +86,10 @@ void World::cancelSequencesOf(GameObject& obj) {
 }
 
 void World::stopSequences(Behaviour& owner) {
+    if (owner.gameObject().sequences_ == 0) return;
     for (auto& e : sequences_) {
         if (e->cancelled || e->owner != &owner) continue;
-        e->cancelled = true;
+        markEnded(*e);
         if (!e->running) {
             e->handle.destroy();
             e->handle = {};

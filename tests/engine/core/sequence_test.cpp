@@ -113,6 +113,24 @@ TEST_F(SequenceTest, DestroyEndsTheSequencesAtFrameEnd) {
     EXPECT_EQ(seqLines().size(), 4u);
 }
 
+TEST_F(SequenceTest, DeactivationEndsTheSequencesLeftAfterOthersEnded) {
+    auto* other = rec->gameObject().addComponent<TestRecorder>();
+    rec->startSequence(steps(rec, "quick", 0, 0.0));  // ends in its first step
+    rec->startSequence(steps(rec, "stopped", 3, 0.0));
+    rec->startSequence(steps(rec, "short", 1, 0.0));
+    other->startSequence(steps(other, "kept", 3, 0.1));
+    rec->stopAllSequences();  // ends "stopped" and "short"
+    rec->stopAllSequences();  // nothing left of its own
+    frames(1);
+    EXPECT_EQ(world.runningSequenceCount(), 1);
+    rec->gameObject().setActive(false);  // "kept" ends here, though three others ended before
+    EXPECT_EQ(world.runningSequenceCount(), 0);
+    rec->gameObject().setActive(true);
+    frames(20);
+    EXPECT_EQ(seqLines(),
+              (Lines{"S quick done", "S stopped 0", "S short 0", "S kept 0", "S onDisable", "S onDisable"}));
+}
+
 Sequence hideSelf(TestRecorder* self) {
     self->note("hiding");
     self->gameObject().setActive(false);
