@@ -35,6 +35,7 @@
 #include "app/script_source.h"
 #include "app/session_recorder.h"
 #include "app/window_overlay.h"
+#include "app/window_page.h"
 #include "app/window_services.h"
 #include "engine/backends/gles/gles_renderer.h"
 #include "engine/backends/openal/openal_audio.h"
@@ -194,7 +195,7 @@ public:
             }))
             return Frame::Stop;
         noteWindowState();
-        if (window_.takeSuspendRequest()) {
+        if (window_.takeSuspendRequest() || takePageCoveredRequest()) {
             router_->releaseAll();
             eng::input(world_).note({eng::InputEvent::Kind::Suspend});
             pauseLevelBeingPlayed();
@@ -551,6 +552,10 @@ private:
     }
 
     void followDrawable() {
+        if (const PageInsets& page = pageInsets(); page.version != insetsVersion_) {
+            insetsVersion_ = page.version;
+            eng::device(world_).setSafeInsets(page.insets);
+        }
         const glm::ivec2 d = window_.drawableSize();
         if (d.x > 0 && d.y > 0 &&
             (d.x != eng::device(world_).screenWidth() || d.y != eng::device(world_).screenHeight()))
@@ -890,7 +895,8 @@ private:
     bool loopFirstFrame_ = true;
     int exitCode_ = kOk;  // of a frame that failed
     bool deferredStarted_ = false;
-    std::string programError_;  // a shader compiled late failed
+    uint32_t insetsVersion_ = 0;  // of the page's insets last applied
+    std::string programError_;    // a shader compiled late failed
 };
 
 }  // namespace
