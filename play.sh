@@ -30,7 +30,7 @@ if [[ ${1:-} == --web ]]; then
     bash scripts/web/deps.sh
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     cmake --preset web
-    cmake --build --preset web -j"$(nproc)" --target tidebite_web
+    cmake --build --preset web -j"$(nproc)" --target tidebite_site
     exec node scripts/web/serve.js build/web/site "${serve_args[@]}"
 fi
 

@@ -34,14 +34,13 @@ target_link_options(tidebite_web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH
                     "SHELL:--preload-file ${TIDEBITE_FONT_FILE}@${TIDEBITE_FONT_FILE}")
 set_property(TARGET tidebite_web APPEND PROPERTY LINK_DEPENDS ${TIDEBITE_FONT_FILE}
                                                              ${CMAKE_CURRENT_SOURCE_DIR}/app/web/page.js)
+# The page's own files (web/), the icons, the service worker named after the build and
+# a gzip and a brotli copy of every file (scripts/web/finish-site.js), redone whenever
+# the game is linked again or a page file changes.
 file(GLOB TIDEBITE_PAGE_FILES CONFIGURE_DEPENDS web/*)
-foreach(page_file ${TIDEBITE_PAGE_FILES})
-  get_filename_component(name ${page_file} NAME)
-  configure_file(${page_file} "${TIDEBITE_SITE_DIR}/${name}" COPYONLY)
-endforeach()
-
-# Precompressed copies beside the files, served to browsers that take gzip
-# (scripts/web/serve.js; most static hosts do the same with .gz files).
-add_custom_command(TARGET tidebite_web POST_BUILD
-                   COMMAND gzip -9 -k -f tidebite.js tidebite.wasm tidebite.data
-                   WORKING_DIRECTORY "${TIDEBITE_SITE_DIR}" VERBATIM)
+add_custom_command(OUTPUT "${TIDEBITE_SITE_DIR}/sw.js"
+                   COMMAND "${TIDEBITE_NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/finish-site.js"
+                           "${CMAKE_CURRENT_SOURCE_DIR}/web" "${TIDEBITE_SITE_DIR}"
+                   DEPENDS tidebite_web ${TIDEBITE_PAGE_FILES} "${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/finish-site.js"
+                   COMMENT "Finishing the web site (icons, service worker, compressed copies)" VERBATIM)
+add_custom_target(tidebite_site ALL DEPENDS "${TIDEBITE_SITE_DIR}/sw.js")

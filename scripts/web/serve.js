@@ -1,6 +1,6 @@
 // Serves a built web folder over HTTP, for ./play.sh --web and the browser tests: only
-// files under the folder, with their content types; precompressed .gz files when the
-// browser takes gzip.
+// files under the folder, with their content types; the precompressed copy beside a
+// file (.br, else .gz) when the browser takes that encoding.
 //
 //   node scripts/web/serve.js DIR [--port N] [--host ADDR]
 //
@@ -36,8 +36,20 @@ const types = {
   ".json": "application/json",
   ".webmanifest": "application/manifest+json",
   ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".txt": "text/plain; charset=utf-8",
   ".css": "text/css; charset=utf-8",
 };
+
+// Whether an Accept-Encoding header takes `encoding` (named, and not with q=0).
+function takes(accept, encoding) {
+  return (accept || "").split(",").some((part) => {
+    const [name, ...params] = part.trim().split(";");
+    if (name.trim().toLowerCase() !== encoding) return false;
+    const q = params.map((p) => /^\s*q=([\d.]+)\s*$/.exec(p)).find(Boolean);
+    return !q || Number(q[1]) > 0;
+  });
+}
 
 const server = http.createServer((req, res) => {
   let file;
@@ -60,11 +72,15 @@ const server = http.createServer((req, res) => {
   const headers = {
     "Content-Type": types[path.extname(file)] || "application/octet-stream",
     "Cache-Control": "no-cache",
+    Vary: "Accept-Encoding",
   };
   let body = file;
-  if (/\bgzip\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".gz")) {
-    body = file + ".gz";
-    headers["Content-Encoding"] = "gzip";
+  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (takes(req.headers["accept-encoding"], encoding) && fs.existsSync(file + suffix)) {
+      body = file + suffix;
+      headers["Content-Encoding"] = encoding;
+      break;
+    }
   }
   fs.stat(body, (err, st) => {
     if (err || !st.isFile()) {

@@ -1,7 +1,8 @@
 // What the browser tests share: Debian's chromium (headless, WebGL 2 through
 // SwiftShader) driven by playwright-core, the built site served on a free loopback
-// port, the game started in a page, and its controls found and touched where the
-// game's own screen layout puts them (window.tidebite.controls(), app/web/page.js).
+// port, the game started in a page (past the start screen's first tap), its controls
+// found and touched where the game's own screen layout puts them
+// (window.tidebite.controls(), app/web/page.js), and pictures compared by region.
 "use strict";
 const assert = require("node:assert");
 const path = require("path");
@@ -22,11 +23,12 @@ function chromiumPath() {
   throw new Error("chromium not found on PATH (apt-get install chromium), or set TIDEBITE_CHROMIUM");
 }
 
-// Starts scripts/web/serve.js on a free loopback port; resolves to { process, address }.
-function serve() {
-  assert.ok(fs.existsSync(path.join(site, "tidebite.wasm")), `no web build in ${site}`);
+// Starts scripts/web/serve.js for `dir` (the built site unless told) on a free loopback
+// port; resolves to { process, address }.
+function serve(dir = site) {
+  assert.ok(fs.existsSync(path.join(dir, "tidebite.wasm")), `no web build in ${dir}`);
   return new Promise((resolve, reject) => {
-    const p = spawn(process.execPath, [path.join(root, "scripts/web/serve.js"), site, "--port", "0"]);
+    const p = spawn(process.execPath, [path.join(root, "scripts/web/serve.js"), dir, "--port", "0"]);
     let out = "";
     p.stdout.on("data", (d) => {
       out += d;
@@ -34,6 +36,17 @@ function serve() {
       if (m) resolve({ process: p, address: m[1] });
     });
     p.on("exit", (code) => reject(new Error(`serve.js exited with ${code}`)));
+  });
+}
+
+// Stops a server started by serve() and waits until it has gone.
+function stop(server) {
+  return new Promise((resolve) => {
+    const p = server && server.process;
+    if (!p || p.exitCode !== null || p.signalCode !== null) return resolve();
+    p.removeAllListeners("exit");
+    p.on("exit", resolve);
+    p.kill();
   });
 }
 
@@ -81,12 +94,50 @@ async function openGame(context, address, args) {
   return page;
 }
 
+// The game runs and the player has tapped the start screen.
 async function started(page) {
   await page.waitForFunction(() => window.tidebite && window.tidebite.state !== "loading", null, {
     timeout: 60000,
   });
   assert.strictEqual(await page.evaluate(() => window.tidebite.state), "running");
   await page.waitForFunction(() => typeof window.tidebite.command === "function", null, { timeout: 30000 });
+  await tapToPlay(page);
+}
+
+// The start screen's first tap (a click where there is no touch).
+async function tapToPlay(page) {
+  await page.waitForSelector("#status.ready");
+  await page.click("#prompt");
+  await page.waitForSelector("#status", { state: "hidden" });
+}
+
+// Mean colour of each rectangle [x, y, w, h] of PNG pictures, read in the page.
+async function regionMeans(page, pngs, rects) {
+  return page.evaluate(
+    async ({ pngs, rects }) => {
+      const out = [];
+      for (const b64 of pngs) {
+        const img = new Image();
+        img.src = "data:image/png;base64," + b64;
+        await img.decode();
+        const c = document.createElement("canvas");
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext("2d");
+        g.drawImage(img, 0, 0);
+        out.push(
+          rects.map(([x, y, w, h]) => {
+            const d = g.getImageData(x, y, w, h).data;
+            const sum = [0, 0, 0];
+            for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; k++) sum[k] += d[i + k];
+            return sum.map((s) => s / (w * h));
+          }),
+        );
+      }
+      return out;
+    },
+    { pngs: pngs.map((b) => b.toString("base64")), rects },
+  );
 }
 
 // Runs one scenario command in the game; a failed one fails the test with its message.
@@ -150,7 +201,13 @@ const sceneIs = (page, name, ms) => until(page, "expect scene " + name, ms);
 
 module.exports = {
   root,
+  site,
+  chromiumPath,
+  launchArgs,
   serve,
+  stop,
+  tapToPlay,
+  regionMeans,
   launch,
   launchWithProfile,
   touchContext,

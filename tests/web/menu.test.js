@@ -10,6 +10,7 @@ const path = require("path");
 const fs = require("fs");
 const { spawn, execFileSync } = require("child_process");
 const { chromium } = require("playwright-core");
+const { tapToPlay } = require("./browser");
 
 const root = path.resolve(__dirname, "../..");
 const site = path.resolve(process.env.TIDEBITE_WEB_SITE || path.join(root, "build/web/site"));
@@ -93,6 +94,7 @@ test("the main menu is drawn as in the native window, control by control", async
       timeout: 60000,
     });
     assert.strictEqual(await page.evaluate(() => window.tidebite.state), "running");
+    await tapToPlay(page);
     // The menu's buttons come in over its first seconds (the native picture: 3.5 s).
     await page.waitForTimeout(5000);
     assert.deepStrictEqual(errors, []);
@@ -132,6 +134,7 @@ test("at a pixel ratio of 2 the canvas has the screen's pixels and a click on Pl
       await page.evaluate(() => [canvas.width, canvas.height, Math.round(canvas.getBoundingClientRect().width)]),
       [1400, 1000, 700],
     );
+    await tapToPlay(page);
     await page.waitForTimeout(5000);
     // The play button, drawn at the middle of this screen's menu (page pixels).
     await page.mouse.click(350, 274);
