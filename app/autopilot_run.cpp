@@ -40,7 +40,7 @@ std::string number(double v) {
 }  // namespace
 
 AutopilotSession::AutopilotSession(eng::World& world, eng::Pointer pointer, bool goOn)
-    : world_(world), pilot_(goOn), hands_(pointer) {}
+    : world_(world), pilot_(goOn, pointer == eng::Pointer::Mouse), hands_(pointer) {}
 
 void AutopilotSession::beforeTick() {
     if (!active_) return;

@@ -23,6 +23,8 @@ constexpr float kInsideRival = 1.5f;     // jaws this close to a rival's centre 
 constexpr float kForgetAfter = 60.0f;    // seconds a sighting is remembered
 constexpr double kTapEvery = 0.4;        // seconds between two taps of a dialog
 constexpr double kAttackEvery = 1.55;    // an attack lasts 1.5 s
+constexpr float kAboveRival = 6.0f;      // over a rival by more than its reach, it does not stop
+constexpr float kRivalOffset = 3.5f;     // how far to the shark's -x side a rival aims
 
 float yawOf(glm::vec3 v) { return std::atan2(v.x, v.z) * 57.29578f; }
 
@@ -91,6 +93,7 @@ Intent Pilot::dialogs(const Perception& p) {
         countingWords_.clear();
         target_ = UINT32_MAX;
         passing_ = false;
+        cornerPhase_ = 0;
         trying_ = "reading the objective";
         tap("Objective Dialog/Panel/OK");
     } else if (p.control("Pause Dialog/Resume")) {
@@ -301,9 +304,13 @@ void Pilot::keepClear(const Perception& p, Goal& goal) const {
 
 bool Pilot::biteRival(const Perception& p, Intent& in) {
     auto it = memory_.find(target_);
-    if (it == memory_.end() || !isRival(it->second.kind)) return false;
+    if (it == memory_.end() || !isRival(it->second.kind)) {
+        cornerPhase_ = 0;
+        return false;
+    }
     const Memory& rival = it->second;
-    if (glm::distance(rival.position, p.shark) > kInsideRival) return false;  // steerTo brings the jaws in
+    if (glm::distance(rival.position, p.shark) > kInsideRival)
+        return wideTurns_ && cornerRival(p, rival, in);  // else steerTo brings the jaws in
     // Inside it: let the knob go (the shark stays), and bite whenever the last attack is
     // over. The button fires on the press even while it is drawn locked.
     in.hold = false;
@@ -312,6 +319,47 @@ bool Pilot::biteRival(const Perception& p, Intent& in) {
         in.tap = "AttackButton";
         bitAt_ = now_;
     }
+    return true;
+}
+
+bool Pilot::cornerRival(const Perception& p, const Memory& rival, Intent& in) {
+    // A rival keeps a few units off and comes for a point a little to the shark's -x
+    // side, at its own depth. A shark that cannot turn on the spot lets it come there
+    // from above, facing -x, then sinks to its depth and swims straight into it.
+    const float above = rival.position.y + kAboveRival;
+    const glm::vec3 spot{p.shark.x - kRivalOffset, rival.position.y, p.shark.z};
+    const float heading = wrap180(yawOf(p.sharkForward) + 90.0f);  // 0 when facing -x
+    if (cornerPhase_ == 0 && flatDistance(rival.position, p.shark) > 15.0f) return false;
+    if (cornerPhase_ == 0) cornerPhase_ = 1;
+    if (cornerPhase_ == 1) {
+        trying_ = "rising over the rival shark at " + where(rival.position) + " and turning to face -x";
+        Goal g;
+        g.any = true;
+        g.point = p.shark + glm::vec3(-10.0f, 0.0f, 0.0f);
+        g.point.y = above;
+        in = steerTo(p, g);
+        if (std::abs(heading) < 2.0f && std::abs(p.shark.y - above) < 0.5f) {
+            cornerPhase_ = 2;
+            in.hold = false;
+        }
+        return true;
+    }
+    if (cornerPhase_ == 2) {
+        // Stopped over its way: wait for it to come under the spot, then sink.
+        trying_ = "waiting above for the rival shark at " + where(rival.position);
+        if (flatDistance(rival.position, spot) < 1.0f) cornerPhase_ = 3;
+        if (std::abs(heading) > 10.0f) cornerPhase_ = 1;
+        return true;
+    }
+    trying_ = "closing in on the rival shark at " + where(rival.position);
+    const float dy = rival.position.y - p.shark.y;
+    if (std::abs(dy) > 0.3f) {
+        in.depth = dy > 0.0f ? 1 : -1;
+        return true;
+    }
+    in.hold = true;
+    in.stick = {0.0f, 1.0f};
+    if (flatDistance(rival.position, p.shark) > kRivalOffset + 3.0f) cornerPhase_ = 1;  // it got away
     return true;
 }
 

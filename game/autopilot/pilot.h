@@ -41,7 +41,9 @@ enum class Outcome { Playing, Won, Failed };
 class Pilot {
 public:
     // `goOn`: after a level ends, press Next (or Restart) instead of stopping there.
-    explicit Pilot(bool goOn = false) : goOn_(goOn) {}
+    // `wideTurns`: the shark swims on while it turns and cannot turn on the spot (the
+    // mouse's joystick), so a rival is cornered rather than chased.
+    explicit Pilot(bool goOn = false, bool wideTurns = false) : goOn_(goOn), wideTurns_(wideTurns) {}
 
     // One tick: `seconds` is the time the player has been watching (the tick's length
     // added up; paused or not).
@@ -74,9 +76,12 @@ private:
     Intent steerTo(const Perception& p, const Goal& goal);
     void keepClear(const Perception& p, Goal& goal) const;
     bool biteRival(const Perception& p, Intent& out);
+    bool cornerRival(const Perception& p, const Memory& rival, Intent& out);
     float costOf(const Memory& m, const Perception& p) const;
 
     bool goOn_;
+    bool wideTurns_;
+    int cornerPhase_ = 0;  // cornering a rival: 0 not yet, 1 over it, 2 waiting, 3 in
     Outcome outcome_ = Outcome::Playing;
     double now_ = 0.0;
     double lastTap_ = -10.0;

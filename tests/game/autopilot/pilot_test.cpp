@@ -148,6 +148,38 @@ TEST(Pilot, BitesARivalFromInsideItAndAgainOnceTheAttackIsOver) {
     EXPECT_TRUE(approach.hold);
 }
 
+TEST(Pilot, WithWideTurnsARivalIsCorneredFromAbove) {
+    // The mouse's joystick cannot turn on the spot: the shark rises over the rival and
+    // turns to face -x, stops there, sinks once the rival waits under the spot beside it
+    // (3.5 units to the -x side), and swims straight in.
+    Pilot pilot(false, true);
+    Perception p = playing("0/1");
+    p.seen = {sighting(5, "EnemyShark", {-8, -32, 4}, true)};
+    Intent in = pilot.decide(p, 10.0);
+    EXPECT_NE(pilot.status().find("rising over"), std::string::npos) << pilot.status();
+    EXPECT_EQ(in.depth, +1) << "to six above the rival";
+    EXPECT_LT(in.stick.x, 0.0f) << "turning left, toward -x";
+
+    p.shark = {0, -26, 0};
+    p.sharkForward = {-1, 0, 0};
+    in = pilot.decide(p, 11.0);
+    EXPECT_FALSE(in.hold) << "stopped, facing -x over its way";
+    pilot.decide(p, 11.1);
+    EXPECT_NE(pilot.status().find("waiting above"), std::string::npos) << pilot.status();
+
+    p.seen = {sighting(5, "EnemyShark", {-3.5f, -32, 0.2f}, true)};
+    pilot.decide(p, 12.0);
+    in = pilot.decide(p, 12.1);
+    EXPECT_EQ(in.depth, -1) << "it waits under the spot: sink to it";
+    p.shark = {0, -32, 0};
+    in = pilot.decide(p, 13.0);
+    EXPECT_TRUE(in.hold);
+    EXPECT_EQ(in.depth, 0);
+    EXPECT_EQ(in.stick, glm::vec2(0.0f, 1.0f)) << "straight in";
+    p.shark = {-2.5f, -32, 0};
+    EXPECT_EQ(pilot.decide(p, 14.0).tap, "AttackButton");
+}
+
 TEST(Pilot, TheEndlessModeFeedsOnBoatMenAndKeepsFarFromRivals) {
     Pilot pilot;
     Perception p = playing("");  // no counter
