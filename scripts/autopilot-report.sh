@@ -4,11 +4,12 @@
 # left, damage taken, captures by kind; for Survival the seconds lived and the lowest
 # health). Exits 1 when a level was not won, after printing where the bot got stuck.
 #
-#   scripts/autopilot-report.sh [BINARY] [--platform android|iphone|other] [SCENE...]
+#   scripts/autopilot-report.sh [BINARY] [--platform android|iphone|other] [--record DIR] [SCENE...]
 #
 # BINARY defaults to build/release/tidebite; without SCENEs it plays Scene1..Scene8 and
 # Survival. The touch controls are played unless --platform says otherwise (other: the
-# mouse and keys).
+# mouse and keys). --record DIR writes each level's session to DIR/SCENE.replay, which
+# `tidebite --headless --replay FILE` plays back (and checks) exactly.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 binary=build/release/tidebite
@@ -16,11 +17,16 @@ if [[ $# -gt 0 && $1 != --* && -x $1 && ! -d $1 ]]; then
     binary=$1
     shift
 fi
-platform=()
-if [[ ${1:-} == --platform ]]; then
-    platform=(--platform "${2:?--platform needs a value}")
+platform=() record=""
+while [[ ${1:-} == --platform || ${1:-} == --record ]]; do
+    if [[ $1 == --platform ]]; then
+        platform=(--platform "${2:?--platform needs a value}")
+    else
+        record=${2:?--record needs a folder}
+        mkdir -p "$record" || exit 2
+    fi
     shift 2
-fi
+done
 scenes=("$@")
 ((${#scenes[@]})) || scenes=(Scene1 Scene2 Scene3 Scene4 Scene5 Scene6 Scene7 Scene8 Survival)
 if [[ ! -x $binary ]]; then
@@ -31,8 +37,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pids=()
 for scene in "${scenes[@]}"; do
-    "$binary" --headless "${platform[@]}" --data-dir "$work/$scene" --fresh-data --autopilot "$scene" \
-        >"$work/$scene.out" 2>/dev/null &
+    recording=()
+    [[ -n $record ]] && recording=(--record "$record/$scene.replay")
+    "$binary" --headless "${platform[@]}" --data-dir "$work/$scene" --fresh-data "${recording[@]}" \
+        --autopilot "$scene" >"$work/$scene.out" 2>/dev/null &
     pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
@@ -66,4 +74,5 @@ for scene in "${scenes[@]}"; do
     fi
 done
 for s in "${stuck[@]}"; do echo "stuck in $s"; done
+[[ -n $record ]] && echo "replays: $record/SCENE.replay (tidebite --headless --replay FILE)"
 exit $failed
