@@ -48,6 +48,7 @@
 #include "engine/device/device.h"
 #include "engine/device/input.h"
 #include "engine/render/frame_digest.h"
+#include "engine/render/model_join.h"
 #include "engine/render/scene_view.h"
 #include "engine/render/transform_history.h"
 #include "engine/widgets/widgets.h"
@@ -950,6 +951,10 @@ void prepare(const Options& o, const char* argv0, eng::gles::Renderer& renderer,
                              : openSession(o, argv0, p.session, p.sessionError);
     if (!p.sessionOpen) return;
     markStartup("scene");
+    // TIDEBITE_JOINS=0: every model drawn by its parts at every size, for comparing
+    // pictures with (tests/windowed/joins_picture.sh).
+    if (const char* joins = std::getenv("TIDEBITE_JOINS"); joins && std::string(joins) == "0")
+        eng::setJoinsDrawn(false);
     renderer.prepare();
     const glm::ivec2 size{o.screenWidth, o.screenHeight};
     eng::SceneView view;

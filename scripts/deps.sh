@@ -20,8 +20,9 @@ TIDEBITE_BUILD_PACKAGES=(
     # the window: SDL2, GLES 3 through Mesa, PNG pictures; Xvfb runs the windowed tests
     libsdl2-dev libgles-dev libegl-dev libstb-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
     # a windowed test traces which threads and processes the game starts; another
-    # presses a key in the window (the autopilot hands the controls back)
-    strace xdotool
+    # presses a key in the window (the autopilot hands the controls back); another
+    # compares pictures (scripts/compare-pictures.sh)
+    strace xdotool imagemagick
     # sound and text: OpenAL Soft, the DejaVu font
     libopenal-dev fonts-dejavu-core
 )

@@ -1,6 +1,7 @@
 #include "engine/render/model_join.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -11,6 +12,8 @@
 namespace eng {
 
 namespace {
+
+std::atomic<bool> drawJoins{true};
 
 // The top and bottom of each band, in pixels of model radius on screen.
 constexpr float kBandTop[kJoinBands] = {kJoinBelowPixels, 12.0f, 6.0f, 3.0f};
@@ -64,6 +67,9 @@ void append(Mesh& out, const Mesh& mesh, const glm::mat4& place, glm::vec4 paint
 }
 
 }  // namespace
+
+void setJoinsDrawn(bool drawn) { drawJoins = drawn; }
+bool joinsDrawn() { return drawJoins; }
 
 bool joinsPart(const ModelPart& part) {
     return part.material == Material::Lit && part.alpha >= 1.0f && !isSeabed(part.mesh) &&

@@ -37,6 +37,11 @@ Mesh joinModel(const Model& model, Detail detail);
 // drawn by its parts.
 Detail joinBand(float radiusPixels);
 
+// Whether models seen small draw their joins (the default), or every model is drawn by
+// its parts at every size, for comparing pictures (TIDEBITE_JOINS=0 in the window).
+void setJoinsDrawn(bool drawn);
+bool joinsDrawn();
+
 // The index of a band in Model::joins.
 inline size_t joinIndex(Detail band) { return static_cast<size_t>(band) - static_cast<size_t>(Detail::Half); }
 inline constexpr size_t kJoinBands = 4;

@@ -71,7 +71,7 @@ bool partSeen(const glm::mat4& transform, const MeshBox& box, Material material,
 // where it is drawn by its parts (near, or a model without a join).
 Detail joinedBand(const Model& model, float scale, float depth, float pixelsPerUnit) {
     const float radius = model.radius * scale;
-    if (model.joins.empty() || depth <= radius) return Detail::Full;
+    if (model.joins.empty() || depth <= radius || !joinsDrawn()) return Detail::Full;
     return joinBand(radius * pixelsPerUnit / depth);
 }
 
