@@ -1,7 +1,8 @@
 // The page around the game in Debian's chromium: the start screen's first tap lets the
 // sound play, a second visit plays offline and a new build replaces the cached one, a
-// portrait screen gets the "turn your device" notice, the primary pointer picks the
-// controls, the safe area keeps the controls off a notch, and a gamepad reaches the game.
+// portrait screen gets the "turn your device" notice (and pauses a level being played),
+// the primary pointer picks the controls, the safe area keeps the controls off a notch,
+// and a gamepad reaches the game.
 //
 //   TIDEBITE_WEB_SITE=build/web/site node --test tests/web/
 "use strict";
@@ -206,6 +207,24 @@ test("a portrait screen shows the notice instead of the game, and turning it bac
       await running(page);
       await page.close();
     }
+  });
+});
+
+test("turning the device upright mid-level pauses the level under the notice", async () => {
+  await withBrowser([], async (browser) => {
+    const context = await b.touchContext(browser);
+    const page = await b.openGame(context, address, "--screen 960x540 --platform android --scene Scene1");
+    await b.tap(page, "Objective Dialog/Panel/OK");
+    await b.controlCentre(page, "Pause Button");
+    await b.command(page, "expect timescale 1");
+    await page.setViewportSize({ width: 540, height: 960 });
+    assert.ok(await page.isVisible("#turn"), "the notice shows");
+    await b.until(page, 'expect active "Level HUD/Pause Dialog" yes', 5000);
+    await b.command(page, "expect timescale 1e-07");
+    // Sideways again: still paused, until the player resumes.
+    await page.setViewportSize({ width: 960, height: 540 });
+    await page.waitForSelector("#turn", { state: "hidden", timeout: 2000 });
+    await b.command(page, 'expect active "Level HUD/Pause Dialog" yes');
   });
 });
 
