@@ -247,7 +247,6 @@ Pilot::Goal Pilot::survivalGoal(const Perception& p) {
         if (m.kind == "boat_man" && flatDistance(m.position, p.shark) < 1.2f &&
             std::abs(m.position.y - p.shark.y) < 1.5f) {
             passing_ = true;
-            passed_ = best;
             passEnd_ = p.shark + flatUnit(p.sharkForward) * 7.0f;
             passUntil_ = now_ + 10.0;
         }

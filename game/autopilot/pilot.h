@@ -94,7 +94,6 @@ private:
     // The endless mode's passes through a boat man: after touching one, swim on to here.
     bool passing_ = false;
     glm::vec3 passEnd_{0.0f};
-    uint32_t passed_ = UINT32_MAX;
     double passUntil_ = 0.0;
     bool closing_ = false;  // on a hunter's boat, along its length
     // A bite on a rival: when the last attack was tapped.
