@@ -16,18 +16,20 @@ mkdir -p "$data"
     wid=$(xdotool search --sync --name tidebite | head -1)
     sleep 3
     xdotool mousemove --window "$wid" 320 200 click 1 2>/dev/null || true
-    # F12 until the game says where it wrote the file, for 30 s at most on a busy machine.
-    for _ in $(seq 30); do
+    # F12 until the file it wrote holds a second of play (a hash to check), for 60 s at
+    # most on a busy machine.
+    for _ in $(seq 60); do
         xdotool windowfocus --sync "$wid" key F12 2>/dev/null || true
         sleep 1
-        grep -q "written to" "$2/out" && break
+        saved=$(sed -n "s/^tidebite: the input of this session was written to \([^ ]*\) .*/\1/p" "$2/out" | tail -1)
+        [[ -n $saved ]] && grep -q "^hash " "$saved" && break
     done
     sleep 1
     kill -SEGV $pid
     status=0
     wait $pid || status=$?
     echo "$status" >"$2/status"' _ "$binary" "$data"
-saved=$(sed -n 's/^tidebite: the input of this session was written to \([^ ]*\) .*/\1/p' "$data/out")
+saved=$(sed -n 's/^tidebite: the input of this session was written to \([^ ]*\) .*/\1/p' "$data/out" | tail -1)
 crashed=$(sed -n 's/^tidebite: crashed; the input of this session was written to \([^ ]*\) .*/\1/p' "$data/err")
 [[ -n $saved ]] || { echo "F12 wrote nothing: '$(cat "$data/out")'"; exit 1; }
 [[ -n $crashed ]] || { echo "the crash wrote nothing: '$(cat "$data/err")'"; exit 1; }
