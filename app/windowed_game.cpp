@@ -198,7 +198,6 @@ public:
         noteWindowState();
         if (window_.takeSuspendRequest() || takePageCoveredRequest()) {
             router_->releaseAll();
-            eng::input(world_).note({eng::InputEvent::Kind::Suspend});
             pauseLevelBeingPlayed();
         }
         if (window_.minimized()) {
@@ -754,8 +753,12 @@ private:
     }
 
     // Focus loss, minimise or a phone's background event: a level being played
-    // pauses, without the pause ad that the player's own pause asks for.
-    void pauseLevelBeingPlayed() { game::pauseLevelInBackground(world_); }
+    // pauses, without the pause ad that the player's own pause asks for. A recording
+    // hears it as input.
+    void pauseLevelBeingPlayed() {
+        eng::input(world_).note({eng::InputEvent::Kind::Suspend});
+        game::pauseLevelInBackground(world_);
+    }
 
 #ifdef __EMSCRIPTEN__
     // The page hidden (another tab, the phone's home screen, the page closing): as a
@@ -764,6 +767,7 @@ private:
     // sound comes back with the next frame (the level stays paused).
     void pageVisibility(bool hidden) {
         pageHidden_ = hidden;
+        eng::input(world_).note({hidden ? eng::InputEvent::Kind::Hidden : eng::InputEvent::Kind::Shown});
         if (!hidden) return;
         if (router_) router_->releaseAll();
         pauseLevelBeingPlayed();
