@@ -246,7 +246,8 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
         // Parts of one group: one mesh, mirroring and material, opaque or not.
         const auto sameGroup = [&](size_t at, size_t other) {
             const DrawItem &d = *order_[at], &e = *order_[other];
-            return (at >= opaqueCount) == (other >= opaqueCount) && &mesh(d) == &mesh(e) &&
+            return (at >= opaqueCount) == (other >= opaqueCount) &&
+                   mesh(d).firstIndex == mesh(e).firstIndex && mesh(d).indexCount == mesh(e).indexCount &&
                    d.mirrored == e.mirrored && d.material == e.material;
         };
         size_t end = i + 1;
