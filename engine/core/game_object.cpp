@@ -107,7 +107,7 @@ void GameObject::setLocalEulerAngles(glm::vec3 degrees) {
 void GameObject::invalidate(uint8_t mask) {
     if ((dirty_ & mask) == mask && moveListenersBelow_ == 0) return;
     dirty_ |= mask;
-    if (moveListeners_ != 0 && !movedListed_) internals(*world_).listMoved(*this);
+    if (moveListeners_ != 0) internals(*world_).listMoved(*this);
     for (GameObject* c : children_) c->invalidate(mask);
 }
 

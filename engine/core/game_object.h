@@ -179,7 +179,9 @@ private:
     uint32_t moveListenersBelow_ = 0;
     uint32_t sequences_ = 0;  // timed sequences of its behaviours not yet ended
     uint32_t moveListeners_ = 0;
-    bool movedListed_ = false;  // on the world's list of moved objects, at movedSlot_
+    // On the world's list of moved objects, at movedSlot_, while this is the list's
+    // current round (World::movedRound_).
+    uint64_t movedRound_ = 0;
     uint32_t movedSlot_ = 0;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};

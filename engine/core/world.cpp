@@ -41,12 +41,6 @@ void World::removeMoveListener(GameObject& object) {
     for (GameObject* o = &object; o; o = o->parent_) --o->moveListenersBelow_;
 }
 
-void World::clearMoved() {
-    for (GameObject* o : moved_)
-        if (o) o->movedListed_ = false;
-    moved_.clear();
-}
-
 GameObject* World::allocate(std::string name, GameObject* parent) {
     uint32_t index;
     if (!freeSlots_.empty()) {

@@ -204,12 +204,18 @@ private:
     void removeMoveListener(GameObject& object);
     // Puts `object` on the list of moved objects, once until the list is cleared.
     void listMoved(GameObject& object) {
-        if (object.movedListed_) return;
-        object.movedListed_ = true;
+        if (object.movedRound_ == movedRound_) return;
+        object.movedRound_ = movedRound_;
         object.movedSlot_ = static_cast<uint32_t>(moved_.size());
         moved_.push_back(&object);
     }
-    void clearMoved();
+    // Starts a new round: the listed objects are not touched (a list of a hundred thousand
+    // objects would cost as many cache misses).
+    void clearMoved() {
+        moved_.clear();
+        ++movedRound_;
+    }
+    bool isListedMoved(const GameObject& object) const { return object.movedRound_ == movedRound_; }
     void componentEnabledChanged(Component& component);
     void activeChanged(GameObject& object);
     // Sets activeInHierarchy through `object`'s subtree, adding what flips to flipped_.
@@ -262,6 +268,7 @@ private:
     // Objects with move listeners whose world transform changed (or that a service listed)
     // since the services last read the list; nulls are freed ones.
     std::vector<GameObject*> moved_;
+    uint64_t movedRound_ = 1;  // objects start at round 0: not listed
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     std::vector<DelayedCall> calls_;
     uint64_t nextSequenceId_ = 1;

@@ -144,7 +144,7 @@ void World::freeDestroyed() {
             }
         }
         for (GameObject* o : doomed) {
-            if (o->movedListed_) moved_[o->movedSlot_] = nullptr;
+            if (isListedMoved(*o)) moved_[o->movedSlot_] = nullptr;
             const uint32_t index = o->id_.index;  // read before the object is freed
             Slot& slot = slots_[index];
             o->children_.clear();
