@@ -28,4 +28,11 @@ double FramePacer::afterFrame(double now, bool resting) {
     return wait < kShortestWait ? 0.0 : wait;
 }
 
+bool FramePacer::backgroundDue(double now) const {
+    // Resting frames come about 1 / kRestingHz apart, a little early or late: a picture
+    // falls due within a quarter of one of them, so the background keeps an even beat.
+    constexpr double kSlack = 0.25 / kRestingHz;
+    return !drawnAny_ || now < drawn_ || now - drawn_ >= 1.0 / kBackgroundHz - kSlack;
+}
+
 }  // namespace app

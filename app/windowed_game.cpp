@@ -581,8 +581,17 @@ private:
         eng::buildSceneView(world_, &history_, alpha, size, view_);
         const bool exposed = window_.takeExposed();
         const uint64_t digest = frameDigest(hidden);
-        if (mayKeep && !exposed && digest != 0 && digest == shownDigest_) return false;
+        const uint64_t overlay = overlay_ ? overlay_->layoutDigest() : 0;
+        const double now = window_.seconds();
+        if (mayKeep && !exposed && digest != 0) {
+            if (digest == shownDigest_) return false;
+            // Only the 3D view moved behind the same 2D overlay: it waits for its beat.
+            if (!hidden && overlay != 0 && overlay == shownOverlay_ && !pacer_.backgroundDue(now))
+                return false;
+        }
         shownDigest_ = digest;
+        shownOverlay_ = hidden ? 0 : overlay;
+        pacer_.noteDrawn(now);
         static const eng::SceneView nothing;  // not a copy of view_: both sides name a view
         stats_ = renderer_.draw(hidden ? nothing : view_, size);
         if (!overlay_) return true;
@@ -891,6 +900,7 @@ private:
     bool hidden_ = false;           // the last frame drawn hid its 3D view
     FramePacer pacer_;
     uint64_t shownDigest_ = 0;    // of the frame on screen, 0 when unknown
+    uint64_t shownOverlay_ = 0;   // its 2D overlay's layout digest, 0 when unknown or 3D hidden
     eng::ObjectRef pauseButton_;  // the level's, while one is being played
     double firstInteractiveMs_ = -1.0;
     bool pageHidden_ = false;      // web: the page is hidden (sound off)

@@ -99,4 +99,42 @@ TEST(FramePacer, AbsurdRatesCountAsSixty) {
     EXPECT_DOUBLE_EQ(pacer.displayHz(), 75.0);
 }
 
+// A resting loop whose every frame would show a moved 3D view: the pictures drawn come
+// at the background's rate on an even beat, the frames between them keep the last one.
+TEST(FramePacer, AMovingBackgroundIsDrawnAtItsOwnRate) {
+    struct Case {
+        const char* what;
+        double jitter;  // how early or late a resting frame may begin
+    };
+    for (const Case& c : {Case{"steady frames", 0.0}, Case{"frames up to 3 ms early or late", 0.003}}) {
+        app::FramePacer pacer;
+        pacer.setDisplayHz(60);
+        double begin = 100.0, lastDrawn = -1.0;
+        int drawn = 0;
+        std::vector<double> gaps;
+        for (int i = 0; i < 300; ++i) {  // ten seconds at the resting rate
+            const double now = begin + ((i % 3) - 1) * c.jitter;
+            if (pacer.backgroundDue(now)) {
+                if (lastDrawn >= 0.0) gaps.push_back(now - lastDrawn);
+                pacer.noteDrawn(now);
+                lastDrawn = now;
+                ++drawn;
+            }
+            begin += 1.0 / app::FramePacer::kRestingHz;
+        }
+        EXPECT_NEAR(drawn / 10.0, app::FramePacer::kBackgroundHz, 0.5) << c.what;
+        for (double g : gaps) EXPECT_GE(g, 1.0 / app::FramePacer::kRestingHz) << c.what;
+    }
+}
+
+TEST(FramePacer, ABackgroundIsDueAtFirstAfterAResetAndWhenTheClockGoesBack) {
+    app::FramePacer pacer;
+    EXPECT_TRUE(pacer.backgroundDue(5.0));
+    pacer.noteDrawn(5.0);
+    EXPECT_FALSE(pacer.backgroundDue(5.01));
+    EXPECT_TRUE(pacer.backgroundDue(4.0));  // read earlier than the last picture
+    pacer.reset();
+    EXPECT_TRUE(pacer.backgroundDue(5.01));
+}
+
 }  // namespace
