@@ -11,19 +11,19 @@ namespace game::hud {
 namespace {
 
 constexpr ControlSlot kTouch[] = {
-    {"steer_touch", "", "", "", "drag the knob to steer"},
-    {"attack", "", "", "", "bite"},
+    {"steer_touch", "", "", "", "drag the knob to steer;\nswim into prey to eat"},
+    {"attack", "", "", "", "bite rival sharks\n(jump to bite again)"},
     {"up", "", "down", "", "rise / dive"},
     {"jump", "", "", "", "jump at the surface"},
 };
 constexpr ControlSlot kMouse[] = {
-    {"key", "W A S D", "", "", "steer, or hold\nthe knob"},
-    {"key", "D", "", "", "bite"},
+    {"key", "W A S D", "", "", "steer, or hold the knob;\nswim into prey to eat"},
+    {"key", "D", "", "", "bite rival sharks\n(jump to bite again)"},
     {"up", "", "down", "", "rise / dive: click"},
     {"key", "Space", "", "", "jump at the surface"},
 };
 
-constexpr float kCardWidth = 600.0f, kCardHeight = 104.0f;  // reference pixels
+constexpr float kCardWidth = 760.0f, kCardHeight = 104.0f;  // reference pixels
 constexpr float kIcon = 52.0f;
 
 eng::GameObject* placed(eng::World& world, const char* name, eng::GameObject* parent, glm::vec2 anchor,
@@ -75,7 +75,7 @@ void addControlsCard(eng::World& world, eng::GameObject& dialog, eng::Pointer po
             placed(world, "Does", slot, {0.5f, 0.0f}, {0.0f, 22.0f}, {slotWidth - 8.0f, 38.0f});
         auto* text = label->addComponent<eng::Text>();
         text->text = s.does;
-        text->fontSize = 15.0f;
+        text->fontSize = 14.0f;
     }
 }
 

@@ -10,12 +10,13 @@ FeedbackClock::Cues FeedbackClock::step(const FeedbackInput& in, bool& hintGiven
     Cues cues;
     age(plusOneAge_, in.seconds);
     age(bubbleAge_, in.seconds);
+    age(grabAge_, in.seconds);
     age(flashAge_, in.seconds);
     age(hintAge_, in.seconds);
     age(missAge_, in.seconds);
     if (seen_ && in.playing) {
         if (in.kills > kills_) plusOneAge_ = 0.0f;
-        if (in.capturing && !capturing_) bubbleAge_ = 0.0f;
+        if (in.capturing && !capturing_) bubbleAge_ = grabAge_ = 0.0f;
         if (in.health <= health_ - kHitDrop) {
             flashAge_ = 0.0f;
             cues.hit = true;

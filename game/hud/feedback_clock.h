@@ -1,9 +1,10 @@
 // When the play screen's feedback shows, from what the level does from tick to tick:
 // "+1" by the kill counter when the tally grows, bubbles at the jaws when a capture
-// begins, a red flash at the screen's edge (with a hit sound and a rumble) when the
-// health bar drops, a pulsing bar and a heartbeat while health is low, and, the first
-// time in a run that the attack button stays locked after a bite, a hint to jump, and
-// a short "missed" when a bite begins with nothing close to the jaws.
+// begins, with "Got it!" over the jaws at once (the counter counts only when the capture
+// ends, and the capture look alone reads much like a hurt shark), a red flash at the screen's edge (with a
+// hit sound and a rumble) when the health bar drops, a pulsing bar and a heartbeat while health is low, and,
+// the first time in a run that the attack button stays locked after a bite, a hint to jump, and a short
+// "missed" when a bite begins with nothing close to the jaws.
 //
 // Effects run in real seconds (they fade while the game is paused), but only a playing
 // level starts them; nothing here changes the game.
@@ -26,6 +27,7 @@ class FeedbackClock {
 public:
     static constexpr float kPlusOneSeconds = 1.2f;
     static constexpr float kBubbleSeconds = 1.0f;
+    static constexpr float kGrabSeconds = 1.4f;
     static constexpr float kFlashSeconds = 0.6f;
     static constexpr float kHitDrop = 1.0f;     // a drop of at least this in one step is a hit
     static constexpr float kLowHealth = 25.0f;  // at or below: pulse and heartbeat
@@ -48,6 +50,7 @@ public:
     // Each effect's progress, 0 as it begins to 1 as it ends; negative when not showing.
     float plusOne() const { return progress(plusOneAge_, kPlusOneSeconds); }
     float bubbles() const { return progress(bubbleAge_, kBubbleSeconds); }
+    float grab() const { return progress(grabAge_, kGrabSeconds); }
     float flash() const { return progress(flashAge_, kFlashSeconds); }
     float hint() const { return progress(hintAge_, kHintSeconds); }
     float miss() const { return progress(missAge_, kMissSeconds); }
@@ -65,7 +68,8 @@ private:
     bool seen_ = false;  // the first step only records where things stand
     float kills_ = 0.0f, health_ = 0.0f;
     bool capturing_ = false, biting_ = false;
-    float plusOneAge_ = -1.0f, bubbleAge_ = -1.0f, flashAge_ = -1.0f, hintAge_ = -1.0f, missAge_ = -1.0f;
+    float plusOneAge_ = -1.0f, bubbleAge_ = -1.0f, grabAge_ = -1.0f, flashAge_ = -1.0f, hintAge_ = -1.0f,
+          missAge_ = -1.0f;
     bool low_ = false;
     float beatAge_ = 0.0f;
     float lockedFor_ = 0.0f;

@@ -142,10 +142,10 @@ void HudFeedback::awake() {
     hint_.place->anchorMin = hint_.place->anchorMax = {0.76f, 0.2f};
     hint_.place->pivot = {1.0f, 0.5f};
     hint_.place->offset = {-48.0f, 0.0f};
-    hint_.place->size = {290.0f, 62.0f};
+    hint_.place->size = {330.0f, 84.0f};
     hintText_ = makeWidget("Text", hint_.object, false, kHintLayer);
     hintText_.text->text = kHintText;
-    hintText_.text->fontSize = 19.0f;
+    hintText_.text->fontSize = 18.0f;
     hintText_.place->anchorMin = {0.0f, 0.0f};
     hintText_.place->anchorMax = {1.0f, 1.0f};
     hintText_.place->size = {-14.0f, -8.0f};
@@ -158,7 +158,11 @@ void HudFeedback::awake() {
     missText_ = makeWidget("Miss Cue", nullptr, false, kOverLayer);
     missText_.text->text = kMissText;
     missText_.text->fontSize = 22.0f;
-    missText_.place->size = {320.0f, 30.0f};
+    missText_.place->size = {400.0f, 30.0f};
+    grabText_ = makeWidget("Grab Cue", nullptr, false, kOverLayer);
+    grabText_.text->text = kGrabText;
+    grabText_.text->fontSize = 34.0f;
+    grabText_.place->size = {220.0f, 44.0f};
 
     for (int k = 0; k < kBubbles; ++k) {
         Widget b = makeWidget("Bubble", nullptr, true, kOverLayer);
@@ -369,8 +373,9 @@ void HudFeedback::placeFeedback() {
     // Bubbles rise from the jaws and spread as they fade.
     const float bub = clock_.bubbles();
     const bool bubbling = bub >= 0.0f && shark_;
+    const float grab = clock_.grab();
     glm::vec2 jaws{0.0f};
-    if (bubbling) {
+    if (bubbling || (grab >= 0.0f && shark_)) {
         const eng::CameraView view =
             eng::cameraView(eng::viewingCamera(cameras_), {screen.width, screen.height});
         bool inFront = false;
@@ -390,6 +395,15 @@ void HudFeedback::placeFeedback() {
         if (!inFront) at = size * 0.5f;
         pinTo(*missText_.place, at + glm::vec2(0.0f, (40.0f + 30.0f * miss) * px), size);
         missText_.text->color = withAlpha({1.0f, 0.85f, 0.7f, 1.0f}, std::min(1.0f, (1.0f - miss) * 3.0f));
+    }
+
+    // A capture: "Got it!" pops over the jaws, then rises and fades.
+    show(grabText_, grab >= 0.0f && shark_ && jaws.x > -1e3f);
+    if (grabText_.object->activeSelf()) {
+        pinTo(*grabText_.place, jaws + glm::vec2(0.0f, (50.0f + 40.0f * grab) * px), size);
+        const float pop = std::min(1.0f, grab * 10.0f);
+        grabText_.text->fontSize = 34.0f * (0.6f + 0.4f * pop);
+        grabText_.text->color = withAlpha(kGold, std::min(1.0f, (1.0f - grab) * 3.0f));
     }
 
     for (int k = 0; k < kBubbles; ++k) {

@@ -39,11 +39,14 @@ public:
     static constexpr int kBubbles = 7;
     static constexpr float kRumbleStrength = 0.7f;
     static constexpr int kRumbleMilliseconds = 180;
-    static constexpr const char* kHintText = "Swim up to the surface and jump\nto bite again";
+    // The attack button is for fights with rival sharks; prey is eaten by touching it.
+    static constexpr const char* kHintText =
+        "Bite is for rival sharks: swim into\nprey to eat it. Jump at the surface\nto unlock the bite.";
     // Under a marker whose creature is close to the jaws, and over the jaws after a bite
     // that had nothing close: the jaws eat what they touch.
     static constexpr const char* kCloseText = "Swim into it!";
-    static constexpr const char* kMissText = "Missed - swim into it";
+    static constexpr const char* kGrabText = "Got it!";
+    static constexpr const char* kMissText = "No rival to bite - swim into prey";
 
     void awake() override;
     void start() override;
@@ -71,7 +74,7 @@ private:
     hud::FeedbackClock clock_;
     std::vector<hud::VictimMarker> markers_;
     std::vector<Widget> markerWidgets_;
-    Widget plusOne_, flash_, glow_, hint_, hintText_, legend_, closeText_, missText_;
+    Widget plusOne_, flash_, glow_, hint_, hintText_, legend_, closeText_, missText_, grabText_;
     std::vector<Widget> bubbles_;
     bool legendBuilt_ = false;
     glm::vec2 bubblesAt_{0.0f};  // where the capture began, pixels

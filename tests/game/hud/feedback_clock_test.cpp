@@ -51,15 +51,28 @@ TEST(FeedbackClock, AKillShowsPlusOneForItsTimeAndOnlyInPlay) {
     EXPECT_LT(r.clock.plusOne(), 0.0f);
 }
 
-TEST(FeedbackClock, BubblesWhenACaptureBegins) {
+TEST(FeedbackClock, BubblesAndGotItWhenACaptureBegins) {
     Clocked r;
     FeedbackInput in = playing();
     r.step(in);
+    EXPECT_LT(r.clock.grab(), 0.0f);
     in.capturing = true;
     r.step(in);
     EXPECT_GE(r.clock.bubbles(), 0.0f);
+    EXPECT_GE(r.clock.grab(), 0.0f);  // at the grab, not when the tally counts it
+    EXPECT_LT(r.clock.plusOne(), 0.0f);
     r.step(in, FeedbackClock::kBubbleSeconds + 0.1f);  // the same capture does not start them again
     EXPECT_LT(r.clock.bubbles(), 0.0f);
+    EXPECT_GE(r.clock.grab(), 0.0f);
+    r.step(in, FeedbackClock::kGrabSeconds - FeedbackClock::kBubbleSeconds);
+    EXPECT_LT(r.clock.grab(), 0.0f);
+
+    in.capturing = false;  // a capture that begins under a dialog
+    r.step(in);
+    in.playing = false;
+    in.capturing = true;
+    r.step(in);
+    EXPECT_LT(r.clock.grab(), 0.0f);
 }
 
 TEST(FeedbackClock, ADropOfOneOrMoreIsAHit) {
