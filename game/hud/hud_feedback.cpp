@@ -12,6 +12,7 @@
 #include "engine/device/device.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera_view.h"
+#include "engine/render/scene_components.h"
 #include "engine/widgets/radar_display.h"
 #include "engine/widgets/radar_view.h"
 #include "engine/widgets/screen_layout.h"
@@ -21,6 +22,7 @@
 #include "game/creatures/reduce_health_over_time.h"
 #include "game/creatures/shark_attack.h"
 #include "game/hud/controls_card.h"
+#include "game/hud/water_motes.h"
 #include "game/play/no_of_killed.h"
 
 namespace game {
@@ -29,6 +31,7 @@ namespace {
 
 // Drawing order among the play screen's widgets (which sit on layer 0): the flash and
 // the markers beneath the controls, the rest over them, all beneath the dialogs (5).
+constexpr int kMoteLayer = -4;
 constexpr int kFlashLayer = -3;
 constexpr int kMarkerLayer = -2;
 constexpr int kGlowLayer = -1;
@@ -170,6 +173,13 @@ void HudFeedback::awake() {
         bubbles_.push_back(b);
     }
 
+    for (int k = 0; k < hud::kMotes; ++k) {
+        Widget m = makeWidget("Mote", nullptr, true, kMoteLayer);
+        m.image->sprite = "dot";
+        m.place->safeArea = false;
+        motes_.push_back(m);
+    }
+
     // Made at wake-up, with the scene, so that the window makes every picture they can
     // show ahead of play (it makes those that the scene's Images name): a marker for
     // each creature that counts, and one hidden Image for each picture a marker may
@@ -238,6 +248,13 @@ void HudFeedback::start() {
         }
     for (eng::GameObject* o : w.objects())
         if (auto* cam = o->getComponent<eng::Camera>()) cameras_.emplace_back(cam);
+    // The surface, as the 3D view finds it: specks show only under it.
+    for (eng::GameObject* o : w.objects())
+        if (const auto* r = o->getComponent<eng::Renderer>();
+            r && o->activeInHierarchy() && r->shape.name() == "water_surface") {
+            waterLevel_ = o->position().y;
+            break;
+        }
 }
 
 void HudFeedback::buildLegend() {
@@ -308,6 +325,37 @@ void HudFeedback::update() {
         if (auto* s = missSound_ ? missSound_->getComponent<eng::AudioSource>() : nullptr) s->play();
     placeMarkers(playing);
     placeFeedback();
+    placeMotes(playing);
+}
+
+void HudFeedback::placeMotes(bool playing) {
+    const eng::ScreenMetrics screen = eng::ScreenMetrics::of(eng::device(world()));
+    const glm::vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const eng::CameraView view = eng::cameraView(eng::viewingCamera(cameras_), {screen.width, screen.height});
+    const bool on = playing && shark_ && view.found;
+    // The box of specks is centred nearer the camera than the shark, where they pass
+    // close enough to the camera to be seen moving.
+    const glm::vec3 centre = on ? view.eye + (shark_->position() - view.eye) * 0.4f : glm::vec3(0.0f);
+    const float px = screen.scale();
+    for (int k = 0; k < hud::kMotes; ++k) {
+        Widget& m = motes_[static_cast<size_t>(k)];
+        float alpha = 0.0f;
+        glm::vec2 at{0.0f};
+        float dist = 0.0f;
+        if (on) {
+            const glm::vec3 p = hud::motePosition(k, centre);
+            dist = glm::length(p - view.eye);
+            bool inFront = false;
+            at = eng::toScreen(view, size, p, inFront);
+            if (inFront && p.y < waterLevel_ && dist > 0.5f) alpha = 0.55f * hud::moteFade(p, centre);
+        }
+        show(m, alpha > 0.01f);
+        if (alpha <= 0.01f) continue;
+        pinTo(*m.place, at, size);
+        const float side = std::clamp(28.0f / dist, 2.5f, 9.0f) * px;
+        m.place->size = {side, side};
+        m.image->color = {0.8f, 0.92f, 1.0f, alpha};
+    }
 }
 
 void HudFeedback::placeMarkers(bool playing) {

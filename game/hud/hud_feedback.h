@@ -1,7 +1,8 @@
 // What the play screen tells the player around the level's own widgets: markers on the
 // creatures that count (game/hud/victim_markers.h), a key to the radar's colours, and
 // the feedback of game/hud/feedback_clock.h ("+1", bubbles at the jaws, the red flash,
-// the low-health glow and heartbeat, the hint on the locked attack button).
+// the low-health glow and heartbeat, the hint on the locked attack button), and the
+// specks in the water of game/hud/water_motes.h.
 //
 // It sits on one object of the level's HUD and makes its widgets as children of it;
 // its sounds are children named "Hit Sound", "Heartbeat" and "Miss Sound" with an
@@ -66,6 +67,7 @@ private:
     void show(Widget& w, bool on);
     void placeMarkers(bool playing);
     void placeFeedback();
+    void placeMotes(bool playing);
     void buildLegend();
     bool radarOn() const;
     hud::FeedbackInput readGame(bool playing) const;
@@ -76,6 +78,8 @@ private:
     std::vector<Widget> markerWidgets_;
     Widget plusOne_, flash_, glow_, hint_, hintText_, legend_, closeText_, missText_, grabText_;
     std::vector<Widget> bubbles_;
+    std::vector<Widget> motes_;
+    float waterLevel_ = 0.0f;
     bool legendBuilt_ = false;
     glm::vec2 bubblesAt_{0.0f};  // where the capture began, pixels
 
