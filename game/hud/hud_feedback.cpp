@@ -173,13 +173,6 @@ void HudFeedback::awake() {
         bubbles_.push_back(b);
     }
 
-    for (int k = 0; k < hud::kMotes; ++k) {
-        Widget m = makeWidget("Mote", nullptr, true, kMoteLayer);
-        m.image->sprite = "dot";
-        m.place->safeArea = false;
-        motes_.push_back(m);
-    }
-
     // Made at wake-up, with the scene, so that the window makes every picture they can
     // show ahead of play (it makes those that the scene's Images name): a marker for
     // each creature that counts, and one hidden Image for each picture a marker may
@@ -191,8 +184,8 @@ void HudFeedback::awake() {
         markerWidgets_.back().place->size = {kMarkerSize, kMarkerSize};
         markerWidgets_.back().image->sprite = "marker";
     }
-    for (const char* name :
-         {"marker_above", "marker_below", "marker_left", "marker_right", "marker_top", "marker_bottom"})
+    for (const char* name : {"marker_above", "marker_below", "marker_left", "marker_right", "marker_top",
+                             "marker_bottom", "dot"})
         makeWidget("Marker Picture", nullptr, true, kMarkerLayer).image->sprite = name;
     buildLegend();
     // The first level tells how to play under its objective.
@@ -248,6 +241,18 @@ void HudFeedback::start() {
         }
     for (eng::GameObject* o : w.objects())
         if (auto* cam = o->getComponent<eng::Camera>()) cameras_.emplace_back(cam);
+    // The specks hang from a root of their own, made once the scene's objects are all
+    // there: they change with every move of the camera, and a replay's report of what
+    // differs lists the game's own objects ahead of them.
+    if (level_) {
+        eng::GameObject* specks = world().createObject("Water Specks", nullptr);
+        for (int k = 0; k < hud::kMotes; ++k) {
+            Widget m = makeWidget("Speck", specks, true, kMoteLayer);
+            m.image->sprite = "dot";
+            m.place->safeArea = false;
+            motes_.push_back(m);
+        }
+    }
     // The surface, as the 3D view finds it: specks show only under it.
     for (eng::GameObject* o : w.objects())
         if (const auto* r = o->getComponent<eng::Renderer>();
@@ -337,7 +342,7 @@ void HudFeedback::placeMotes(bool playing) {
     // close enough to the camera to be seen moving.
     const glm::vec3 centre = on ? view.eye + (shark_->position() - view.eye) * 0.4f : glm::vec3(0.0f);
     const float px = screen.scale();
-    for (int k = 0; k < hud::kMotes; ++k) {
+    for (int k = 0; k < static_cast<int>(motes_.size()); ++k) {
         Widget& m = motes_[static_cast<size_t>(k)];
         float alpha = 0.0f;
         glm::vec2 at{0.0f};
