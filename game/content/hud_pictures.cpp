@@ -33,6 +33,8 @@ Picture marker(float arrowDir) {
         };
     }
     c.fill([shape](vec2 q) { return shape(q) - 0.035f; }, kRim);
+    // A dark disc inside the ring, so that the marker stands out over the shark's body.
+    c.fill([centre](vec2 q) { return s::circle(q, centre, 0.2f); }, kRim);
     c.fill(shape, kWhite);
     c.fill([centre](vec2 q) { return diamond(q, centre, 0.07f); }, kWhite);
     return p;

@@ -183,6 +183,11 @@ void HudFeedback::awake() {
         markerWidgets_.push_back(makeWidget("Marker", nullptr, true, kMarkerLayer));
         markerWidgets_.back().place->size = {kMarkerSize, kMarkerSize};
         markerWidgets_.back().image->sprite = "marker";
+        Widget d = makeWidget("Distance", markerWidgets_.back().object, false, kMarkerLayer);
+        d.text->fontSize = 15.0f;
+        d.place->size = {70.0f, 18.0f};
+        markerDistances_.push_back(d);
+        shownMetres_.push_back(-1);
     }
     for (const char* name : {"marker_above", "marker_below", "marker_left", "marker_right", "marker_top",
                              "marker_bottom", "dot"})
@@ -389,6 +394,20 @@ void HudFeedback::placeMarkers(bool playing) {
                               : withAlpha(kind ? *kind : kGold, 0.9f);
         const float side = kMarkerSize * (near ? 1.35f + 0.15f * beat : 1.0f);
         w.place->size = {side, side};
+        // The distance under the marker (over it at the bottom edge); the close cue takes
+        // its place when the jaws are about to touch.
+        Widget& distance = markerDistances_[i];
+        show(distance, !near);
+        if (!near) {
+            if (shownMetres_[i] != m.metres) {
+                shownMetres_[i] = m.metres;
+                distance.text->text = std::to_string(m.metres) + " m";  // short enough not to allocate
+            }
+            const bool over = m.edge == hud::Edge::Bottom;
+            distance.place->anchorMin = distance.place->anchorMax = {0.5f, over ? 1.0f : 0.0f};
+            distance.place->pivot = {0.5f, over ? 0.0f : 1.0f};
+            distance.text->color = withAlpha(kind ? *kind : kGold, 0.95f);
+        }
         if (near && !close) close = &m;
     }
     show(closeText_, close != nullptr);

@@ -76,6 +76,9 @@ private:
     hud::FeedbackClock clock_;
     std::vector<hud::VictimMarker> markers_;
     std::vector<Widget> markerWidgets_;
+    // Under each marker (a child of it, so it moves with it): the distance still to swim.
+    std::vector<Widget> markerDistances_;
+    std::vector<int> shownMetres_;
     Widget plusOne_, flash_, glow_, hint_, hintText_, legend_, closeText_, missText_, grabText_;
     std::vector<Widget> bubbles_;
     std::vector<Widget> motes_;

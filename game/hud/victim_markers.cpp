@@ -78,11 +78,14 @@ void placeVictimMarkers(const eng::GameObject& shark, const Jaws& jaws,
         m.edge = pinToEdge(m.at, size, margin);
         const float dy = o->position().y - shark.position().y;
         float arrow = kDepthArrowUnits;
+        float gap = glm::distance(o->position(), shark.position());
         if (jaws.at) {
             const float touch = touchDistance(jaws, *o);
             arrow = std::min(arrow, kDepthShareOfReach * touch);
-            m.close = glm::distance(o->position(), jaws.at->position()) < touch + kCloseUnits;
+            gap = glm::distance(o->position(), jaws.at->position()) - touch;
+            m.close = gap < kCloseUnits;
         }
+        m.metres = static_cast<int>(std::lround(std::max(0.0f, gap)));
         m.depth = dy > arrow ? Depth::Above : dy < -arrow ? Depth::Below : Depth::Level;
         out.push_back(m);
     }

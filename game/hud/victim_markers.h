@@ -36,6 +36,7 @@ struct VictimMarker {
     Depth depth = Depth::Level;
     Edge edge = Edge::None;  // the edge it is pinned to when out of view
     bool close = false;      // the jaws are about to touch it: swimming on eats it
+    int metres = 0;          // how far the jaws still have to swim to touch it, whole units
 };
 
 // Where the shark eats: a capture happens when the volume of its jaws touches the
@@ -65,7 +66,8 @@ std::vector<eng::ObjectRef> countingVictims(const eng::World& world, const level
 
 // Fills `out` (its storage reused, nothing allocated once it has room) with a marker for
 // each of `victims` still active, seen by `view` on a screen of `size` pixels, its
-// height compared with `shark`'s and its distance with the reach of `jaws`; markers
+// height compared with `shark`'s and its distance with the reach of `jaws` (without
+// jaws, `metres` is the distance from the shark); markers
 // out of view are kept `margin` pixels inside the edge. Empty without a camera.
 void placeVictimMarkers(const eng::GameObject& shark, const Jaws& jaws,
                         const std::vector<eng::ObjectRef>& victims, const eng::CameraView& view,

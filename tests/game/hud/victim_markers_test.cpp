@@ -139,14 +139,16 @@ TEST_F(MarkerWorld, WithJawsTheArrowAndTheCloseCueFollowTheirReach) {
         glm::vec3 at;
         Depth depth;
         bool close;
+        int metres;  // the gap, rounded
     } cases[] = {
-        {{0, -1.0f, 3}, Depth::Level, true},  // just beyond touching, ahead and a little below
-        {{0, -1.6f, 1}, Depth::Below, true},  // 1.6 under the jaws: 0.7 of 2.1 is 1.47
-        {{0, 1.6f, 1}, Depth::Above, true},
-        {{0, 0, 5.5f}, Depth::Level, true},    // 4.5 from the jaws: a gap of 2.4
-        {{0, 0, 6.0f}, Depth::Level, false},   // a gap of 2.9
-        {{0, -6.0f, 1}, Depth::Below, false},  // far under
-        {{12, 0, 20}, Depth::Level, false},
+        {{0, -1.0f, 3}, Depth::Level, true, 0},  // just beyond touching, ahead and a little below
+        {{0, -1.6f, 1}, Depth::Below, true, 0},  // 1.6 under the jaws: 0.7 of 2.1 is 1.47
+        {{0, 1.6f, 1}, Depth::Above, true, 0},
+        {{0, 0, 5.5f}, Depth::Level, true, 2},    // 4.5 from the jaws: a gap of 2.4
+        {{0, 0, 6.0f}, Depth::Level, false, 3},   // a gap of 2.9
+        {{0, -6.0f, 1}, Depth::Below, false, 4},  // 6 under: a gap of 3.9
+        {{12, 0, 20}, Depth::Level, false, 20},   // 22.47 away: a gap of 20.37
+        {{0, 0, 1}, Depth::Level, true, 0},       // inside the jaws: no gap, not a negative one
     };
     for (const auto& c : cases) {
         eng::GameObject* diver = creature("diver", "Diver", c.at);
@@ -158,6 +160,7 @@ TEST_F(MarkerWorld, WithJawsTheArrowAndTheCloseCueFollowTheirReach) {
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->depth, c.depth) << c.at.x << " " << c.at.y << " " << c.at.z;
         EXPECT_EQ(m->close, c.close) << c.at.x << " " << c.at.y << " " << c.at.z;
+        EXPECT_EQ(m->metres, c.metres) << c.at.x << " " << c.at.y << " " << c.at.z;
         const std::vector<eng::ObjectRef> one{eng::ObjectRef(diver)};
         EXPECT_EQ(game::hud::anyWithin(jaws, one, game::hud::kCloseUnits), c.close);
         diver->setActive(false);
