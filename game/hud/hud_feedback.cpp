@@ -258,6 +258,29 @@ void HudFeedback::start() {
             motes_.push_back(m);
         }
     }
+    if (level_ && radar_ && !victims_.empty()) {
+        eng::GameObject* rings = world().createObject("Radar Rings", nullptr);
+        auto* place = rings->addComponent<eng::ScreenPlacement>();
+        place->layer = kOverLayer;
+        if (const auto* own = radar_->gameObject().getComponent<eng::ScreenPlacement>()) {
+            place->anchorMin = own->anchorMin;
+            place->anchorMax = own->anchorMax;
+            place->pivot = own->pivot;
+            place->offset = own->offset;
+            place->size = own->size;
+            place->safeArea = own->safeArea;
+        } else {
+            place->anchorMin = place->anchorMax = place->pivot = {1.0f, 1.0f};
+            place->offset = {-eng::kRadarMargin, -eng::kRadarMargin};
+            place->size = {eng::kRadarSize, eng::kRadarSize};
+        }
+        for (size_t i = 0; i < victims_.size(); ++i) {
+            Widget r = makeWidget("Ring", rings, true, kOverLayer);
+            r.image->sprite = "marker";
+            r.place->size = {15.0f, 15.0f};
+            radarRings_.push_back(r);
+        }
+    }
     // The surface, as the 3D view finds it: specks show only under it.
     for (eng::GameObject* o : w.objects())
         if (const auto* r = o->getComponent<eng::Renderer>();
@@ -282,7 +305,9 @@ void HudFeedback::buildLegend() {
     legend_.place->anchorMin = legend_.place->anchorMax = {1.0f, 1.0f};
     legend_.place->pivot = {1.0f, 1.0f};
     legend_.place->offset = {-eng::kRadarMargin, -(eng::kRadarMargin + eng::kRadarSize + 4.0f)};
-    const float height = kLegendRow * static_cast<float>(rows.size()) + 6.0f;
+    // A last row for the ring that marks what counts.
+    const bool ringRow = !victims_.empty();
+    const float height = kLegendRow * static_cast<float>(rows.size() + (ringRow ? 1 : 0)) + 6.0f;
     legend_.place->size = {eng::kRadarSize, height};
     for (size_t i = 0; i < rows.size(); ++i) {
         const float y = -3.0f - kLegendRow * (static_cast<float>(i) + 0.5f);
@@ -303,6 +328,24 @@ void HudFeedback::buildLegend() {
         label.place->size = {eng::kRadarSize - 30.0f, kLegendRow};
         label.object->setActive(true);
     }
+    if (!ringRow) return;
+    const float y = -3.0f - kLegendRow * (static_cast<float>(rows.size()) + 0.5f);
+    Widget ring = makeWidget("Key", legend_.object, true, 0);
+    ring.image->sprite = "marker";
+    ring.image->color = kGold;
+    ring.place->anchorMin = ring.place->anchorMax = {0.0f, 1.0f};
+    ring.place->offset = {14.0f, y};
+    ring.place->size = {15.0f, 15.0f};
+    ring.object->setActive(true);
+    Widget label = makeWidget("Label", legend_.object, false, 0);
+    label.text->text = "targets";
+    label.text->fontSize = 14.0f;
+    label.text->align = eng::TextAlign::Left;
+    label.place->anchorMin = label.place->anchorMax = {0.0f, 1.0f};
+    label.place->pivot = {0.0f, 0.5f};
+    label.place->offset = {26.0f, y};
+    label.place->size = {eng::kRadarSize - 30.0f, kLegendRow};
+    label.object->setActive(true);
 }
 
 hud::FeedbackInput HudFeedback::readGame(bool playing) const {
@@ -336,6 +379,35 @@ void HudFeedback::update() {
     placeMarkers(playing);
     placeFeedback();
     placeMotes(playing);
+    placeRadarRings();
+}
+
+void HudFeedback::placeRadarRings() {
+    // Where the radar puts a blip: the disc turns with the shark's heading, +y ahead,
+    // its radius 0.46 of the radar's side.
+    const eng::RadarDisplay* radar = radar_.get();
+    const bool on = radarOn() && shark_ && radar;
+    glm::vec3 fwd = on ? shark_->forward() : glm::vec3(0, 0, 1);
+    fwd.y = 0.0f;
+    fwd = glm::length(fwd) < 1e-4f ? glm::vec3(0, 0, 1) : glm::normalize(fwd);
+    const glm::vec3 right{fwd.z, 0.0f, -fwd.x};
+    const float range = radar ? std::max(1.0f, radar->range) : 1.0f;
+    for (size_t i = 0; i < radarRings_.size(); ++i) {
+        Widget& r = radarRings_[i];
+        const eng::GameObject* o = victims_[i].get();
+        bool shown = on && o && o->activeInHierarchy();
+        glm::vec2 p{0.0f};
+        if (shown) {
+            const glm::vec3 d = o->position() - shark_->position();
+            p = glm::vec2(glm::dot(d, right), glm::dot(d, fwd)) / range;
+            shown = glm::length(p) <= 1.0f;
+        }
+        show(r, shown);
+        if (!shown) continue;
+        r.place->anchorMin = r.place->anchorMax = glm::vec2(0.5f) + p * 0.46f;
+        const eng::Color* kind = eng::RadarKinds::global().colorOf(o->tag());
+        r.image->color = withAlpha(kind ? *kind : kGold, 1.0f);
+    }
 }
 
 void HudFeedback::placeMotes(bool playing) {

@@ -68,6 +68,7 @@ private:
     void placeMarkers(bool playing);
     void placeFeedback();
     void placeMotes(bool playing);
+    void placeRadarRings();
     void buildLegend();
     bool radarOn() const;
     hud::FeedbackInput readGame(bool playing) const;
@@ -82,6 +83,9 @@ private:
     Widget plusOne_, flash_, glow_, hint_, hintText_, legend_, closeText_, missText_, grabText_;
     std::vector<Widget> bubbles_;
     std::vector<Widget> motes_;
+    // Over the radar, a ring (the markers' picture) on the blip of each creature that
+    // counts, one a victim.
+    std::vector<Widget> radarRings_;
     float waterLevel_ = 0.0f;
     bool legendBuilt_ = false;
     glm::vec2 bubblesAt_{0.0f};  // where the capture began, pixels
