@@ -383,25 +383,15 @@ void HudFeedback::update() {
 }
 
 void HudFeedback::placeRadarRings() {
-    // Where the radar puts a blip: the disc turns with the shark's heading, +y ahead,
-    // its radius 0.46 of the radar's side.
+    // The ring goes where the radar draws the blip: radius 0.46 of the radar's side.
     const eng::RadarDisplay* radar = radar_.get();
     const bool on = radarOn() && shark_ && radar;
-    glm::vec3 fwd = on ? shark_->forward() : glm::vec3(0, 0, 1);
-    fwd.y = 0.0f;
-    fwd = glm::length(fwd) < 1e-4f ? glm::vec3(0, 0, 1) : glm::normalize(fwd);
-    const glm::vec3 right{fwd.z, 0.0f, -fwd.x};
-    const float range = radar ? std::max(1.0f, radar->range) : 1.0f;
     for (size_t i = 0; i < radarRings_.size(); ++i) {
         Widget& r = radarRings_[i];
         const eng::GameObject* o = victims_[i].get();
         bool shown = on && o && o->activeInHierarchy();
         glm::vec2 p{0.0f};
-        if (shown) {
-            const glm::vec3 d = o->position() - shark_->position();
-            p = glm::vec2(glm::dot(d, right), glm::dot(d, fwd)) / range;
-            shown = glm::length(p) <= 1.0f;
-        }
+        if (shown) shown = hud::radarSpot(*shark_.get(), o->position(), radar->range, p);
         show(r, shown);
         if (!shown) continue;
         r.place->anchorMin = r.place->anchorMax = glm::vec2(0.5f) + p * 0.46f;

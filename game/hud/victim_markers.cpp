@@ -91,4 +91,16 @@ void placeVictimMarkers(const eng::GameObject& shark, const Jaws& jaws,
     }
 }
 
+bool radarSpot(const eng::GameObject& centre, glm::vec3 at, float range, glm::vec2& spot) {
+    glm::vec3 fwd = centre.forward();
+    fwd.y = 0.0f;
+    fwd = glm::length(fwd) < 1e-4f ? glm::vec3(0, 0, 1) : glm::normalize(fwd);
+    const glm::vec3 right{fwd.z, 0.0f, -fwd.x};
+    const glm::vec3 d = at - centre.position();
+    const glm::vec2 p{glm::dot(d, right), glm::dot(d, fwd)};
+    const float r = std::max(1.0f, range);
+    spot = p / r;
+    return glm::length(p) <= r;
+}
+
 }  // namespace game::hud

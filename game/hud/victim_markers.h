@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/object_ref.h"
 #include "game/core/levels.h"
@@ -72,5 +73,10 @@ std::vector<eng::ObjectRef> countingVictims(const eng::World& world, const level
 void placeVictimMarkers(const eng::GameObject& shark, const Jaws& jaws,
                         const std::vector<eng::ObjectRef>& victims, const eng::CameraView& view,
                         glm::vec2 size, float margin, std::vector<VictimMarker>& out);
+
+// Where the radar shows a creature at `at` around `centre` (the shark) for a radar of
+// `range` world units, as its display puts the blip: in the radar's disc, 1 its radius,
+// +y the way the shark heads, +x to its right. False when it lies beyond the range.
+bool radarSpot(const eng::GameObject& centre, glm::vec3 at, float range, glm::vec2& spot);
 
 }  // namespace game::hud

@@ -8,6 +8,8 @@
 #include "engine/core/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera_view.h"
+#include "engine/widgets/radar_display.h"
+#include "engine/widgets/radar_view.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -164,6 +166,41 @@ TEST_F(MarkerWorld, WithJawsTheArrowAndTheCloseCueFollowTheirReach) {
         const std::vector<eng::ObjectRef> one{eng::ObjectRef(diver)};
         EXPECT_EQ(game::hud::anyWithin(jaws, one, game::hud::kCloseUnits), c.close);
         diver->setActive(false);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The ring on a counting creature's blip must sit where the radar itself draws it,
+// whichever way the shark heads, and not at all beyond the radar's range.
+TEST_F(MarkerWorld, RadarSpotsAreWhereTheRadarDrawsTheBlips) {
+    eng::RadarKinds kinds;
+    kinds.setCentreTag("Shark");
+    kinds.add("Diver", {1, 1, 0, 1});
+    auto* radar = world.createObject("Radar")->addComponent<eng::RadarDisplay>();
+    radar->range = 40.0f;
+    shark->setPosition({3, -30, 5});
+    const glm::vec3 spots[] = {{10, -30, 20}, {-20, -25, 0}, {3, -40, -30}, {40, -30, 40}};
+    for (const glm::vec3& at : spots) creature("diver", "Diver", at);
+    for (const float heading : {0.0f, 35.0f, -120.0f, 180.0f}) {
+        shark->setEulerAngles({0, heading, 0});
+        eng::RadarView view;
+        eng::radarView(world, *radar, kinds, view);
+        size_t blip = 0;
+        for (const glm::vec3& at : spots) {
+            glm::vec2 spot{0.0f};
+            if (!game::hud::radarSpot(*shark, at, radar->range, spot)) {
+                EXPECT_GT(glm::length(at - shark->position()), radar->range) << heading;
+                continue;
+            }
+            ASSERT_LT(blip, view.blips.size()) << heading;
+            EXPECT_NEAR(spot.x, view.blips[blip].at.x, 1e-5f) << heading;
+            EXPECT_NEAR(spot.y, view.blips[blip].at.y, 1e-5f) << heading;
+            ++blip;
+        }
+        EXPECT_EQ(blip, view.blips.size()) << heading;
     }
 }
 
