@@ -258,6 +258,15 @@ void HudFeedback::start() {
             motes_.push_back(m);
         }
     }
+    if (level_) {
+        eng::GameObject* wake = world().createObject("Wake", nullptr);
+        for (int k = 0; k < hud::WakeTrail::kPuffs; ++k) {
+            Widget b = makeWidget("Puff", wake, true, kMoteLayer);
+            b.image->sprite = "bubble";
+            b.place->safeArea = false;
+            puffs_.push_back(b);
+        }
+    }
     if (level_ && radar_ && !victims_.empty()) {
         eng::GameObject* rings = world().createObject("Radar Rings", nullptr);
         auto* place = rings->addComponent<eng::ScreenPlacement>();
@@ -380,6 +389,36 @@ void HudFeedback::update() {
     placeFeedback();
     placeMotes(playing);
     placeRadarRings();
+    placeWake(playing);
+}
+
+void HudFeedback::placeWake(bool playing) {
+    constexpr float kTailBehind = 1.1f;  // world units behind the shark's origin
+    if (playing && shark_) {
+        wake_.step(world().time().deltaTime(), shark_->position() - shark_->forward() * kTailBehind,
+                   shark_->right());
+    } else {
+        wake_.reset();
+    }
+    const eng::ScreenMetrics screen = eng::ScreenMetrics::of(eng::device(world()));
+    const glm::vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const eng::CameraView view = eng::cameraView(eng::viewingCamera(cameras_), {screen.width, screen.height});
+    const float px = screen.scale();
+    for (size_t k = 0; k < puffs_.size(); ++k) {
+        Widget& w = puffs_[k];
+        const hud::WakeTrail::Puff& p = wake_.puffs()[k];
+        const float strength = hud::WakeTrail::strength(p);
+        bool inFront = false;
+        const glm::vec2 at = view.found ? eng::toScreen(view, size, p.at, inFront) : glm::vec2(0.0f);
+        const bool shown = strength > 0.0f && inFront && p.at.y < waterLevel_;
+        show(w, shown);
+        if (!shown) continue;
+        pinTo(*w.place, at, size);
+        const float dist = std::max(0.5f, glm::length(p.at - view.eye));
+        const float side = std::clamp(60.0f / dist, 6.0f, 16.0f) * (1.4f - 0.6f * strength) * px;
+        w.place->size = {side, side};
+        w.image->color = {0.9f, 0.97f, 1.0f, 0.8f * strength};
+    }
 }
 
 void HudFeedback::placeRadarRings() {

@@ -2,7 +2,7 @@
 // creatures that count (game/hud/victim_markers.h), a key to the radar's colours, and
 // the feedback of game/hud/feedback_clock.h ("+1", bubbles at the jaws, the red flash,
 // the low-health glow and heartbeat, the hint on the locked attack button), and the
-// specks in the water of game/hud/water_motes.h.
+// specks in the water of game/hud/water_motes.h and the wake of game/hud/wake_trail.h.
 //
 // It sits on one object of the level's HUD and makes its widgets as children of it;
 // its sounds are children named "Hit Sound", "Heartbeat" and "Miss Sound" with an
@@ -19,6 +19,7 @@
 #include "engine/core/object_ref.h"
 #include "game/hud/feedback_clock.h"
 #include "game/hud/victim_markers.h"
+#include "game/hud/wake_trail.h"
 
 namespace eng {
 class Camera;
@@ -69,6 +70,7 @@ private:
     void placeFeedback();
     void placeMotes(bool playing);
     void placeRadarRings();
+    void placeWake(bool playing);
     void buildLegend();
     bool radarOn() const;
     hud::FeedbackInput readGame(bool playing) const;
@@ -83,6 +85,8 @@ private:
     Widget plusOne_, flash_, glow_, hint_, hintText_, legend_, closeText_, missText_, grabText_;
     std::vector<Widget> bubbles_;
     std::vector<Widget> motes_;
+    hud::WakeTrail wake_;
+    std::vector<Widget> puffs_;
     // Over the radar, a ring (the markers' picture) on the blip of each creature that
     // counts, one a victim.
     std::vector<Widget> radarRings_;
