@@ -47,8 +47,6 @@ std::string number(float v) {
     return std::string(buf, r.ptr);
 }
 
-std::string point(glm::vec2 p) { return number(p.x) + " " + number(p.y); }
-
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
     size_t i = 0;
@@ -367,58 +365,131 @@ std::string headerText(const ReplayHeader& h) {
     return s + "start\n";
 }
 
-std::string eventText(const eng::InputEvent& e) {
+namespace {
+
+void appendNumber(std::string& out, float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+template <class Int>
+void appendInteger(std::string& out, Int v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendPoint(std::string& out, glm::vec2 p) {
+    appendNumber(out, p.x);
+    out += ' ';
+    appendNumber(out, p.y);
+}
+
+}  // namespace
+
+void appendEventText(std::string& out, const eng::InputEvent& e) {
     for (const Plain& p : kPlain)
-        if (p.kind == e.kind) return p.text;
+        if (p.kind == e.kind) {
+            out += p.text;
+            return;
+        }
     const auto name = [](const char* const* names, size_t count, uint8_t code) {
         return code < count ? names[code] : names[0];
     };
+    const auto finger = [&](const char* words) {
+        out += words;
+        appendInteger(out, e.finger);
+        out += ' ';
+        appendPoint(out, e.position);
+    };
+    const auto at = [&](const char* words) {
+        out += words;
+        appendPoint(out, e.position);
+    };
     switch (e.kind) {
         case Kind::TouchDown:
-            return "touch down " + std::to_string(e.finger) + " " + point(e.position);
+            return finger("touch down ");
         case Kind::TouchMove:
-            return "touch move " + std::to_string(e.finger) + " " + point(e.position);
+            return finger("touch move ");
         case Kind::TouchUp:
-            return "touch up " + std::to_string(e.finger) + " " + point(e.position);
+            return finger("touch up ");
         case Kind::MouseMove:
-            return "mouse move " + point(e.position);
+            return at("mouse move ");
         case Kind::ControlDown:
-            return "control down " + point(e.position);
+            return at("control down ");
         case Kind::ControlUp:
-            return "control up " + point(e.position);
+            return at("control up ");
         case Kind::KeyDown:
-            return std::string("key down ") + name(kKeyNames, std::size(kKeyNames), e.code);
+            out += "key down ";
+            out += name(kKeyNames, std::size(kKeyNames), e.code);
+            return;
         case Kind::KeyUp:
-            return std::string("key up ") + name(kKeyNames, std::size(kKeyNames), e.code);
+            out += "key up ";
+            out += name(kKeyNames, std::size(kKeyNames), e.code);
+            return;
         case Kind::PadDown:
-            return std::string("pad down ") + name(kPadNames, std::size(kPadNames), e.code);
+            out += "pad down ";
+            out += name(kPadNames, std::size(kPadNames), e.code);
+            return;
         case Kind::PadUp:
-            return std::string("pad up ") + name(kPadNames, std::size(kPadNames), e.code);
+            out += "pad up ";
+            out += name(kPadNames, std::size(kPadNames), e.code);
+            return;
         default:
-            return "";
+            return;
     }
 }
 
-std::string stepLine(const ReplayStep& s) {
-    std::string line = std::to_string(s.tick);
+std::string eventText(const eng::InputEvent& e) {
+    std::string out;
+    appendEventText(out, e);
+    return out;
+}
+
+void appendStepLine(std::string& out, const ReplayStep& s) {
+    appendInteger(out, s.tick);
     const char* sep = " ";
     if (s.screen.x > 0) {
-        line += " screen " + std::to_string(s.screen.x) + " " + std::to_string(s.screen.y);
+        out += " screen ";
+        appendInteger(out, s.screen.x);
+        out += ' ';
+        appendInteger(out, s.screen.y);
         sep = "; ";
     }
     for (const eng::InputEvent& e : s.events) {
-        line += sep + eventText(e);
+        out += sep;
+        appendEventText(out, e);
         sep = "; ";
     }
-    return line + "\n";
+    out += '\n';
+}
+
+std::string stepLine(const ReplayStep& s) {
+    std::string line;
+    appendStepLine(line, s);
+    return line;
+}
+
+void appendHashLine(std::string& out, uint64_t tick, uint64_t total,
+                    const std::vector<std::string>& objects) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(total));
+    out += "hash ";
+    appendInteger(out, tick);
+    out += ' ';
+    out += hex;
+    for (const std::string& t : objects) {
+        out += ' ';
+        out += t;
+    }
+    out += '\n';
 }
 
 std::string hashLine(uint64_t tick, uint64_t total, const std::vector<std::string>& objects) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(total));
-    std::string line = "hash " + std::to_string(tick) + " " + hex;
-    for (const std::string& t : objects) line += " " + t;
-    return line + "\n";
+    std::string line;
+    appendHashLine(line, tick, total, objects);
+    return line;
 }
 
 std::string endLine(uint64_t tick) { return "end " + std::to_string(tick) + "\n"; }

@@ -76,6 +76,10 @@ std::string eventText(const eng::InputEvent& event);
 std::string stepLine(const ReplayStep& step);
 std::string hashLine(uint64_t tick, uint64_t total, const std::vector<std::string>& objects);
 std::string endLine(uint64_t tick);
+// The same lines added to the end of `out`: nothing is allocated once `out` has room.
+void appendEventText(std::string& out, const eng::InputEvent& event);
+void appendStepLine(std::string& out, const ReplayStep& step);
+void appendHashLine(std::string& out, uint64_t tick, uint64_t total, const std::vector<std::string>& objects);
 
 // Reads a whole replay; false with `error` as "NAME:LINE: what is wrong".
 bool readReplay(std::istream& in, const std::string& name, Replay& out, std::string& error);

@@ -54,6 +54,9 @@ void SessionRecorder::joined() {
     header_.width = eng::device(w).screenWidth();
     header_.height = eng::device(w).screenHeight();
     screen_ = {header_.width, header_.height};
+    // Room for a busy frame's events and lines, so that steady frames allocate nothing.
+    pending_.events.reserve(kReservedEvents);
+    line_.reserve(kReservedLine);
     lastTick_ = w.time().frameCount();
     write(headerText(header_));
     eng::input(w).setListener(this);
@@ -72,13 +75,19 @@ void SessionRecorder::endFrame() {
     pending_.tick = lastTick_ = w.time().frameCount();
     const glm::ivec2 size{eng::device(w).screenWidth(), eng::device(w).screenHeight()};
     if (size != screen_) pending_.screen = screen_ = size;
-    if (pending_.screen.x > 0 || !pending_.events.empty()) write(stepLine(pending_));
+    if (pending_.screen.x > 0 || !pending_.events.empty()) {
+        line_.clear();
+        appendStepLine(line_, pending_);
+        write(line_);
+    }
     pending_.events.clear();
     pending_.screen = {0, 0};
     const bool hashed = lastTick_ % kHashEvery == 0;
     if (hashed) {
-        const StateDigest d = stateDigest(w);
-        write(hashLine(lastTick_, d.total, d.objects));
+        stateDigest(w, digest_);
+        line_.clear();
+        appendHashLine(line_, lastTick_, digest_.total, digest_.objects);
+        write(line_);
     }
     for (auto& s : sinks_) s->frameDone(lastTick_, hashed);
 }

@@ -18,6 +18,7 @@
 #include "app/game_session.h"
 #include "app/headless_options.h"
 #include "app/replay_file.h"
+#include "app/state_hash.h"
 #include "engine/core/service.h"
 #include "engine/core/world.h"
 #include "engine/device/input_event.h"
@@ -78,9 +79,14 @@ private:
         for (auto& s : sinks_) s->write(text);
     }
 
+    static constexpr size_t kReservedEvents = 64;
+    static constexpr size_t kReservedLine = 4096;
+
     std::vector<std::unique_ptr<ReplaySink>> sinks_;
     ReplayHeader header_;
     ReplayStep pending_;
+    std::string line_;    // the line being written, its storage kept
+    StateDigest digest_;  // the last hash's, its tokens' storage kept
     glm::ivec2 screen_{0};
     uint64_t lastTick_ = 0;
     bool finished_ = false;

@@ -77,7 +77,9 @@ constexpr char kHex[] = "0123456789abcdef";
 // asked, writing its token (and the names its digits stand for).
 class Walker {
 public:
-    explicit Walker(bool tokens, bool withNames = false) : tokens_(tokens), names_(withNames) {}
+    // Tokens go into `digest`, whose strings keep their capacity from one walk to the next.
+    Walker(StateDigest& digest, bool tokens, bool withNames = false)
+        : digest_(digest), tokens_(tokens), names_(withNames) {}
 
     void object(const eng::GameObject& o) {
         uint64_t own = mixText(kFnvBasis, o.name());
@@ -88,26 +90,29 @@ public:
         const float pose[] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
         own = mixVec(own, pose, 10);
         total_ = mix(total_, own);
-        std::string token;
+        std::string* token = &scratch_;
         std::vector<std::string> fieldNames;
         if (tokens_) {
+            if (objects_ == digest_.objects.size()) digest_.objects.emplace_back();
+            token = &digest_.objects[objects_++];
+            token->clear();
             const auto folded = static_cast<uint16_t>(own ^ (own >> 16) ^ (own >> 32) ^ (own >> 48));
-            for (int shift = 12; shift >= 0; shift -= 4) token += kHex[(folded >> shift) & 0xf];
-            token += ':';
+            for (int shift = 12; shift >= 0; shift -= 4) *token += kHex[(folded >> shift) & 0xf];
+            *token += ':';
         }
         for (const auto& c : o.components()) {
             const eng::ClassInfo& info = c->classInfo();
             uint64_t ch = mixText(kFnvBasis, info.name);
             ch = mix(ch, c->enabled() ? 1 : 0);
-            field(ch, token);
+            field(ch, *token);
             if (names_) fieldNames.push_back(info.name + " enabled");
             for (const auto& f : info.fields) {
-                const uint64_t fh = mixValue(mixText(kFnvBasis, f.name), f.get(*c));
-                field(fh, token);
+                f.read(*c, value_);
+                const uint64_t fh = mixValue(mixText(kFnvBasis, f.name), value_);
+                field(fh, *token);
                 if (names_) fieldNames.push_back(info.name + "." + f.name);
             }
         }
-        if (tokens_) digest_.objects.push_back(std::move(token));
         if (names_) {
             paths_.push_back(o.path());
             names.push_back(std::move(fieldNames));
@@ -121,9 +126,12 @@ public:
         total_ = mix(total_, w.time().frameCount());
         total_ = mixNumber(total_, w.time().time());
         total_ = mixNumber(total_, w.time().timeScale());
-        const std::vector<eng::GameObject*> roots = w.roots();
-        total_ = mix(total_, roots.size());
-        for (const eng::GameObject* root : roots) object(*root);
+        // The roots as World::roots() lists them, without copying the list.
+        const auto isRoot = [](const eng::GameObject* o) { return o && !o->parent(); };
+        const std::vector<eng::GameObject*>& slots = w.objectSlots();
+        total_ = mix(total_, static_cast<uint64_t>(std::count_if(slots.begin(), slots.end(), isRoot)));
+        for (const eng::GameObject* o : slots)
+            if (isRoot(o)) object(*o);
         for (const auto& e : eng::store(w).entries()) {
             total_ = mixText(total_, e.key);
             total_ = e.isFloat ? mixNumber(mix(total_, 1), e.floatValue) : mix(mix(total_, 0), e.intValue);
@@ -131,9 +139,10 @@ public:
         total_ = mix(total_, w.log().lineCount());
         total_ = mix(total_, static_cast<uint64_t>(w.runningSequenceCount()));
         digest_.total = total_;
+        if (tokens_) digest_.objects.resize(objects_);
     }
 
-    StateDigest digest_;
+    StateDigest& digest_;
     std::vector<std::string> paths_;
     std::vector<std::vector<std::string>> names;
 
@@ -145,24 +154,34 @@ private:
 
     bool tokens_, names_;
     uint64_t total_ = kFnvBasis;
+    size_t objects_ = 0;   // tokens written
+    std::string scratch_;  // the token of an object when none are kept
+    eng::Value value_;     // the field being hashed, its storage reused
 };
 
 }  // namespace
 
 uint64_t stateHash(eng::World& world) {
-    Walker w(false);
+    StateDigest d;
+    Walker w(d, false);
     w.world(world);
-    return w.digest_.total;
+    return d.total;
+}
+
+void stateDigest(eng::World& world, StateDigest& out) {
+    Walker w(out, true);
+    w.world(world);
 }
 
 StateDigest stateDigest(eng::World& world) {
-    Walker w(true);
-    w.world(world);
-    return std::move(w.digest_);
+    StateDigest d;
+    stateDigest(world, d);
+    return d;
 }
 
 std::string digestDifference(const std::vector<std::string>& recorded, eng::World& world, int limit) {
-    Walker w(true, true);
+    StateDigest digest;
+    Walker w(digest, true, true);
     w.world(world);
     const std::vector<std::string>& now = w.digest_.objects;
     std::string out;

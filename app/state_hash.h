@@ -32,6 +32,9 @@ struct StateDigest {
 uint64_t stateHash(eng::World& world);
 // The total and the objects' tokens.
 StateDigest stateDigest(eng::World& world);
+// The same into `out`, reusing its tokens' storage: once it has held a digest of a
+// world this size, another allocates nothing.
+void stateDigest(eng::World& world, StateDigest& out);
 
 // What differs between a recorded digest and the world now, in a few lines (objects
 // by path, fields as Class.field, at most `limit` objects); empty when the tokens

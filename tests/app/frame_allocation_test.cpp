@@ -5,13 +5,19 @@
 // 120 frames after a warm-up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include "app/black_box.h"
 #include "app/game_session.h"
+#include "app/replay_file.h"
+#include "app/session_recorder.h"
 #include "engine/core/game_object.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
@@ -142,6 +148,65 @@ TEST_F(SteadyFrame, LevelsAndSurvivalAllocateNothingWhileTheSharkSwims) {
     }
     EXPECT_GE(run, 1);
     EXPECT_GT(linesCounted, 0u) << "no level wrote a log line while counted: the log's path went untested";
+}
+
+// A session recorded as the window records one (a file and the black box) with the
+// knob moved every frame: once the recorder has warmed up, the frames between two
+// hashes write their step lines without allocating. The file then holds every counted
+// frame's events. (A hashed frame still allocates where components' fields are read
+// as values.)
+TEST_F(SteadyFrame, RecordingAllocatesNothingWithInputEveryFrame) {
+    app::Session session;
+    ASSERT_TRUE(open("Scene1", session)) << lastError_;
+    eng::World& world = *session.world;
+    app::Options options;
+    options.headless = true;
+    const std::string path = (dataDir_ / "steady.replay").string();
+    std::string error;
+    auto file = app::recordingFile(path, error);
+    ASSERT_NE(file, nullptr) << error;
+    auto recorder = std::make_unique<app::SessionRecorder>(session, options);
+    recorder->addSink(std::move(file));
+    recorder->addSink(std::make_unique<app::BlackBox>(dataDir_, 1u << 20));
+    app::SessionRecorder& rec = *recorder;
+    world.addService(std::move(recorder));
+    world.runFrame();
+    world.runFrame();
+    game::PlayerJoyStick* joystick = joystickOf(world);
+    ASSERT_NE(joystick, nullptr);
+    swim(world, *joystick);
+    const glm::vec2 screen(static_cast<float>(eng::device(world).screenWidth()),
+                           static_cast<float>(eng::device(world).screenHeight()));
+    const glm::vec2 knob = glm::vec2(joystick->joystickOrigionalpos) * screen;
+    int step = 0;
+    // The knob circles its rest place: a new position, so a new event, every frame.
+    const auto frame = [&] {
+        const float a = 0.1f * static_cast<float>(step++);
+        eng::input(world).touchMove(0, knob + glm::vec2(std::cos(a), std::sin(a)) * 0.04f * screen);
+        world.runFrame();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    while (rec.lastTick() % app::SessionRecorder::kHashEvery != 0) frame();
+    const uint64_t firstCounted = rec.lastTick() + 1;
+    constexpr int kBetweenHashes = static_cast<int>(app::SessionRecorder::kHashEvery) - 1;
+    tbtest::AllocationCounter counter;
+    for (int i = 0; i < kBetweenHashes; ++i) frame();
+    counter.disarm();
+    counter.printFirstAllocation();
+    EXPECT_EQ(counter.count(), 0u) << "heap allocations in " << kBetweenHashes << " recorded frames";
+    const uint64_t lastCounted = rec.lastTick();
+    rec.finish();
+
+    std::ifstream in(path, std::ios::binary);
+    app::Replay replay;
+    ASSERT_TRUE(app::readReplay(in, path, replay, error)) << error;
+    size_t stepsCounted = 0;
+    for (const app::ReplayStep& s : replay.steps)
+        if (s.tick >= firstCounted && s.tick <= lastCounted && !s.events.empty()) ++stepsCounted;
+    EXPECT_EQ(lastCounted + 1 - firstCounted, static_cast<uint64_t>(kBetweenHashes));
+    EXPECT_EQ(stepsCounted, static_cast<size_t>(kBetweenHashes))
+        << "a counted frame's events were not written";
+    EXPECT_FALSE(replay.checks.empty());
 }
 
 // What a drawn frame works out before any GL, as the window does it: the poses after
