@@ -8,80 +8,15 @@ const test = require("node:test");
 const assert = require("node:assert");
 const path = require("path");
 const fs = require("fs");
-const { spawn, execFileSync } = require("child_process");
 const { chromium } = require("playwright-core");
-const { tapToPlay } = require("./browser");
-
-const root = path.resolve(__dirname, "../..");
-const site = path.resolve(process.env.TIDEBITE_WEB_SITE || path.join(root, "build/web/site"));
-
-function chromiumPath() {
-  if (process.env.TIDEBITE_CHROMIUM) return process.env.TIDEBITE_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error("chromium not found on PATH (apt-get install chromium), or set TIDEBITE_CHROMIUM");
-}
-
-// Starts scripts/web/serve.js on a free loopback port; resolves to [process, address].
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn(process.execPath, [path.join(root, "scripts/web/serve.js"), site, "--port", "0"]);
-    let out = "";
-    p.stdout.on("data", (d) => {
-      out += d;
-      const m = / at (http:\/\/\S+)/.exec(out);
-      if (m) resolve([p, m[1]]);
-    });
-    p.on("exit", (code) => reject(new Error(`serve.js exited with ${code}`)));
-  });
-}
-
-const launchArgs = [
-  "--use-angle=swiftshader",
-  "--enable-unsafe-swiftshader",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--no-first-run",
-];
+const { root, chromiumPath, launchArgs, serve, stop, tapToPlay, regionMeans } = require("./browser");
 
 let server, address;
 test.before(async () => {
-  assert.ok(fs.existsSync(path.join(site, "tidebite.wasm")), `no web build in ${site}`);
-  [server, address] = await serve();
+  server = await serve();
+  address = server.address;
 });
-test.after(() => server && server.kill());
-
-// Mean colour of each rectangle [x, y, w, h] of two PNG pictures, read in the page.
-async function regionMeans(page, pngs, rects) {
-  return page.evaluate(
-    async ({ pngs, rects }) => {
-      const out = [];
-      for (const b64 of pngs) {
-        const img = new Image();
-        img.src = "data:image/png;base64," + b64;
-        await img.decode();
-        const c = document.createElement("canvas");
-        c.width = img.width;
-        c.height = img.height;
-        const g = c.getContext("2d");
-        g.drawImage(img, 0, 0);
-        out.push(
-          rects.map(([x, y, w, h]) => {
-            const d = g.getImageData(x, y, w, h).data;
-            const sum = [0, 0, 0];
-            for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; k++) sum[k] += d[i + k];
-            return sum.map((s) => s / (w * h));
-          }),
-        );
-      }
-      return out;
-    },
-    { pngs: pngs.map((b) => b.toString("base64")), rects },
-  );
-}
+test.after(() => stop(server));
 
 test("the main menu is drawn as in the native window, control by control", async () => {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: launchArgs });
