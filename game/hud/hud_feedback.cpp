@@ -318,17 +318,19 @@ void HudFeedback::buildLegend() {
     const bool ringRow = !victims_.empty();
     const float height = kLegendRow * static_cast<float>(rows.size() + (ringRow ? 1 : 0)) + 6.0f;
     legend_.place->size = {eng::kRadarSize, height};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const float y = -3.0f - kLegendRow * (static_cast<float>(i) + 0.5f);
-        Widget dot = makeWidget("Key", legend_.object, true, 0);
-        dot.image->sprite = "dot";
-        dot.image->color = rows[i]->color;
-        dot.place->anchorMin = dot.place->anchorMax = {0.0f, 1.0f};
-        dot.place->offset = {14.0f, y};
-        dot.place->size = {11.0f, 11.0f};
-        dot.object->setActive(true);
+    // One row: its key picture at the left, its words beside it.
+    const auto addRow = [&](float row, const char* sprite, const eng::Color& color, float keySize,
+                            std::string text) {
+        const float y = -3.0f - kLegendRow * (row + 0.5f);
+        Widget key = makeWidget("Key", legend_.object, true, 0);
+        key.image->sprite = sprite;
+        key.image->color = color;
+        key.place->anchorMin = key.place->anchorMax = {0.0f, 1.0f};
+        key.place->offset = {14.0f, y};
+        key.place->size = {keySize, keySize};
+        key.object->setActive(true);
         Widget label = makeWidget("Label", legend_.object, false, 0);
-        label.text->text = std::string(rows[i]->label);
+        label.text->text = std::move(text);
         label.text->fontSize = 14.0f;
         label.text->align = eng::TextAlign::Left;
         label.place->anchorMin = label.place->anchorMax = {0.0f, 1.0f};
@@ -336,25 +338,10 @@ void HudFeedback::buildLegend() {
         label.place->offset = {26.0f, y};
         label.place->size = {eng::kRadarSize - 30.0f, kLegendRow};
         label.object->setActive(true);
-    }
-    if (!ringRow) return;
-    const float y = -3.0f - kLegendRow * (static_cast<float>(rows.size()) + 0.5f);
-    Widget ring = makeWidget("Key", legend_.object, true, 0);
-    ring.image->sprite = "marker";
-    ring.image->color = kGold;
-    ring.place->anchorMin = ring.place->anchorMax = {0.0f, 1.0f};
-    ring.place->offset = {14.0f, y};
-    ring.place->size = {15.0f, 15.0f};
-    ring.object->setActive(true);
-    Widget label = makeWidget("Label", legend_.object, false, 0);
-    label.text->text = "targets";
-    label.text->fontSize = 14.0f;
-    label.text->align = eng::TextAlign::Left;
-    label.place->anchorMin = label.place->anchorMax = {0.0f, 1.0f};
-    label.place->pivot = {0.0f, 0.5f};
-    label.place->offset = {26.0f, y};
-    label.place->size = {eng::kRadarSize - 30.0f, kLegendRow};
-    label.object->setActive(true);
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+        addRow(static_cast<float>(i), "dot", rows[i]->color, 11.0f, std::string(rows[i]->label));
+    if (ringRow) addRow(static_cast<float>(rows.size()), "marker", kGold, 15.0f, "targets");
 }
 
 hud::FeedbackInput HudFeedback::readGame(bool playing) const {
