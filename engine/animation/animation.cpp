@@ -184,10 +184,17 @@ std::vector<Vec3Key> keysFrom(const Value& j, const std::string& at) {
     }
     return keys;
 }
-Value keysTo(const std::vector<Vec3Key>& keys) {
-    Value out = Value::array();
-    for (const auto& k : keys) out.push_back(Value::list({k.time, k.value.x, k.value.y, k.value.z}));
-    return out;
+// [[t, x, y, z], ...] in `out`, in place; no member at all for no keys.
+void keysTo(const std::vector<Vec3Key>& keys, Value& clip, std::string_view member) {
+    if (keys.empty()) {
+        clip.erase(member);
+        return;
+    }
+    Value::Array& items = clip[member].setArray(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const Vec3Key& k = keys[i];
+        numbersTo(items[i], {k.time, k.value.x, k.value.y, k.value.z});
+    }
 }
 }  // namespace
 
@@ -234,15 +241,20 @@ std::vector<AnimationClip> FieldTraits<std::vector<AnimationClip>>::fromValue(co
 }
 
 void FieldTraits<std::vector<AnimationClip>>::toValue(const std::vector<AnimationClip>& v, Value& out) {
-    out = Value::object();
+    // The members are kept when they are the clips' names already (then there is one
+    // a clip, and each clip's is written over in place); else they start again.
+    const bool sameNames =
+        out.isObject() && out.size() == v.size() &&
+        std::all_of(v.begin(), v.end(), [&](const AnimationClip& c) { return out.find(c.name) != nullptr; });
+    if (!sameNames) out = Value::object();
     for (const auto& c : v) {
-        Value e = Value::object();
+        Value& e = out[c.name];
+        e.setObject({"length", "speed", "wrap", "position", "rotation"});
         e["length"] = c.length;
         e["speed"] = c.speed;
-        e["wrap"] = c.wrap == WrapMode::Once ? "once" : c.wrap == WrapMode::Loop ? "loop" : "pingpong";
-        if (!c.position.empty()) e["position"] = keysTo(c.position);
-        if (!c.rotation.empty()) e["rotation"] = keysTo(c.rotation);
-        out[c.name] = e;
+        e["wrap"].setText(c.wrap == WrapMode::Once ? "once" : c.wrap == WrapMode::Loop ? "loop" : "pingpong");
+        keysTo(c.position, e, "position");
+        keysTo(c.rotation, e, "rotation");
     }
 }
 
@@ -271,13 +283,13 @@ std::vector<AnimatorState> FieldTraits<std::vector<AnimatorState>>::fromValue(co
 }
 
 void FieldTraits<std::vector<AnimatorState>>::toValue(const std::vector<AnimatorState>& v, Value& out) {
-    out = Value::array();
-    for (const auto& s : v) {
-        Value e = Value::object();
-        e["name"] = s.name;
-        e["length"] = s.length;
-        e["when"] = s.when;
-        out.push_back(std::move(e));
+    Value::Array& items = out.setArray(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        Value& e = items[i];
+        e.setObject({"name", "length", "when"});
+        e["name"].setText(v[i].name);
+        e["length"] = v[i].length;
+        e["when"].setText(v[i].when);
     }
 }
 

@@ -54,12 +54,23 @@ GameObject* resolveRef(const Value& j, RefResolver& r, Component& self) {
     return obj;
 }
 
-void refToValue(GameObject* object, Value& out) { out = object ? Value(object->name()) : Value(); }
+void refToValue(GameObject* object, Value& out) {
+    if (object)
+        out.setText(object->name());
+    else
+        out = Value();
+}
 
 Component* findComponentMatching(GameObject& object, bool (*match)(Component*)) {
     for (const auto& c : object.components())
         if (match(c.get())) return c.get();
     return nullptr;
+}
+
+void numbersTo(Value& out, std::initializer_list<float> numbers) {
+    Value::Array& items = out.setArray(numbers.size());
+    size_t i = 0;
+    for (float n : numbers) items[i++] = static_cast<double>(n);
 }
 
 void throwNoComponent(const Value& ref) {
@@ -86,33 +97,31 @@ std::string FieldTraits<std::string>::fromValue(const Value& j, RefResolver&, Co
     if (!j.isText()) throwExpected("a text", j);
     return j.text();
 }
-void FieldTraits<std::string>::toValue(const std::string& v, Value& out) { out = v; }
+void FieldTraits<std::string>::toValue(const std::string& v, Value& out) { out.setText(v); }
 
 glm::vec3 FieldTraits<glm::vec3>::fromValue(const Value& j, RefResolver&, Component&) {
     return finiteVec3(j);
 }
-void FieldTraits<glm::vec3>::toValue(const glm::vec3& v, Value& out) { out = Value::list({v.x, v.y, v.z}); }
+void FieldTraits<glm::vec3>::toValue(const glm::vec3& v, Value& out) { numbersTo(out, {v.x, v.y, v.z}); }
 
 glm::vec2 FieldTraits<glm::vec2>::fromValue(const Value& j, RefResolver&, Component&) {
     if (!j.isArray() || j.size() != 2) throwExpected("[x, y]", j);
     return {finiteFloat(j[0]), finiteFloat(j[1])};
 }
-void FieldTraits<glm::vec2>::toValue(const glm::vec2& v, Value& out) { out = Value::list({v.x, v.y}); }
+void FieldTraits<glm::vec2>::toValue(const glm::vec2& v, Value& out) { numbersTo(out, {v.x, v.y}); }
 
 Color FieldTraits<Color>::fromValue(const Value& j, RefResolver&, Component&) {
     if (!j.isArray() || (j.size() != 3 && j.size() != 4)) throwExpected("[r, g, b] or [r, g, b, a]", j);
     return {finiteFloat(j[0]), finiteFloat(j[1]), finiteFloat(j[2]),
             j.size() == 4 ? finiteFloat(j[3]) : 1.0f};
 }
-void FieldTraits<Color>::toValue(const Color& v, Value& out) { out = Value::list({v.r, v.g, v.b, v.a}); }
+void FieldTraits<Color>::toValue(const Color& v, Value& out) { numbersTo(out, {v.r, v.g, v.b, v.a}); }
 
 Rect FieldTraits<Rect>::fromValue(const Value& j, RefResolver&, Component&) {
     if (!j.isArray() || j.size() != 4) throwExpected("[x, y, width, height]", j);
     return {finiteFloat(j[0]), finiteFloat(j[1]), finiteFloat(j[2]), finiteFloat(j[3])};
 }
-void FieldTraits<Rect>::toValue(const Rect& v, Value& out) {
-    out = Value::list({v.x, v.y, v.width, v.height});
-}
+void FieldTraits<Rect>::toValue(const Rect& v, Value& out) { numbersTo(out, {v.x, v.y, v.width, v.height}); }
 
 ObjectRef FieldTraits<ObjectRef>::fromValue(const Value& j, RefResolver& r, Component& self) {
     return resolveRef(j, r, self);
@@ -128,7 +137,10 @@ AudioClipRef FieldTraits<AudioClipRef>::fromValue(const Value& j, RefResolver& r
     return clip;
 }
 void FieldTraits<AudioClipRef>::toValue(const AudioClipRef& v, Value& out) {
-    out = v.empty() ? Value() : Value(v.name);
+    if (v.empty())
+        out = Value();
+    else
+        out.setText(v.name);
 }
 
 std::vector<bool> FieldTraits<std::vector<bool>>::fromValue(const Value& j, RefResolver& r, Component& self) {
@@ -138,8 +150,8 @@ std::vector<bool> FieldTraits<std::vector<bool>>::fromValue(const Value& j, RefR
     return out;
 }
 void FieldTraits<std::vector<bool>>::toValue(const std::vector<bool>& v, Value& out) {
-    out = Value::array();
-    for (bool e : v) out.push_back(e);
+    Value::Array& items = out.setArray(v.size());
+    for (size_t i = 0; i < v.size(); ++i) items[i] = static_cast<bool>(v[i]);
 }
 
 namespace {
@@ -162,12 +174,8 @@ std::vector<E> arrayFromValue(const Value& j, RefResolver& r, Component& self) {
 
 template <class E>
 void arrayToValue(const std::vector<E>& v, Value& out) {
-    out = Value::array();
-    for (const auto& e : v) {
-        Value entry;
-        FieldTraits<E>::toValue(e, entry);
-        out.push_back(std::move(entry));
-    }
+    Value::Array& items = out.setArray(v.size());
+    for (size_t i = 0; i < v.size(); ++i) FieldTraits<E>::toValue(v[i], items[i]);
 }
 
 }  // namespace

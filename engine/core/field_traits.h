@@ -4,10 +4,12 @@
 // A specialisation has
 //   static constexpr FieldKind kind;
 //   static M fromValue(const Value& value, RefResolver& refs, Component& self);  // throws FieldError
-//   static void toValue(const M& value, Value& out);
+//   static void toValue(const M& value, Value& out);  // in place: whatever `out` held, it
+//                                                     // ends as the value, its storage reused
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ glm::vec3 finiteVec3(const Value& j);
 [[noreturn]] void throwExpected(const char* what, const Value& got);
 GameObject* resolveRef(const Value& j, RefResolver& r, Component& self);  // null for null/""
 void refToValue(GameObject* object, Value& out);                          // the name, or null
+// `out` as an array of these numbers, written in place.
+void numbersTo(Value& out, std::initializer_list<float> numbers);
 Component* findComponentMatching(GameObject& object, bool (*match)(Component*));
 [[noreturn]] void throwNoComponent(const Value& ref);
 

@@ -73,7 +73,12 @@ void Value::moveFrom(Value& other) noexcept {
 }
 
 Value& Value::operator=(const Value& other) {
-    if (this != &other) *this = Value(other);
+    if (this == &other) return *this;
+    // A text holds no other value, so `other` cannot live inside it.
+    if (kind_ == Kind::Text && other.kind_ == Kind::Text)
+        text_ = other.text_;
+    else
+        *this = Value(other);
     return *this;
 }
 
@@ -126,6 +131,38 @@ size_t Value::size() const {
 void Value::push_back(Value v) {
     if (kind_ == Kind::Null) *this = array();
     array_.push_back(std::move(v));
+}
+
+std::string& Value::setText() {
+    if (kind_ != Kind::Text) {
+        destroy();
+        new (&text_) std::string();
+        kind_ = Kind::Text;
+    }
+    text_.clear();
+    return text_;
+}
+
+Value::Array& Value::setArray(size_t size) {
+    if (kind_ != Kind::Array) {
+        destroy();
+        new (&array_) Array();
+        kind_ = Kind::Array;
+    }
+    array_.resize(size);
+    return array_;
+}
+
+void Value::setObject(std::initializer_list<std::string_view> names) {
+    if (kind_ != Kind::Object) {
+        destroy();
+        new (&object_) Object();
+        kind_ = Kind::Object;
+        return;
+    }
+    std::erase_if(object_, [&](const Member& m) {
+        return std::find(names.begin(), names.end(), std::string_view(m.key)) == names.end();
+    });
 }
 
 namespace {

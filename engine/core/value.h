@@ -99,6 +99,20 @@ public:
     // Appends to an array (a null value becomes an empty array first).
     void push_back(Value v);
 
+    // Writing in place: each makes this value one of the kind it names, keeping the
+    // storage it already has when it is of that kind, so that a value written over
+    // and over (a field read every so often) allocates nothing once it has held the
+    // largest. Copying a text into a text keeps its storage too.
+    // A text, emptied, to write into.
+    std::string& setText();
+    void setText(std::string_view text) { setText().assign(text); }
+    // An array of `size` entries: those it had keep their values and storage, new
+    // ones are null.
+    Array& setArray(size_t size);
+    // An object to be given members of these names: if it was an object, its members
+    // of these names stay (to be written over) and the others go.
+    void setObject(std::initializer_list<std::string_view> names);
+
     // The member named `key` of an object; nullptr when there is none (or this is no object).
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);

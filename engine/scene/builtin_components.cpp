@@ -21,7 +21,7 @@ struct FieldTraits<ShapeKind> {
         throwExpected("\"sphere\", \"box\" or \"capsule\"", j);
     }
     static void toValue(ShapeKind k, Value& out) {
-        out = k == ShapeKind::Sphere ? "sphere" : k == ShapeKind::Box ? "box" : "capsule";
+        out.setText(k == ShapeKind::Sphere ? "sphere" : k == ShapeKind::Box ? "box" : "capsule");
     }
 };
 
@@ -46,7 +46,7 @@ struct FieldTraits<TextAlign> {
         throwExpected("\"left\", \"center\" or \"right\"", j);
     }
     static void toValue(TextAlign a, Value& out) {
-        out = a == TextAlign::Left ? "left" : a == TextAlign::Center ? "center" : "right";
+        out.setText(a == TextAlign::Left ? "left" : a == TextAlign::Center ? "center" : "right");
     }
 };
 

@@ -51,15 +51,22 @@ std::vector<Binding> FieldTraits<std::vector<Binding>>::fromValue(const Value& j
 }
 
 void FieldTraits<std::vector<Binding>>::toValue(const std::vector<Binding>& v, Value& out) {
-    out = Value::array();
-    for (const auto& b : v) {
-        Value target;
-        refToValue(b.target.get(), target);
-        Value e = Value::object();
-        e["target"] = std::move(target);
-        e["call"] = b.className + "." + b.operation;
-        if (!b.args.empty()) e["args"] = Value(b.args);
-        out.push_back(e);
+    Value::Array& items = out.setArray(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Binding& b = v[i];
+        Value& e = items[i];
+        e.setObject({"target", "call", "args"});
+        refToValue(b.target.get(), e["target"]);
+        std::string& call = e["call"].setText();
+        call += b.className;
+        call += '.';
+        call += b.operation;
+        if (b.args.empty()) {
+            e.erase("args");
+        } else {
+            Value::Array& args = e["args"].setArray(b.args.size());
+            for (size_t a = 0; a < b.args.size(); ++a) args[a] = b.args[a];
+        }
     }
 }
 

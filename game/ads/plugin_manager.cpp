@@ -309,7 +309,7 @@ game::ads::AdSize FieldTraits<game::ads::AdSize>::fromValue(const Value& j, RefR
     return out;
 }
 void FieldTraits<game::ads::AdSize>::toValue(game::ads::AdSize v, Value& out) {
-    out = game::ads::adSizeName(v);
+    out.setText(game::ads::adSizeName(v));
 }
 
 game::ads::AdPosition FieldTraits<game::ads::AdPosition>::fromValue(const Value& j, RefResolver&,
@@ -321,7 +321,7 @@ game::ads::AdPosition FieldTraits<game::ads::AdPosition>::fromValue(const Value&
     return out;
 }
 void FieldTraits<game::ads::AdPosition>::toValue(game::ads::AdPosition v, Value& out) {
-    out = game::ads::adPositionName(v);
+    out.setText(game::ads::adPositionName(v));
 }
 
 }  // namespace eng

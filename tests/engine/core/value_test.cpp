@@ -1,5 +1,6 @@
 // The value type: kinds and numbers as written, objects kept sorted with one member a
-// name, moves out of a value's own parts, and the JSON form of error messages.
+// name, moves out of a value's own parts, writes in place that keep a value's storage,
+// and the JSON form of error messages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,48 @@ TEST(Value, TakesAPartOfItselfAndCopiesDeep) {
     o = std::move(o["kids"]);
     EXPECT_EQ(o, Value::list({"a"}));
     EXPECT_EQ(copy, Value::list({Value::list({1, 2}), "x"})) << "a copy owns its parts";
+}
+
+TEST(Value, WritesInPlaceOverWhateverItHeldKeepingItsStorage) {
+    // Each write over a value that held each of these ends as the value written.
+    const Value held[] = {Value(), Value(7), Value(std::string(40, 'h')),
+                          Value::list({1, Value::list({2, 3}), "x"}),
+                          Value::objectOf({{"name", 1}, {"old", 2}})};
+    for (const Value& before : held) {
+        SCOPED_TRACE(eng::valueJsonText(before));
+        Value v = before;
+        v.setText("short");
+        EXPECT_EQ(eng::valueJsonText(v), R"("short")");
+        v = before;
+        Value::Array& items = v.setArray(2);
+        items[1].setText("b");
+        items[0] = 2.5;
+        EXPECT_EQ(eng::valueJsonText(v), R"([2.5,"b"])");
+        v = before;
+        v.setObject({"name", "when"});
+        v["when"].setText("now");
+        EXPECT_EQ(eng::valueJsonText(v),
+                  before.isObject() ? R"({"name":1,"when":"now"})" : R"({"when":"now"})");
+    }
+
+    Value text(std::string(40, 'a'));
+    const char* storage = text.text().data();
+    text.setText("shorter, but past the inline size");
+    EXPECT_EQ(text.text().data(), storage) << "a text written over a longer one moved";
+    const Value other(std::string(30, 'e'));
+    text = other;
+    EXPECT_EQ(text.text(), other.text());
+    EXPECT_EQ(text.text().data(), storage) << "a text copied over a text moved";
+
+    Value list = Value::list({Value::list({1, 2, 3}), Value::list({4, 5, 6})});
+    const Value* entries = list.items().data();
+    const Value* inner = list[1].items().data();
+    list.setArray(2)[0] = 9;
+    EXPECT_EQ(list.items().data(), entries);
+    EXPECT_EQ(list[1].items().data(), inner) << "a kept entry lost its storage";
+    EXPECT_EQ(eng::valueJsonText(list), "[9,[4,5,6]]");
+    list.setArray(1);
+    EXPECT_EQ(eng::valueJsonText(list), "[9]");
 }
 
 TEST(Value, WritesJsonTheWayErrorMessagesShowIt) {
