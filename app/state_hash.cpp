@@ -107,8 +107,10 @@ public:
             field(ch, *token);
             if (names_) fieldNames.push_back(info.name + " enabled");
             for (const auto& f : info.fields) {
-                f.read(*c, value_);
-                const uint64_t fh = mixValue(mixText(kFnvBasis, f.name), value_);
+                if (fields_ == digest_.fields.size()) digest_.fields.emplace_back();
+                eng::Value& value = digest_.fields[fields_++];
+                f.read(*c, value);
+                const uint64_t fh = mixValue(mixText(kFnvBasis, f.name), value);
                 field(fh, *token);
                 if (names_) fieldNames.push_back(info.name + "." + f.name);
             }
@@ -132,14 +134,15 @@ public:
         total_ = mix(total_, static_cast<uint64_t>(std::count_if(slots.begin(), slots.end(), isRoot)));
         for (const eng::GameObject* o : slots)
             if (isRoot(o)) object(*o);
-        for (const auto& e : eng::store(w).entries()) {
+        eng::store(w).forEachEntry([this](const eng::SettingsStore::Entry& e) {
             total_ = mixText(total_, e.key);
             total_ = e.isFloat ? mixNumber(mix(total_, 1), e.floatValue) : mix(mix(total_, 0), e.intValue);
-        }
+        });
         total_ = mix(total_, w.log().lineCount());
         total_ = mix(total_, static_cast<uint64_t>(w.runningSequenceCount()));
         digest_.total = total_;
         if (tokens_) digest_.objects.resize(objects_);
+        digest_.fields.resize(fields_);
     }
 
     StateDigest& digest_;
@@ -155,8 +158,8 @@ private:
     bool tokens_, names_;
     uint64_t total_ = kFnvBasis;
     size_t objects_ = 0;   // tokens written
+    size_t fields_ = 0;    // fields read
     std::string scratch_;  // the token of an object when none are kept
-    eng::Value value_;     // the field being hashed, its storage reused
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/value.h"
 #include "engine/core/world.h"
 
 namespace app {
@@ -26,14 +27,18 @@ namespace app {
 struct StateDigest {
     uint64_t total = 0;
     std::vector<std::string> objects;  // one token an object
+    // Each field as last read, in the order hashed: read into again the next time, so
+    // that a field keeps its text's or list's storage from one hash to the next.
+    std::vector<eng::Value> fields;
 };
 
 // The total alone.
 uint64_t stateHash(eng::World& world);
 // The total and the objects' tokens.
 StateDigest stateDigest(eng::World& world);
-// The same into `out`, reusing its tokens' storage: once it has held a digest of a
-// world this size, another allocates nothing.
+// The same into `out`, reusing its tokens' and fields' storage: once it has held a
+// digest of the same objects, another allocates nothing (fields that grew longer, or
+// objects come or gone, make what they need).
 void stateDigest(eng::World& world, StateDigest& out);
 
 // What differs between a recorded digest and the world now, in a few lines (objects

@@ -1,6 +1,7 @@
 // Cost of the state hash a recording writes every 60 frames (app/state_hash.h): the
 // total alone, and the total with each object's digest as a hash line holds it, in a
-// story level, Survival and the stress scene. A frame pays a sixtieth of it: the
+// story level, Survival and the stress scene, and the digest written into the one kept
+// from the last hash, as the recorder writes it. A frame pays a sixtieth of it: the
 // "per_frame" counter.
 #include <benchmark/benchmark.h>
 
@@ -58,7 +59,25 @@ void BM_StateHash(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The digest as the recorder makes it: into the one it kept from the last hash, whose
+// tokens and field values are written over in place.
+void BM_StateDigestKept(benchmark::State& state) {
+    Level level(kScenes[state.range(0)]);
+    state.SetLabel(kScenes[state.range(0)]);
+    app::StateDigest d;
+    app::stateDigest(*level.world, d);
+    for (auto _ : state) {
+        app::stateDigest(*level.world, d);
+        benchmark::DoNotOptimize(d.total);
+    }
+    state.counters["objects"] = static_cast<double>(d.objects.size());
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * app::SessionRecorder::kHashEvery,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK_TEMPLATE(BM_StateHash, false)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_StateHash, true)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateDigestKept)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

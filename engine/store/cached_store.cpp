@@ -55,6 +55,10 @@ std::vector<SettingsStore::Entry> CachedStore::entries() const {
     return out;
 }
 
+void CachedStore::forEachEntry(const std::function<void(const Entry&)>& visit) const {
+    for (const auto& [key, e] : values_) visit(e);
+}
+
 SettingsStore::Entry& CachedStore::slot(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) {

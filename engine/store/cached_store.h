@@ -38,6 +38,7 @@ public:
     void setFloat(std::string_view key, float value) override;
     void deleteKey(std::string_view key) override;
     std::vector<Entry> entries() const override;
+    void forEachEntry(const std::function<void(const Entry&)>& visit) const override;
     uint64_t savedChanges() const override { return savedChanges_; }
     bool keepsChanges() const override { return file_ != nullptr; }
 

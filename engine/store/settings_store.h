@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ public:
     virtual void deleteKey(std::string_view key) = 0;
     // Every entry, sorted by key.
     virtual std::vector<Entry> entries() const = 0;
+    // The same handed to `visit` one by one, with no copy made.
+    virtual void forEachEntry(const std::function<void(const Entry&)>& visit) const = 0;
     // How many changes (writes and deletes) have gone to the store's file so far; 0
     // for a store in memory. A platform that keeps the file somewhere of its own (a
     // web page's storage) copies it there when this has moved since it last looked.

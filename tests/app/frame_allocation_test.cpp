@@ -18,6 +18,7 @@
 #include "app/game_session.h"
 #include "app/replay_file.h"
 #include "app/session_recorder.h"
+#include "app/state_hash.h"
 #include "engine/core/game_object.h"
 #include "engine/device/device.h"
 #include "engine/device/input.h"
@@ -152,9 +153,9 @@ TEST_F(SteadyFrame, LevelsAndSurvivalAllocateNothingWhileTheSharkSwims) {
 
 // A session recorded as the window records one (a file and the black box) with the
 // knob moved every frame: once the recorder has warmed up, the frames between two
-// hashes write their step lines without allocating. The file then holds every counted
-// frame's events. (A hashed frame still allocates where components' fields are read
-// as values.)
+// hashes write their step lines without allocating, and so does the frame after them,
+// which hashes every object's fields. The file then holds every counted frame's events
+// and that frame's hash.
 TEST_F(SteadyFrame, RecordingAllocatesNothingWithInputEveryFrame) {
     app::Session session;
     ASSERT_TRUE(open("Scene1", session)) << lastError_;
@@ -194,6 +195,15 @@ TEST_F(SteadyFrame, RecordingAllocatesNothingWithInputEveryFrame) {
     counter.disarm();
     counter.printFirstAllocation();
     EXPECT_EQ(counter.count(), 0u) << "heap allocations in " << kBetweenHashes << " recorded frames";
+    {
+        tbtest::AllocationCounter hashed;
+        frame();
+        hashed.disarm();
+        hashed.printFirstAllocation();
+        EXPECT_EQ(hashed.count(), 0u) << "heap allocations in the hashed frame " << rec.lastTick();
+    }
+    const uint64_t hashedTick = rec.lastTick();
+    ASSERT_EQ(hashedTick % app::SessionRecorder::kHashEvery, 0u);
     const uint64_t lastCounted = rec.lastTick();
     rec.finish();
 
@@ -203,10 +213,14 @@ TEST_F(SteadyFrame, RecordingAllocatesNothingWithInputEveryFrame) {
     size_t stepsCounted = 0;
     for (const app::ReplayStep& s : replay.steps)
         if (s.tick >= firstCounted && s.tick <= lastCounted && !s.events.empty()) ++stepsCounted;
-    EXPECT_EQ(lastCounted + 1 - firstCounted, static_cast<uint64_t>(kBetweenHashes));
-    EXPECT_EQ(stepsCounted, static_cast<size_t>(kBetweenHashes))
+    EXPECT_EQ(lastCounted + 1 - firstCounted, static_cast<uint64_t>(kBetweenHashes) + 1);
+    EXPECT_EQ(stepsCounted, static_cast<size_t>(kBetweenHashes) + 1)
         << "a counted frame's events were not written";
-    EXPECT_FALSE(replay.checks.empty());
+    ASSERT_FALSE(replay.checks.empty());
+    const app::ReplayCheck& check = replay.checks.back();
+    EXPECT_EQ(check.tick, hashedTick);
+    EXPECT_EQ(check.total, app::stateHash(world)) << "the counted hash is not the world's";
+    EXPECT_EQ(check.objects, app::stateDigest(world).objects);
 }
 
 // What a drawn frame works out before any GL, as the window does it: the poses after
