@@ -20,6 +20,8 @@ uint64_t digestItem(uint64_t d, const DrawItem& item) {
     d = digestValue(d, item.mesh);
     d = digestValue(d, item.detail);
     d = digestValue(d, item.join);
+    d = digestValue(d, item.band);
+    d = digestValue(d, item.swing);
     d = digestValue(d, item.material);
     d = digestValue(d, item.transform);
     d = digestValue(d, item.mirrored);

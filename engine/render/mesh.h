@@ -21,6 +21,10 @@ struct Vertex {
     // rgb is the part's shade (alpha 1: of the Renderer's colour) or its own colour
     // (alpha 0). A primitive's white with alpha 1 leaves the colour it is drawn in.
     glm::vec4 paint{1.0f};
+    // How the vertex's part moves, for meshes that join the parts of a model
+    // (engine/render/model_join.h): xyz the pivot its part turns about, w the part's
+    // role (engine/render/model.h) times 8 plus its phase in radians. Zero: it stays.
+    glm::vec4 swing{0.0f};
 };
 
 struct Mesh {

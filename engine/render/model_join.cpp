@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -15,18 +17,12 @@ namespace {
 
 std::atomic<bool> drawJoins{true};
 
-// The top and bottom of each band, in pixels of model radius on screen.
-constexpr float kBandTop[kJoinBands] = {kJoinBelowPixels, 12.0f, 6.0f, 3.0f};
-constexpr float kBandBottom[kJoinBands] = {12.0f, 6.0f, 3.0f, 0.0f};
-// Parts smaller than this share of the largest are left out of the band.
-constexpr float kLeastShare[kJoinBands] = {0.0f, 0.125f, 0.125f, 0.6f};
-
-// At rest: no tail beat, no open jaw, no bob.
-MotionState rest() {
-    MotionState m;
-    m.beat = 0.0f;
-    return m;
-}
+// A part under this many pixels in radius at the bottom of a band is left out of it.
+constexpr float kLeastPixels = 0.5f;
+// In the last band, parts smaller than this share of the largest are left out.
+constexpr float kLastShare = 0.8f;
+// Vertex::swing's w: the role times this, plus the part's phase in [0, 2 pi).
+constexpr float kRoleStep = 8.0f;
 
 // Half the diagonal of the part's mesh box as the part's matrix sizes it.
 float partSize(const glm::mat4& place, MeshKind mesh) {
@@ -36,17 +32,26 @@ float partSize(const glm::mat4& place, MeshKind mesh) {
                                  glm::length(glm::vec3(place[2])) * box.half.z));
 }
 
-// The detail of a part `pixels` in radius, as the parts drawn one by one get it, and
-// Least under a pixel.
+// The detail of a joined part `pixels` in radius: a step coarser than a part drawn on
+// its own, as a join is drawn thousands of times over in a crowd.
 Detail detailAt(float pixels) {
-    return pixels >= 40.0f   ? Detail::Full
-           : pixels >= 10.0f ? Detail::Half
-           : pixels >= 2.5f  ? Detail::Small
-           : pixels >= 1.0f  ? Detail::Quarter
+    return pixels >= 32.0f   ? Detail::Full
+           : pixels >= 12.0f ? Detail::Half
+           : pixels >= 6.0f  ? Detail::Small
+           : pixels >= 1.5f  ? Detail::Quarter
                              : Detail::Least;
 }
 
-void append(Mesh& out, const Mesh& mesh, const glm::mat4& place, glm::vec4 paint, bool reversed) {
+// The part's role and phase as Vertex::swing keeps them, the pivot a still part has
+// none of (so that the shader's sum leaves it exactly where it is).
+glm::vec4 swingData(const ModelPart& p) {
+    if (p.role == PartRole::Still) return glm::vec4(0.0f);
+    const float phase = p.phase - glm::two_pi<float>() * std::floor(p.phase / glm::two_pi<float>());
+    return {p.pivot, kRoleStep * static_cast<float>(p.role) + std::min(phase, 6.2831f)};
+}
+
+void append(Mesh& out, const Mesh& mesh, const glm::mat4& place, glm::vec4 paint, glm::vec4 swing,
+            bool reversed) {
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(place)));
     const auto base = static_cast<uint32_t>(out.vertices.size());
     for (const Vertex& v : mesh.vertices) {
@@ -54,6 +59,7 @@ void append(Mesh& out, const Mesh& mesh, const glm::mat4& place, glm::vec4 paint
         w.position = glm::vec3(place * glm::vec4(v.position, 1.0f));
         w.normal = glm::normalize(normals * v.normal);
         w.paint = paint;
+        w.swing = swing;
         out.vertices.push_back(w);
     }
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -66,6 +72,19 @@ void append(Mesh& out, const Mesh& mesh, const glm::mat4& place, glm::vec4 paint
     }
 }
 
+glm::mat3 turnX(float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    return {1, 0, 0, 0, c, s, 0, -s, c};
+}
+glm::mat3 turnY(float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    return {c, 0, -s, 0, 1, 0, s, 0, c};
+}
+glm::mat3 turnZ(float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    return {c, s, 0, -s, c, 0, 0, 0, 1};
+}
+
 }  // namespace
 
 void setJoinsDrawn(bool drawn) { drawJoins = drawn; }
@@ -76,33 +95,37 @@ bool joinsPart(const ModelPart& part) {
            part.mesh != MeshKind::Water;
 }
 
-Detail joinBand(float radiusPixels) {
-    for (size_t b = kJoinBands; b-- > 0;)
-        if (radiusPixels < kBandTop[b]) return static_cast<Detail>(static_cast<size_t>(Detail::Half) + b);
-    return Detail::Full;
+size_t joinBand(float radiusPixels) {
+    size_t b = 0;
+    while (b + 1 < kJoinBands && radiusPixels < kBandBottom[b]) ++b;
+    return b;
 }
 
-Mesh joinModel(const Model& model, Detail detail) {
+Mesh joinModel(const Model& model, size_t band) {
     Mesh out;
-    const size_t band = joinIndex(detail);
     if (band >= kJoinBands) return out;
-    const MotionState still = rest();
     std::vector<glm::mat4> places;
     float largest = 0.0f;
     for (const ModelPart& p : model.parts) {
-        places.push_back(partMatrix(p, still));
+        places.push_back(partPlace(p));
         if (joinsPart(p)) largest = std::max(largest, partSize(places.back(), p.mesh));
     }
     if (std::count_if(model.parts.begin(), model.parts.end(), joinsPart) < 2 || largest <= 0.0f) return out;
+    const bool last = band + 1 == kJoinBands;
     for (size_t i = 0; i < model.parts.size(); ++i) {
         const ModelPart& p = model.parts[i];
         if (!joinsPart(p)) continue;
         const float size = partSize(places[i], p.mesh);
-        if (size < kLeastShare[band] * largest) continue;
-        const Mesh& mesh = sharedMesh(p.mesh, detailAt(size / model.radius * kBandBottom[band]));
+        const float pixels = size / model.radius * kBandBottom[band];
+        if (last ? size < kLastShare * largest : pixels < kLeastPixels) continue;
+        // A fin keeps its edges (at the least detail it is two bare faces, lit darker).
+        const Detail detail = p.mesh == MeshKind::Fin ? std::min(detailAt(pixels), Detail::Quarter)
+                              : last                  ? Detail::Least
+                                                      : detailAt(pixels);
+        const Mesh& mesh = sharedMesh(p.mesh, detail);
         const glm::vec4 paint(p.color, p.paint == Paint::Body ? 1.0f : 0.0f);
         // A mirroring place turns the winding round.
-        append(out, mesh, places[i], paint, glm::determinant(glm::mat3(places[i])) < 0.0f);
+        append(out, mesh, places[i], paint, swingData(p), glm::determinant(glm::mat3(places[i])) < 0.0f);
     }
     out.closed = true;
     if (!out.vertices.empty()) {
@@ -113,6 +136,27 @@ Mesh joinModel(const Model& model, Detail detail) {
         }
     }
     return out;
+}
+
+glm::vec4 swingOf(const MotionState& m) {
+    const float open = m.kind == MotionKind::Attack ? std::sin(glm::pi<float>() * m.progress) : 0.0f;
+    return {m.phase, m.beat, 0.6f * open, 0.0f};
+}
+
+void swingVertex(const Vertex& v, glm::vec4 swing, glm::vec3& position, glm::vec3& normal) {
+    const float role = std::floor(v.swing.w / kRoleStep);
+    const float phase = v.swing.w - kRoleStep * role;
+    const float wave = swing.y * std::sin(swing.x + phase);
+    const auto is = [role](PartRole r) { return role == static_cast<float>(r) ? 1.0f : 0.0f; };
+    const float aboutX = (is(PartRole::Flukes) + 1.2f * is(PartRole::Limb)) * wave +
+                         is(PartRole::Jaw) * swing.z +
+                         is(PartRole::Weed) * 0.1f * std::cos(0.4f * swing.x + phase);
+    const float aboutY = is(PartRole::Tail) * wave;
+    const float aboutZ = is(PartRole::Weed) * 0.15f * std::sin(0.5f * swing.x + phase);
+    const glm::mat3 turn = turnZ(aboutZ) * turnY(aboutY) * turnX(aboutX);
+    const glm::vec3 pivot(v.swing);
+    position = pivot + turn * (v.position - pivot);
+    normal = turn * v.normal;
 }
 
 }  // namespace eng

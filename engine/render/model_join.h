@@ -1,49 +1,59 @@
-// Models seen small drawn as one mesh: the model's lit, opaque parts joined at rest
-// (tails straight, jaws shut) into a mesh of its own, each vertex painted as its part
-// is (Vertex::paint), so a far school of eleven fish is one instance of one mesh
-// instead of seventy-seven parts. The parts it leaves out (glowing, translucent and
-// water parts) are drawn one by one at every size.
+// Models drawn as one mesh: the model's lit, opaque parts joined at rest into a mesh of
+// its own, each vertex painted as its part is (Vertex::paint) and marked with the way
+// its part moves (Vertex::swing), so that the vertex shader swings tails, flukes, jaws,
+// limbs and weed as the parts would move drawn one by one. A school of eleven fish is
+// then one instance of one mesh at every distance instead of seventy-seven parts. The
+// parts it leaves out (glowing, translucent and water parts) are drawn one by one.
 //
-// A model has one join for each band of sizes on screen, named by the coarsest detail
-// it needs: Half for a model 12 to 24 pixels in radius, Small for 6 to 12, Quarter for
-// 3 to 6, Least below 3. In each, a part is as fine as its own size at the bottom of the
-// band asks (the thresholds of the parts drawn one by one, then Least under a pixel);
-// from Small down, parts under an eighth of the largest part's size (eyes, teeth) are
-// left out, and at Least those under 0.6 of it (fins, horns), so a far fish is a body
-// of a few triangles.
+// A model has one join for each band of sizes on screen (its radius in pixels): from
+// kBandBottom[0] pixels up, then each band down to the next bottom, the last one down
+// to nothing. In each, a part is as fine as its own size at the bottom of the band asks
+// (coarser than a part drawn one by one gets: joins are drawn in thousands), parts
+// under half a pixel there (eyes, teeth) are left out, and in the last band only the
+// model's largest parts are kept (bodies, no fins), so a far fish is a few triangles.
 #pragma once
 
+#include <cstddef>
 #include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/mesh.h"
 #include "engine/render/model.h"
 
 namespace eng {
 
-// A model whose radius on screen is at least this many pixels is drawn by its parts.
-inline constexpr float kJoinBelowPixels = 24.0f;
+struct MotionState;
+
+inline constexpr size_t kJoinBands = 6;
+// The radius on screen, in pixels, at the bottom of each band, nearest first.
+inline constexpr float kBandBottom[kJoinBands] = {160.0f, 80.0f, 40.0f, 20.0f, 10.0f, 0.0f};
 
 // Whether the part goes into its model's joins.
 bool joinsPart(const ModelPart& part);
 
-// The join of `model` for the band `detail` names (Half, Small, Quarter or Least), in
-// model space, drawn as a closed solid: every part that joins is a closed solid but a
-// fin at the least detail, whose two faces each look outwards. Empty for a model with
-// fewer than two parts to join (lit, opaque, not the seabed or water), where a join
-// would save nothing.
-Mesh joinModel(const Model& model, Detail detail);
+// The join of `model` for band `band` (0 nearest), in model space, drawn as a closed
+// solid: every part that joins is a closed solid but a fin at the least detail, whose
+// two faces each look outwards. Empty for a model with fewer than two parts to join
+// (lit, opaque, not the seabed or water), where a join would save nothing.
+Mesh joinModel(const Model& model, size_t band);
 
-// The band of a model `radiusPixels` in radius on screen, or Detail::Full where it is
-// drawn by its parts.
-Detail joinBand(float radiusPixels);
+// The band of a model `radiusPixels` in radius on screen.
+size_t joinBand(float radiusPixels);
 
-// Whether models seen small draw their joins (the default), or every model is drawn by
-// its parts at every size, for comparing pictures (TIDEBITE_JOINS=0 in the window).
+// What the vertex shader swings a join's vertices by for `motion`: the tail beat's
+// phase (radians), its amplitude (radians) and the jaw's opening (radians).
+glm::vec4 swingOf(const MotionState& motion);
+
+// Where the vertex shader puts `vertex` of a join (its position and normal) for the
+// instance's `swing` (swingOf): the same turn about the same pivot as partMatrix gives
+// its part. The shader's code does this same sum, in GLSL.
+void swingVertex(const Vertex& vertex, glm::vec4 swing, glm::vec3& position, glm::vec3& normal);
+
+// Whether models draw their joins (the default), or every model is drawn by its parts,
+// for comparing pictures (TIDEBITE_JOINS=0 in the window).
 void setJoinsDrawn(bool drawn);
 bool joinsDrawn();
-
-// The index of a band in Model::joins.
-inline size_t joinIndex(Detail band) { return static_cast<size_t>(band) - static_cast<size_t>(Detail::Half); }
-inline constexpr size_t kJoinBands = 4;
 
 }  // namespace eng

@@ -68,7 +68,7 @@ const std::map<std::string, Model>& ModelLibrary::built() const {
             for (const ModelPart& p : m.parts) m.partPlaces.push_back(partPlace(p));
             m.index = static_cast<int>(std::find(names_.begin(), names_.end(), name) - names_.begin());
             for (size_t b = 0; b < kJoinBands; ++b) {
-                m.joins.push_back(joinModel(m, static_cast<Detail>(static_cast<size_t>(Detail::Half) + b)));
+                m.joins.push_back(joinModel(m, b));
                 if (m.joins.back().indices.empty()) {
                     m.joins.clear();
                     break;

@@ -67,12 +67,17 @@ bool partSeen(const glm::mat4& transform, const MeshBox& box, Material material,
     return frustum.sees(centre, radius);
 }
 
-// The band of sizes on screen a model is drawn in as its joined parts, or Detail::Full
-// where it is drawn by its parts (near, or a model without a join).
-Detail joinedBand(const Model& model, float scale, float depth, float pixelsPerUnit) {
+// The band a model is drawn in as its joined parts (engine/render/model_join.h), or -1
+// where it is drawn by its parts (a model without a join, or joins switched off). Its
+// size on screen counts as much as the fog leaves of it: detail the fog hides is not
+// drawn. Near (the eye within its reach), the nearest band.
+int joinedBand(const Model& model, float scale, float depth, float distance, float fogDensity,
+               float pixelsPerUnit) {
     const float radius = model.radius * scale;
-    if (model.joins.empty() || depth <= radius || !joinsDrawn()) return Detail::Full;
-    return joinBand(radius * pixelsPerUnit / depth);
+    if (model.joins.empty() || !joinsDrawn()) return -1;
+    if (depth <= radius) return 0;
+    const float fd = std::max(distance - radius, 0.0f) * fogDensity;
+    return static_cast<int>(joinBand(radius * pixelsPerUnit / depth * std::exp(-fd * fd)));
 }
 
 DrawPose poseOf(const GameObject& o, const TransformHistory* history, float alpha) {
@@ -244,12 +249,15 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
         if (const float top = std::max({paint.r, paint.g, paint.b}); top > 1.0f)
             paint = {glm::vec3(paint) / top, paint.a};
         const float depth = (v.view * glm::vec4(centre, 1.0f)).z;
-        const Detail band = joinedBand(model, scale, depth, pixelsPerUnit);
-        if (band != Detail::Full && paint.a >= 0.999f &&
-            glm::length(centre - v.eye) - model.radius * scale <= fogEnd) {
+        const float distance = glm::length(centre - v.eye);
+        const int band =
+            paint.a >= 0.999f ? joinedBand(model, scale, depth, distance, v.fogDensity, pixelsPerUnit) : -1;
+        const bool joined = band >= 0;
+        if (joined && distance - model.radius * scale <= fogEnd) {
             DrawItem item;
             item.join = static_cast<int16_t>(model.index);
-            item.detail = band;
+            item.band = static_cast<uint8_t>(band);
+            item.swing = swingOf(motion);
             item.transform = base;
             item.mirrored = glm::determinant(glm::mat3(base)) < 0.0f;
             item.color = paint;
@@ -259,7 +267,7 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
         }
         for (size_t i = 0; i < model.parts.size(); ++i) {
             const ModelPart& p = model.parts[i];
-            if (band != Detail::Full && paint.a >= 0.999f && joinsPart(p)) continue;
+            if (joined && joinsPart(p)) continue;
             DrawItem item;
             item.mesh = p.mesh;
             item.material = p.material;

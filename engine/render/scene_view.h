@@ -1,7 +1,8 @@
 // What one drawn frame shows, worked out from the world without any GL: the camera,
 // the light and fog, and the list of parts to draw (culled by object and by part, parts
 // also where the fog hides them; the translucent ones sorted back to front; each with
-// the mesh detail its size on screen needs). A renderer turns a SceneView into draw calls.
+// the mesh detail its size on screen needs; models as their joins, in the band their
+// size on screen and the fog ask for). A renderer turns a SceneView into draw calls.
 //
 // Camera choice: the 3D view is seen from the enabled Camera on an active object
 // with the lowest depth (the first in creation order among equals). Cameras of a
@@ -32,9 +33,12 @@ class Renderer;
 struct DrawItem {
     MeshKind mesh = MeshKind::Box;
     Detail detail = Detail::Full;  // coarser for parts that look small in this view
-    // A model seen small, its parts joined (engine/render/model_join.h): the model's
-    // Model::index, the mesh its join for the band `detail` names. -1: the part `mesh`.
+    // A model drawn as its joined parts (engine/render/model_join.h): the model's
+    // Model::index, the mesh its join for band `band`, its parts swung by `swing`
+    // (swingOf). -1: the part `mesh` at `detail`.
     int16_t join = -1;
+    uint8_t band = 0;
+    glm::vec4 swing{0.0f};
     Material material = Material::Lit;
     glm::mat4 transform{1.0f};  // model to world
     bool mirrored = false;      // the transform turns the mesh inside out (negative determinant)

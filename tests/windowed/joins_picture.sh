@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Far models drawn as their joins look as they do drawn by their parts: plays SCENE's
+# Models drawn as their joins look as they do drawn by their parts: plays SCENE's
 # first seconds in the window twice, with the joins and with every model drawn by its
 # parts (TIDEBITE_JOINS=0), takes a picture from each camera, and holds every region of
 # the pictures (8 x 8) to MIN_DB of PSNR (scripts/compare-pictures.sh). The frame log

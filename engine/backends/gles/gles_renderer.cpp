@@ -124,11 +124,14 @@ bool Renderer::init(std::string& error, bool programsLater) {
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, paint)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, swing)));
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    for (GLuint a = 2; a <= 6; ++a) {
+    for (const GLuint a : {2, 3, 4, 5, 6, 9}) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -142,7 +145,7 @@ bool Renderer::init(std::string& error, bool programsLater) {
 
 const Renderer::GpuMesh& Renderer::mesh(const DrawItem& item) const {
     if (item.join >= 0) {
-        const size_t at = static_cast<size_t>(item.join) * kJoinBands + joinIndex(item.detail);
+        const size_t at = static_cast<size_t>(item.join) * kJoinBands + item.band;
         if (at < joins_.size() && joins_[at].indexCount > 0) return joins_[at];
         static const GpuMesh none;
         return none;
@@ -170,6 +173,8 @@ void Renderer::setInstanceAttributes(size_t firstInstance) {
                               reinterpret_cast<const void*>(base + col * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + offsetof(Instance, swing)));
 }
 
 void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass) {
@@ -229,6 +234,7 @@ void Renderer::drawItems(const SceneView& v, bool pickPass, FrameStats& stats) {
         std::memcpy(instances_[i].m, glm::value_ptr(order_[i]->transform), sizeof instances_[i].m);
         const glm::vec4 c = pickPass ? pickColor(order_[i]->owner) : order_[i]->color;
         std::memcpy(instances_[i].color, glm::value_ptr(c), sizeof instances_[i].color);
+        std::memcpy(instances_[i].swing, glm::value_ptr(order_[i]->swing), sizeof instances_[i].swing);
     }
     upload(instances_);
     stats.instances = static_cast<int>(instances_.size());

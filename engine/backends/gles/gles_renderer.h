@@ -74,6 +74,7 @@ private:
     struct Instance {
         float m[16];
         float color[4];
+        float swing[4];  // DrawItem::swing, for a join's swinging parts
     };
     // One material's program and the places of its uniforms (-1 where it has none).
     struct Pass {

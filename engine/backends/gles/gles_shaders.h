@@ -28,6 +28,12 @@ layout(location = 6) in vec4 iColorIn;
 // A joined model's paint per vertex (engine/render/mesh.h): alpha 1 shades the
 // instance's colour by rgb, alpha 0 puts rgb in its place. Other meshes are white.
 layout(location = 7) in vec4 aPaint;
+// A joined model's parts swing as they would drawn one by one (engine/render/model_join.h,
+// swingVertex is the same sum): per vertex the pivot its part turns about and its role
+// times 8 plus its phase; per instance the beat's phase and amplitude and the jaw's
+// opening. Other meshes have no role, and stay.
+layout(location = 8) in vec4 aSwing;
+layout(location = 9) in vec4 iSwing;
 uniform mat4 uViewProj;
 uniform float uTime;
 uniform vec3 uEye;
@@ -47,21 +53,43 @@ out float vRippleGain;
 out vec3 vWorld;
 out vec3 vNormal;
 #endif
+mat3 turnX(float a) {
+    float c = cos(a), s = sin(a);
+    return mat3(1.0, 0.0, 0.0, 0.0, c, s, 0.0, -s, c);
+}
+mat3 turnY(float a) {
+    float c = cos(a), s = sin(a);
+    return mat3(c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c);
+}
+mat3 turnZ(float a) {
+    float c = cos(a), s = sin(a);
+    return mat3(c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0);
+}
 void main() {
+    // Roles: 1 tail (about y), 2 flukes (about x), 3 jaw, 4 limb, 5 weed.
+    float role = floor(aSwing.w / 8.0);
+    float phase = aSwing.w - 8.0 * role;
+    float wave = iSwing.y * sin(iSwing.x + phase);
+    float aboutX = (float(role == 2.0) + 1.2 * float(role == 4.0)) * wave + float(role == 3.0) * iSwing.z +
+                   float(role == 5.0) * 0.1 * cos(0.4 * iSwing.x + phase);
+    float aboutY = float(role == 1.0) * wave;
+    float aboutZ = float(role == 5.0) * 0.15 * sin(0.5 * iSwing.x + phase);
+    mat3 turn = turnZ(aboutZ) * turnY(aboutY) * turnX(aboutX);
+    vec3 position = aSwing.xyz + turn * (aPosition - aSwing.xyz);
 #if MATERIAL == kPick
     vec4 iColor = iColorIn;
 #else
     vec4 iColor = vec4(aPaint.a > 0.5 ? iColorIn.rgb * aPaint.rgb : aPaint.rgb, iColorIn.a);
 #endif
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 world = model * vec4(position, 1.0);
 #if MATERIAL == kPick
     vColor = iColor;
 #else
     // The cofactor matrix: the inverse transpose up to scale and sign; the normal is
     // normalised and turned to face the eye below.
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
-    vec3 normal = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal;
+    vec3 normal = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * (turn * aNormal);
 #if MATERIAL == kWater || MATERIAL == kWaterBelow
     float a = world.x * 0.11 + uTime * 1.1;
     float b = world.z * 0.17 + uTime * 0.8;

@@ -9,6 +9,7 @@
 #include "engine/animation/animation.h"
 #include "engine/render/frame_digest.h"
 #include "engine/render/model.h"
+#include "engine/render/model_join.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_view.h"
 #include "engine/render/transform_history.h"
@@ -132,33 +133,46 @@ TEST_F(SceneViewTest, PartsSeenSmallGetCoarserMeshesAndMirroredOnesAreMarked) {
     EXPECT_TRUE(by["Far"]->mirrored);
 }
 
-// Near, a model is its parts; far, its lit parts come as one item of its join, in the
-// band its size asks for, while glowing parts stay parts; a see-through model never joins.
-TEST_F(SceneViewTest, FarModelsDrawTheirJoinedPartsAsOneItem) {
+// A model's lit parts come as one item of its join, in the band its size asks for
+// (nearer, a finer one) and swung by its motion, while glowing parts stay parts; a
+// see-through model never joins, and with joins off every model is its parts.
+TEST_F(SceneViewTest, ModelsDrawTheirJoinedPartsAsOneItem) {
     camera("Cam", {0, 0, 0}, 0);
     thing("Near", "scuba_diver", {0, 0, 4});
     thing("Far", "scuba_diver", {0, 0, 60});
     thing("Farther", "scuba_diver", {0, 0, 160});
     thing("Ghost", "scuba_diver", {0, 0, 60}, 0.5f);
-    build();
     const eng::Model& diver = eng::modelFor("scuba_diver");
     ASSERT_FALSE(diver.joins.empty());
     std::map<std::string, std::vector<const eng::DrawItem*>> opaque;
     std::map<std::string, size_t> translucent;
-    for (const eng::DrawItem& d : view.opaque)
-        opaque[world.objectAt(view.owners[d.owner - 1])->name()].push_back(&d);
-    for (const eng::DrawItem& d : view.translucent)
-        ++translucent[world.objectAt(view.owners[d.owner - 1])->name()];
-    EXPECT_GT(opaque["Near"].size(), 1u);
+    const auto sort = [&] {
+        opaque.clear();
+        translucent.clear();
+        for (const eng::DrawItem& d : view.opaque)
+            opaque[world.objectAt(view.owners[d.owner - 1])->name()].push_back(&d);
+        for (const eng::DrawItem& d : view.translucent)
+            ++translucent[world.objectAt(view.owners[d.owner - 1])->name()];
+    };
+    eng::setJoinsDrawn(false);
+    build();
+    eng::setJoinsDrawn(true);
+    sort();
+    const size_t nearParts = opaque["Near"].size(), nearGlowing = translucent["Near"];
+    EXPECT_GT(nearParts, 1u);
     for (const eng::DrawItem* d : opaque["Near"]) EXPECT_EQ(d->join, -1);
-    for (const char* name : {"Far", "Farther"}) {
+    build();
+    sort();
+    for (const char* name : {"Near", "Far", "Farther"}) {
         ASSERT_EQ(opaque[name].size(), 1u) << name;
         EXPECT_EQ(opaque[name][0]->join, diver.index) << name;
-        EXPECT_EQ(translucent[name], translucent["Near"]) << name << ": its glowing parts";
+        EXPECT_GT(opaque[name][0]->swing.y, 0.0f) << name << ": its fins beat";
+        EXPECT_EQ(translucent[name], nearGlowing) << name << ": its glowing parts";
     }
-    EXPECT_LT(static_cast<int>(opaque["Far"][0]->detail), static_cast<int>(opaque["Farther"][0]->detail));
+    EXPECT_LT(opaque["Near"][0]->band, opaque["Far"][0]->band);
+    EXPECT_LT(opaque["Far"][0]->band, opaque["Farther"][0]->band);
     EXPECT_TRUE(opaque["Ghost"].empty());
-    EXPECT_GT(translucent["Ghost"], translucent["Near"]);
+    EXPECT_GT(translucent["Ghost"], nearGlowing);
 }
 
 TEST_F(SceneViewTest, TranslucentPartsComeBackToFrontAfterTheWater) {
@@ -287,13 +301,12 @@ TEST_F(SceneViewTest, AnIdleCreatureLivesInPlaceAsOneAndAPausedFrameStaysTheSame
         world.runFrame();
         if (i % 30) continue;
         build();
-        const glm::mat4 b = firstPart("Body");  // the body's sphere, at the model's origin
+        const glm::mat4 b = firstPart("Body");  // the body's join, in the model's own space
         wandered = std::max(wandered, glm::length(glm::vec3(b[3]) - glm::vec3(0, 0, 20)));
         turned = std::max(turned, std::abs(glm::normalize(glm::vec3(b[2])).x));
         // The trail keeps its place behind the body, however the body has turned.
         const glm::vec3 trailInBody = glm::inverse(b) * firstPart("Trail")[3];
-        EXPECT_NEAR(glm::distance(trailInBody, glm::vec3(0, 0.6f, -1.5f / 3.6f)), 0.0f, 1e-3f)
-            << "frame " << i;
+        EXPECT_NEAR(glm::distance(trailInBody, glm::vec3(0, 0.6f, -1.5f)), 0.0f, 1e-3f) << "frame " << i;
     }
     EXPECT_GT(wandered, 0.2f);
     EXPECT_LT(wandered, 1.5f);
