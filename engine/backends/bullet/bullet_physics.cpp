@@ -29,7 +29,10 @@
 //   sub-simplex cast is off by a few millimetres). A shape that contains the ray origin
 //   is never hit (Bullet alone reports it at distance 0 only from some starting
 //   points); the ray carries on and can hit shapes behind it. To find out whether a
-//   point is inside something, use a trigger.
+//   point is inside something, use a trigger. A ray finds its candidates in a grid of
+//   the bodies kept as they move (engine/physics/ray_grid.h), not in Bullet's tree, so in
+//   a crowd it reads the few bodies along it; it ends with the same body at the same
+//   fraction as Bullet's own ray test, ties included.
 //
 // Character moves
 //   Collide-and-slide: the body's own shape is swept along the remaining
@@ -52,6 +55,7 @@
 #include "engine/backends/bullet/nearest_ray.h"
 #include "engine/physics/body_table.h"
 #include "engine/physics/overlap_grid.h"
+#include "engine/physics/ray_grid.h"
 
 namespace eng {
 namespace {
@@ -412,11 +416,8 @@ public:
         items.clear();
         for (Slot s : active_) {
             const Placement& p = placements_[s];
-            // Grown past the shape by a margin well above rounding at these coordinates, so
-            // that every pair Bullet could find touching is a candidate.
-            const glm::vec3 o = glm::abs(p.origin);
-            const float margin = kCandidateMargin + 1e-5f * std::max({o.x, o.y, o.z});
-            const glm::vec3 reach = p.extent * (1.0f + 1e-5f) + margin;
+            // Every pair Bullet could find touching is a candidate.
+            const glm::vec3 reach = candidateReach(p);
             items.push_back({p.origin - reach, p.origin + reach, s, p.trigger});
         }
         grid_.findPairs(candidates_);
@@ -449,12 +450,24 @@ public:
         const btCollisionObject* ignored = nullptr;
         if (const Slot s = slotOf_.get(ignore); s != kNoSlot) ignored = &bodies_[s]->object;
         RayCallback callback(from, to, hitTriggers, ignored);
-        nearestRay_.test(broadphase_, from, to, callback);
-        if (!callback.hasHit()) return std::nullopt;
+        if (!rayGridOn_) fileAllForRays();
+        GridNearest hits(broadphase_, callback, range,
+                         [this](uint32_t slot) { return &bodies_[slot]->object; });
+        const btCollisionObject* nearest = nullptr;
+        btScalar fraction = 1;
+        if (rayGrid_.cast(origin, unit, range, hits)) {
+            nearest = hits.nearest();
+            fraction = hits.fraction();
+        } else {
+            nearestRay_.test(broadphase_, from, to, callback);
+            nearest = callback.hasHit() ? callback.m_collisionObject : nullptr;
+            fraction = callback.m_closestHitFraction;
+        }
+        if (!nearest) return std::nullopt;
 
         RayHit hit;
-        hit.body = idOf(callback.m_collisionObject);
-        hit.distance = callback.m_closestHitFraction * range;
+        hit.body = idOf(nearest);
+        hit.distance = fraction * range;
         hit.point = origin + unit * hit.distance;
         return hit;
     }
@@ -509,6 +522,31 @@ public:
     }
 
 private:
+    // The ray grid holds the bodies in the collision world, each in the box the trigger
+    // scan gives it (around the shape with room for rounding), filed when its collision
+    // object is brought up to date. It is filled at the first ray, so a world without
+    // rays keeps none.
+    void fileForRays(Slot s) {
+        if (!rayGridOn_) return;
+        const Placement& p = placements_[s];
+        const glm::vec3 reach = candidateReach(p);
+        rayGrid_.set(s, p.origin - reach, p.origin + reach);
+    }
+
+    void fileAllForRays() {
+        rayGridOn_ = true;
+        for (Slot s : active_)
+            if (bodies_[s]->inTree) fileForRays(s);
+    }
+
+    // Half size of the box a body is a candidate in, for the trigger scan and for rays:
+    // its shape's box grown by a margin well above rounding at these coordinates.
+    static glm::vec3 candidateReach(const Placement& p) {
+        const glm::vec3 o = glm::abs(p.origin);
+        const float margin = kCandidateMargin + 1e-5f * std::max({o.x, o.y, o.z});
+        return p.extent * (1.0f + 1e-5f) + margin;
+    }
+
     // Builds the collision shape for the body's pose scale, with its transform.
     void rebuildShape(Slot s) {
         Body& body = *bodies_[s];
@@ -545,7 +583,10 @@ private:
         p.stale = false;
         Body& body = *bodies_[s];
         body.object.setWorldTransform(btTransform(toBt(poses_[s].rotation), toBt(p.origin)));
-        if (body.inTree) world_.updateSingleAabb(&body.object);
+        if (body.inTree) {
+            world_.updateSingleAabb(&body.object);
+            fileForRays(s);
+        }
     }
 
     // Rays and sweeps walk Bullet's tree: bodies that moved since the last one are
@@ -596,6 +637,7 @@ private:
         if (body.inTree) {
             body.inTree = false;
             world_.removeCollisionObject(&body.object);
+            rayGrid_.remove(s);
             ++treeChanges_;
         } else if (body.queueSlot + 1 == queued_.size()) {
             queued_.pop_back();  // switched on and off between queries
@@ -630,6 +672,7 @@ private:
             world_.addCollisionObject(&queued_[j]->object);
             ++treeChanges_;
             moveLargeToFixedSet(broadphase_, queued_[j]->object);
+            fileForRays(slotOf_.get(queued_[j]->id));
         }
         queued_.clear();
     }
@@ -700,7 +743,9 @@ private:
     std::vector<Body*> queued_;  // enabled, not yet in the world; nulls left again
     OverlapGrid grid_;
     std::vector<std::pair<uint32_t, uint32_t>> candidates_;
-    NearestRay nearestRay_;
+    NearestRay nearestRay_;  // for rays the grid gives up on
+    RayGrid rayGrid_;        // by slot
+    bool rayGridOn_ = false;
     int treeChanges_ = 0;       // bodies added or removed since the last rebalance
     unsigned updatesSeen_ = 0;  // broadphase_.m_updates_done at the last rebalance
 };

@@ -85,6 +85,29 @@ void NearestRay::test(btDbvtBroadphase& broadphase, const btVector3& from, const
     }
 }
 
+bool reachedFirst(const btDbvtBroadphase& broadphase, const btCollisionObject& a,
+                  const btCollisionObject& b) {
+    const btDbvtNode* x = static_cast<const btDbvtProxy*>(a.getBroadphaseHandle())->leaf;
+    const btDbvtNode* y = static_cast<const btDbvtProxy*>(b.getBroadphaseHandle())->leaf;
+    if (x == y) return false;
+    auto rootOf = [](const btDbvtNode* node, int& depth) {
+        depth = 0;
+        for (; node->parent; node = node->parent) ++depth;
+        return node;
+    };
+    int depthX = 0, depthY = 0;
+    const btDbvtNode* rootX = rootOf(x, depthX);
+    const btDbvtNode* rootY = rootOf(y, depthY);
+    if (rootX != rootY) return rootX == broadphase.m_sets[0].m_root;
+    for (; depthX > depthY; --depthX) x = x->parent;
+    for (; depthY > depthX; --depthY) y = y->parent;
+    while (x->parent != y->parent) {
+        x = x->parent;
+        y = y->parent;
+    }
+    return x->parent->childs[1] == x;  // the walk pops the second child first
+}
+
 void moveLargeToFixedSet(btDbvtBroadphase& broadphase, btCollisionObject& object) {
     auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
     if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) return;

@@ -1,14 +1,20 @@
-// The nearest-hit ray walk against Bullet's own ray test, on the same crowd of bodies.
+// The nearest-hit ray walk and the ray grid's nearest hit against Bullet's own ray test,
+// on the same crowd of bodies.
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include "engine/backends/bullet/nearest_ray.h"
+#include "engine/physics/ray_grid.h"
 
 namespace eng {
 namespace {
@@ -54,6 +60,15 @@ public:
             add(*shapes_.back(), btTransform(turn, btVector3(place(random), place(random), place(random))),
                 i % 4 == 0);
         }
+        // Twins: a second body of the same shape at the same pose, put in last so that it
+        // sits elsewhere in the tree; a ray that hits one hits both at the same fraction.
+        for (int i = 0; i < 400; i += 10) {
+            twins_.push_back(objects_[static_cast<size_t>(i)].get());
+            const btCollisionObject& first = *twins_.back();
+            add(*const_cast<btCollisionShape*>(first.getCollisionShape()), first.getWorldTransform(),
+                !first.hasContactResponse());
+            twins_.push_back(objects_.back().get());
+        }
         shapes_.push_back(std::make_unique<btBoxShape>(btVector3(150, 1, 150)));
         floor_ = &add(*shapes_.back(), btTransform(btQuaternion::getIdentity(), btVector3(0, -22, 0)), false);
         shapes_.push_back(std::make_unique<btBoxShape>(btVector3(1, 40, 150)));
@@ -66,6 +81,12 @@ public:
     btDbvtBroadphase& broadphase() { return broadphase_; }
     btCollisionWorld& world() { return world_; }
     btCollisionObject& floor() { return *floor_; }
+    std::vector<std::unique_ptr<btCollisionObject>>& objects() { return objects_; }
+    // 1 for the first of twins, 2 for the second, 0 for a body without a twin.
+    int twin(const btCollisionObject* object) const {
+        const auto at = std::find(twins_.begin(), twins_.end(), object);
+        return at == twins_.end() ? 0 : 1 + static_cast<int>((at - twins_.begin()) % 2);
+    }
 
 private:
     btCollisionObject& add(btCollisionShape& shape, const btTransform& pose, bool trigger) {
@@ -87,6 +108,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
     btCollisionObject* floor_ = nullptr;
+    std::vector<const btCollisionObject*> twins_;
 };
 
 // Casts the same rays both ways and expects the same body at the same fraction, bit for
@@ -117,13 +139,74 @@ TEST(NearestRayTest, FindsTheHitBulletsRayTestFinds) {
     Crowd crowd(7);
     // The floor and the wall went to the tree of bodies that stay still; the crowd did not.
     EXPECT_EQ(crowd.broadphase().m_sets[1].m_leaves, 2);
-    EXPECT_EQ(crowd.broadphase().m_sets[0].m_leaves, 400);
+    EXPECT_EQ(crowd.broadphase().m_sets[0].m_leaves, 440);
     for (bool hitTriggers : {true, false}) {
         const int hits = expectSameHits(crowd, 11, hitTriggers);
         // Most rays hit something, and some miss everything.
         EXPECT_GT(hits, 500) << "hitTriggers " << hitTriggers;
         EXPECT_LT(hits, 1500) << "hitTriggers " << hitTriggers;
     }
+}
+
+// The crowd's bodies in a ray grid, each in its Bullet box grown by a margin.
+void fileAll(Crowd& crowd, RayGrid& grid) {
+    auto& objects = crowd.objects();
+    for (uint32_t key = 0; key < objects.size(); ++key) {
+        btVector3 lo, hi;
+        objects[key]->getCollisionShape()->getAabb(objects[key]->getWorldTransform(), lo, hi);
+        grid.set(key, glm::vec3(lo.x(), lo.y(), lo.z()) - 0.05f, glm::vec3(hi.x(), hi.y(), hi.z()) + 0.05f);
+    }
+}
+
+// Casts rays through the grid and through Bullet's tree; the same body at the same
+// fraction, bit for bit. Counts the hits on the first and on the second of twins (ties
+// that the walk's order decides).
+void expectSameHitsFromTheGrid(Crowd& crowd, RayGrid& grid, unsigned seed, bool hitTriggers, int twins[3]) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> place(-30.0f, 30.0f);
+    std::uniform_real_distribution<float> length(0.5f, 70.0f);
+    auto& objects = crowd.objects();
+    for (int i = 0; i < 1500; ++i) {
+        const glm::vec3 from(place(random), place(random), place(random));
+        glm::vec3 direction(place(random), place(random), place(random));
+        if (i % 6 == 0) direction = glm::vec3(0, -1, 0);  // down onto the floor, along an axis
+        if (glm::length(direction) < 1e-3f) continue;
+        const glm::vec3 unit = glm::normalize(direction);
+        const float range = length(random);
+        const glm::vec3 end = from + unit * range;
+        const btVector3 btFrom(from.x, from.y, from.z), btTo(end.x, end.y, end.z);
+        Closest bullet(btFrom, btTo, hitTriggers);
+        crowd.world().rayTest(btFrom, btTo, bullet);
+        const Closest ray(btFrom, btTo, hitTriggers);
+        GridNearest ours(crowd.broadphase(), ray, range, [&](uint32_t key) { return objects[key].get(); });
+        EXPECT_TRUE(grid.cast(from, unit, range, ours)) << "ray " << i;
+        EXPECT_EQ(ours.nearest(), bullet.m_collisionObject) << "ray " << i;
+        if (bullet.hasHit()) {
+            EXPECT_EQ(ours.fraction(), bullet.m_closestHitFraction) << "ray " << i;
+        }
+        ++twins[crowd.twin(bullet.m_collisionObject)];
+    }
+}
+
+TEST(NearestRayTest, TheGridFindsTheHitBulletsRayTestFindsTiesIncluded) {
+    Crowd crowd(7);
+    RayGrid grid;
+    fileAll(crowd, grid);
+    int twins[3] = {0, 0, 0};
+    for (bool hitTriggers : {true, false}) expectSameHitsFromTheGrid(crowd, grid, 11, hitTriggers, twins);
+    // Ties went either way: the first added of twins won some, the second others.
+    EXPECT_GT(twins[1], 0);
+    EXPECT_GT(twins[2], 0);
+    // A third of the crowd moves (Bullet's tree boxes then carry margins).
+    auto& objects = crowd.objects();
+    for (size_t i = 0; i < objects.size(); i += 3) {
+        btTransform pose = objects[i]->getWorldTransform();
+        pose.setOrigin(pose.getOrigin() + btVector3(1.5f, -0.7f, 0.3f));
+        objects[i]->setWorldTransform(pose);
+        crowd.world().updateSingleAabb(objects[i].get());
+    }
+    fileAll(crowd, grid);
+    expectSameHitsFromTheGrid(crowd, grid, 12, false, twins);
 }
 
 TEST(NearestRayTest, ALargeBodyThatMovesIsStillFound) {

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -350,6 +354,133 @@ TEST_F(BulletPhysicsTest, RayHitsRotatedBoxOnItsDiagonalFaces) {
         EXPECT_NEAR(hit->distance, 5.0f - std::sqrt(2.0f) + std::abs(z), 1e-3f) << "z = " << z;
     }
     EXPECT_FALSE(world->raycast({0, 0, 1.5f}, {1, 0, 0}, 100, false).has_value());
+}
+
+// A crowd of spheres and boxes kept alike in the backend and in a plain Bullet world
+// (whose ray test walks its own tree), moved, switched off and on, scaled, destroyed and
+// added to between volleys of rays from outside it: each ray hits the same body at the
+// same distance in both. Rays cross the crowd, so many of them hit.
+TEST(BulletRayTest, RaysKeepUpWithACrowdThatChanges) {
+    struct Twin {
+        BodyId id = kNoBody;
+        bool isSphere = true;
+        glm::vec3 half{0.5f};
+        Pose pose;
+        bool enabled = true;
+        std::unique_ptr<btConvexShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+    };
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld reference(&dispatcher, &broadphase, &config);
+    auto world = makeBulletPhysics();
+    std::vector<Twin> crowd;
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> place(-25.0f, 25.0f);
+    std::uniform_real_distribution<float> size(0.3f, 2.0f);
+
+    auto build = [&](Twin& t) {
+        const glm::vec3 h = t.half * t.pose.scale;
+        if (t.isSphere) {
+            t.shape = std::make_unique<btSphereShape>(h.x);
+        } else {
+            t.shape = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+        }
+        t.object->setCollisionShape(t.shape.get());
+        const glm::quat& q = t.pose.rotation;
+        t.object->setWorldTransform(
+            btTransform(btQuaternion(q.x, q.y, q.z, q.w),
+                        btVector3(t.pose.position.x, t.pose.position.y, t.pose.position.z)));
+    };
+    auto add = [&](int i) {
+        Twin t;
+        t.isSphere = i % 2 == 0;
+        t.half = t.isSphere ? glm::vec3(size(random)) : glm::vec3(size(random), size(random), size(random));
+        t.pose = at({place(random), place(random), place(random)}, aroundY(place(random) * 7.0f));
+        t.id = world->createBody(t.isSphere ? sphere(t.half.x) : box(t.half), t.pose, i % 3 == 0);
+        t.object = std::make_unique<btCollisionObject>();
+        build(t);
+        reference.addCollisionObject(t.object.get());
+        crowd.push_back(std::move(t));
+    };
+    for (int i = 0; i < 300; ++i) add(i);
+
+    auto volley = [&](unsigned seed, const char* after) {
+        std::mt19937 rays(seed);
+        std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+        int hits = 0;
+        for (int i = 0; i < 200; ++i) {
+            const float a = angle(rays), b = angle(rays);
+            const glm::vec3 from =
+                80.0f * glm::vec3(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b));
+            const glm::vec3 unit = glm::normalize(glm::vec3(place(rays), place(rays), place(rays)) - from);
+            const glm::vec3 to = from + unit * 200.0f;
+            btCollisionWorld::ClosestRayResultCallback expected(btVector3(from.x, from.y, from.z),
+                                                                btVector3(to.x, to.y, to.z));
+            expected.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            reference.rayTest(expected.m_rayFromWorld, expected.m_rayToWorld, expected);
+            const auto hit = world->raycast(from, unit, 200.0f, true);
+            ASSERT_EQ(hit.has_value(), expected.hasHit()) << after << ", ray " << i;
+            if (!hit) continue;
+            ++hits;
+            const auto twin = std::find_if(crowd.begin(), crowd.end(), [&](const Twin& t) {
+                return t.object.get() == expected.m_collisionObject;
+            });
+            ASSERT_NE(twin, crowd.end());
+            EXPECT_EQ(hit->body, twin->id) << after << ", ray " << i;
+            EXPECT_NEAR(hit->distance, expected.m_closestHitFraction * 200.0f, 1e-4f)
+                << after << ", ray " << i;
+        }
+        EXPECT_GT(hits, 50) << after;
+    };
+    volley(1, "at first");
+
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        Twin& t = crowd[i];
+        if (i % 3 == 0) {  // moved, a few far
+            t.pose.position +=
+                i % 9 == 0 ? glm::vec3(place(random), 0, place(random)) : glm::vec3(0.2f, -0.1f, 0.3f);
+            world->setPose(t.id, t.pose);
+            build(t);
+            if (t.enabled) reference.updateSingleAabb(t.object.get());
+        } else if (i % 5 == 1) {  // switched off
+            t.enabled = false;
+            world->setEnabled(t.id, false);
+            reference.removeCollisionObject(t.object.get());
+        } else if (i % 7 == 2) {  // grown, which rebuilds the shape
+            t.pose.scale = glm::vec3(1.5f);
+            world->setPose(t.id, t.pose);
+            reference.removeCollisionObject(t.object.get());
+            build(t);
+            reference.addCollisionObject(t.object.get());
+        }
+    }
+    volley(2, "after moves, switches and growth");
+
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        Twin& t = crowd[i];
+        if (i % 5 == 1 && i % 2 == 0) {  // back on, where it was
+            t.enabled = true;
+            world->setEnabled(t.id, true);
+            reference.addCollisionObject(t.object.get());
+        }
+    }
+    // A tenth destroyed (each slot taken by a new body), the rest of the new ones added.
+    for (size_t i = 4; i < crowd.size(); i += 10) {
+        Twin& t = crowd[i];
+        world->destroyBody(t.id);
+        if (t.enabled) reference.removeCollisionObject(t.object.get());
+        t.object.reset();
+        t.id = kNoBody;
+    }
+    crowd.erase(std::remove_if(crowd.begin(), crowd.end(), [](const Twin& t) { return t.id == kNoBody; }),
+                crowd.end());
+    for (int i = 0; i < 60; ++i) add(i);
+    volley(3, "after switches back on, destroys and new bodies");
+
+    for (Twin& t : crowd)
+        if (t.enabled) reference.removeCollisionObject(t.object.get());
 }
 
 TEST_F(BulletPhysicsTest, RayFindsNothingForDegenerateInput) {
