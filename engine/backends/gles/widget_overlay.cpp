@@ -116,8 +116,7 @@ bool WidgetOverlay::prepare(const std::string& fontFile, std::string& error) {
 
 bool WidgetOverlay::warm(const World& world, int drawableWidth, int drawableHeight) {
     const bool covered = layOut(world, drawableWidth, drawableHeight);
-    vertices_.clear();
-    runs_.clear();
+    clearQuads();
     laidOut_ = false;
     return covered;
 }
@@ -154,10 +153,9 @@ bool WidgetOverlay::initGl(std::string& error) {
 
 void WidgetOverlay::warmStates(int drawableWidth, int drawableHeight) {
     // One triangle with no area for each kind of quad, blended as every frame draws them.
-    for (size_t k = 0; k < static_cast<size_t>(QuadKind::Count); ++k) {
-        runs_.push_back({static_cast<QuadKind>(k), vertices_.size(), 3});
-        vertices_.insert(vertices_.end(), 3, Vertex{});
-    }
+    const Vertex none[3]{};
+    for (size_t k = 0; k < static_cast<size_t>(QuadKind::Count); ++k)
+        add(static_cast<QuadKind>(k), QuadBox{}, none, 3);
     flush(drawableWidth, drawableHeight, drawableWidth, drawableHeight, true);
 }
 
@@ -289,8 +287,7 @@ void WidgetOverlay::quad(const Rect& r, const AtlasRect& t, Color c, QuadKind ki
     if (t.opaque && c.a >= 1.0f && kind != QuadKind::Text && r.x <= 0 && r.y <= 0 &&
         r.x + r.width >= cover_.x && r.y + r.height >= cover_.y) {
         // Over the whole screen: nothing drawn before it shows.
-        vertices_.clear();
-        runs_.clear();
+        clearQuads();
         covered_ = true;
     }
     const float u0 = static_cast<float>(t.x), u1 = static_cast<float>(t.x + t.width);
@@ -300,9 +297,22 @@ void WidgetOverlay::quad(const Rect& r, const AtlasRect& t, Color c, QuadKind ki
     const Vertex tl{r.x, r.y + r.height, u0, vTop, c.r, c.g, c.b, c.a, 1.0f};
     const Vertex tr{r.x + r.width, r.y + r.height, u1, vTop, c.r, c.g, c.b, c.a, 1.0f};
     if (kind == QuadKind::Picture && stackOnEarlier(bl, tr)) return;
-    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, vertices_.size(), 0});
-    runs_.back().vertexCount += 6;
-    vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
+    const Vertex corners[] = {bl, br, tr, bl, tr, tl};
+    add(kind, QuadBox{r.x, r.y, r.x + r.width, r.y + r.height}, corners, 6);
+}
+
+void WidgetOverlay::add(QuadKind kind, const QuadBox& box, const Vertex* first, size_t count) {
+    const size_t batch = batches_.place(static_cast<int>(kind), box, count);
+    if (runs_.empty() || runs_.back().kind != kind || runs_.back().batch != batch)
+        runs_.push_back({kind, vertices_.size(), 0, batch});
+    runs_.back().vertexCount += count;
+    vertices_.insert(vertices_.end(), first, first + count);
+}
+
+void WidgetOverlay::clearQuads() {
+    vertices_.clear();
+    runs_.clear();
+    batches_.clear();
 }
 
 bool WidgetOverlay::stackOnEarlier(const Vertex& bottomLeft, const Vertex& topRight) {
@@ -519,25 +529,41 @@ int WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, i
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    for (const Run& run : runs_) {
-        const Program& p = programs_[static_cast<size_t>(run.kind)];
+    // Runs that joined an earlier draw are moved into it: each draw's vertices in one range.
+    const std::vector<QuadBatches::Batch>& batches = batches_.batches();
+    const std::vector<Vertex>* drawn = &vertices_;
+    if (batches.size() != runs_.size()) {
+        batched_.resize(vertices_.size());
+        std::vector<size_t>& filled = batchFilled_;
+        filled.assign(batches.size(), 0);
+        for (size_t b = 1; b < batches.size(); ++b) filled[b] = filled[b - 1] + batches[b - 1].vertexCount;
+        for (const Run& run : runs_) {
+            std::copy_n(vertices_.begin() + static_cast<std::ptrdiff_t>(run.firstVertex), run.vertexCount,
+                        batched_.begin() + static_cast<std::ptrdiff_t>(filled[run.batch]));
+            filled[run.batch] += run.vertexCount;
+        }
+        drawn = &batched_;
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn->size() * sizeof(Vertex)), drawn->data(),
+                 GL_STREAM_DRAW);
+    size_t firstVertex = 0;
+    for (const QuadBatches::Batch& batch : batches) {
+        const auto kind = static_cast<QuadKind>(batch.kind);
+        const Program& p = programs_[static_cast<size_t>(kind)];
         glUseProgram(p.id);
         glUniform2f(p.uScreen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         glUniform2f(p.uAtlas, static_cast<float>(atlas_.width()), static_cast<float>(textureRows_));
         glUniform1i(p.uTex, 0);
-        const unsigned state = 1u << (static_cast<unsigned>(run.kind) * 2 + (blend ? 1 : 0));
+        const unsigned state = 1u << (static_cast<unsigned>(kind) * 2 + (blend ? 1 : 0));
         if (!(drawnStates_ & state)) ++firsts_.states;
         drawnStates_ |= state;
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
-                     static_cast<GLsizei>(run.vertexCount));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(firstVertex), static_cast<GLsizei>(batch.vertexCount));
+        firstVertex += batch.vertexCount;
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    const auto calls = static_cast<int>(runs_.size());
-    vertices_.clear();
-    runs_.clear();
+    const auto calls = static_cast<int>(batches.size());
+    clearQuads();
     return calls;
 }
 
@@ -547,8 +573,7 @@ bool WidgetOverlay::layOut(const World& world, int drawableWidth, int drawableHe
     if (ahead_ && ahead_->done.load(std::memory_order_acquire)) adoptAhead();
     if (makeAhead_ && !ahead_ && world.loadedSceneName() != aheadScene_) startAhead(world);
     const ScreenMetrics screen = ScreenMetrics::of(eng::device(world));
-    vertices_.clear();
-    runs_.clear();
+    clearQuads();
     covered_ = false;
     cover_ = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
     layoutScreen(world, screen, placed_);
@@ -589,8 +614,7 @@ std::string WidgetOverlay::checkControlsAsDrawn(const World& world, int drawable
     const std::vector<PlacedWidget> widgets = layoutScreen(world, screen);
     std::vector<const Button*> controls;  // id - 1 -> control
     laidOut_ = false;
-    vertices_.clear();
-    runs_.clear();
+    clearQuads();
     for (const PlacedWidget& w : widgets) {
         if (!w.catchesTouch()) continue;
         uint32_t id = 0;

@@ -1,7 +1,8 @@
 // The 2D layer over the 3D view with OpenGL ES 3.0: every widget of
 // eng::layoutScreen() in its order, as quads of one atlas texture (pictures, plain
 // colours and distance-field text) in their order, one draw call for each run of
-// quads of one kind (each kind has its own shader).
+// quads of one kind (each kind has its own shader), quads that overlap nothing drawn
+// in between joining an earlier run of their kind (engine/render/quad_batches.h).
 //
 // Looks: a held control is darker and slightly smaller; a control that is not
 // interactable is dimmed with a lock over it; a Button without an Image is drawn as
@@ -26,6 +27,7 @@
 
 #include "engine/backends/font/widget_atlas.h"
 #include "engine/render/overlay_renderer.h"
+#include "engine/render/quad_batches.h"
 #include "engine/widgets/picture.h"
 #include "engine/widgets/radar_view.h"
 #include "engine/widgets/screen_layout.h"
@@ -108,6 +110,9 @@ private:
     // Draws the quads gathered since the last flush; returns the number of draw calls.
     int flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight, bool blend);
     void quad(const Rect& r, const AtlasRect& tex, Color c, QuadKind kind = QuadKind::Picture);
+    // Puts `count` vertices of `kind` lying in `box` after the others, in the draw they can go in.
+    void add(QuadKind kind, const QuadBox& box, const Vertex* first, size_t count);
+    void clearQuads();
     // Puts a picture quad onto the same one drawn on its spot a moment ago, when
     // nothing drawn since overlaps it; false when there is none to join.
     bool stackOnEarlier(const Vertex& bottomLeft, const Vertex& topRight);
@@ -140,16 +145,20 @@ private:
         unsigned id = 0;
         int uScreen = -1, uAtlas = -1, uTex = -1;
     };
-    // Consecutive quads of one kind, drawn together.
+    // Consecutive quads of one kind and one draw (batch, of batches_).
     struct Run {
         QuadKind kind;
         size_t firstVertex, vertexCount;
+        size_t batch;
     };
     unsigned texture_ = 0, vao_ = 0, vbo_ = 0;
     Program programs_[static_cast<size_t>(QuadKind::Count)];
     int textureRows_ = 0;
-    std::vector<Vertex> vertices_;
+    std::vector<Vertex> vertices_;  // in the order the quads are to be seen
     std::vector<Run> runs_;
+    QuadBatches batches_;
+    std::vector<Vertex> batched_;  // vertices_ in the order of the draws, when that differs
+    std::vector<size_t> batchFilled_;
     // While laying out a frame: the screen's size (screen units), which an opaque
     // quad must cover to hide what lies under it; whether one did.
     glm::vec2 cover_{1e30f, 1e30f};
