@@ -580,7 +580,9 @@ private:
         hidden_ = hidden;
         eng::buildSceneView(world_, &history_, alpha, size, view_);
         const bool exposed = window_.takeExposed();
-        const uint64_t digest = frameDigest(hidden);
+        // Only a frame that may be kept needs to know what it shows: in play the frame on
+        // screen is left unknown, so the first frame at rest is drawn.
+        const uint64_t digest = mayKeep ? frameDigest(hidden) : 0;
         const uint64_t overlay = overlay_ ? overlay_->layoutDigest() : 0;
         const double now = window_.seconds();
         if (mayKeep && !exposed && digest != 0) {
