@@ -53,26 +53,30 @@ void Renderer::prepare() {
 
 bool Renderer::buildPrograms(std::string& error) {
     if (programsBuilt()) return true;
-    for (size_t k = 0; k < passes_.size(); ++k) {
-        Pass& p = passes_[k];
-        const PassSource& src = kPassSources[k];
-        if (!buildProgram(withMaterial(kSceneVertexShader, src.material).c_str(),
-                          withMaterial(kSceneFragmentShader, src.material).c_str(), src.name, p.program,
-                          error))
-            return false;
-        const auto u = [&p](const char* name) { return glGetUniformLocation(p.program, name); };
-        p.uViewProj = u("uViewProj");
-        p.uEye = u("uEye");
-        p.uSunDir = u("uSunDir");
-        p.uSunColor = u("uSunColor");
-        p.uAmbient = u("uAmbient");
-        p.uFogColor = u("uFogColor");
-        p.uFogDensity = u("uFogDensity");
-        p.uTime = u("uTime");
-        p.uUnderwater = u("uUnderwater");
-        p.uWaterLevel = u("uWaterLevel");
-        p.uWaterColor = u("uWaterColor");
-    }
+    // The pick pass waits for the first pick: only scripts' checks pick.
+    for (size_t k = 0; k < passes_.size(); ++k)
+        if (k != kPickPass && !buildPass(static_cast<PassKind>(k), error)) return false;
+    return true;
+}
+
+bool Renderer::buildPass(PassKind kind, std::string& error) {
+    Pass& p = passes_[kind];
+    const PassSource& src = kPassSources[kind];
+    if (!buildProgram(withMaterial(kSceneVertexShader, src.material).c_str(),
+                      withMaterial(kSceneFragmentShader, src.material).c_str(), src.name, p.program, error))
+        return false;
+    const auto u = [&p](const char* name) { return glGetUniformLocation(p.program, name); };
+    p.uViewProj = u("uViewProj");
+    p.uEye = u("uEye");
+    p.uSunDir = u("uSunDir");
+    p.uSunColor = u("uSunColor");
+    p.uAmbient = u("uAmbient");
+    p.uFogColor = u("uFogColor");
+    p.uFogDensity = u("uFogDensity");
+    p.uTime = u("uTime");
+    p.uUnderwater = u("uUnderwater");
+    p.uWaterLevel = u("uWaterLevel");
+    p.uWaterColor = u("uWaterColor");
     return true;
 }
 
@@ -371,8 +375,12 @@ FrameStats Renderer::draw(const SceneView& view, glm::ivec2 size) {
 
 std::vector<ObjectId> Renderer::pickArea(const SceneView& view, glm::ivec2 size, glm::ivec2 pixel, int half) {
     FrameStats stats;
+    // Made from the shaders every pass is made from, so it compiles wherever they did;
+    // should it not, no pick finds anything.
+    std::string error;
+    if (programsBuilt() && !passes_[kPickPass].program) buildPass(kPickPass, error);
     beginPass(view, size, true);
-    if (view.hasCamera && programsBuilt()) drawItems(view, true, stats);
+    if (view.hasCamera && programsBuilt() && passes_[kPickPass].program) drawItems(view, true, stats);
     const int x0 = std::clamp(pixel.x - half, 0, size.x - 1), y0 = std::clamp(pixel.y - half, 0, size.y - 1);
     const int x1 = std::clamp(pixel.x + half, 0, size.x - 1), y1 = std::clamp(pixel.y + half, 0, size.y - 1);
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;

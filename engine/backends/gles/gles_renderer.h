@@ -42,7 +42,7 @@ public:
     // compiles the shaders (buildPrograms()). False with `error` naming what failed.
     bool init(std::string& error, bool programsLater = false);
     // Compiles the shaders of the 3D passes, once: drawing a view with a camera needs
-    // them (without them draw() only clears). False with `error` naming the shader
+    // them (without them draw() only clears). The pick pass's wait for the first pick. False with `error` naming the shader
     // and the compiler's first message.
     bool buildPrograms(std::string& error);
     bool programsBuilt() const { return passes_[0].program != 0; }
@@ -89,6 +89,8 @@ private:
         uint32_t index;
     };
     enum PassKind { kLitPass, kWaterPass, kWaterBelowPass, kGlowPass, kPickPass, kPassCount };
+    // Compiles one pass's program; false with `error` as buildPrograms.
+    bool buildPass(PassKind kind, std::string& error);
     void upload(const std::vector<Instance>& instances);
     void setInstanceAttributes(size_t firstInstance);
     void beginPass(const SceneView& view, glm::ivec2 size, bool pickPass);
