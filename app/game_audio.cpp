@@ -1,5 +1,7 @@
 #include "app/game_audio.h"
 
+#include "app/heap_trim.h"
+
 #include <algorithm>
 
 #include "engine/audio/clip_synth.h"
@@ -91,6 +93,15 @@ void GameAudio::loadMade() {
         loaded_.insert(name);
         ++clips_;
     }
+    if (made.empty() || trimmed_) return;
+    made.clear();
+    {
+        const std::lock_guard<std::mutex> lock(work_.mutex);
+        if (!work_.todo.empty() || work_.busy != 0 || !work_.made.empty()) return;
+    }
+    // The last clip is in: what synthesis used is freed.
+    trimmed_ = true;
+    returnFreedHeap();
 }
 
 void GameAudio::update(const eng::World& world) {

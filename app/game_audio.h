@@ -77,6 +77,7 @@ private:
     std::unique_ptr<eng::AudioBackend> output_;
     eng::AudioMixer mixer_;
     int clips_ = 0;
+    bool trimmed_ = false;  // the heap was trimmed once every clip was in
     std::set<std::string> loaded_;
     Work work_;
     std::thread worker_;

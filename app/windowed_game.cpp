@@ -28,6 +28,7 @@
 #include "app/frame_report.h"
 #include "app/frame_trace.h"
 #include "app/game_session.h"
+#include "app/heap_trim.h"
 #include "app/quit_signals.h"
 #include "app/replay_player.h"
 #include "app/replay_run.h"
@@ -240,6 +241,8 @@ public:
         if (!deferredStarted_) {
             startDeferred();
             if (programsReady()) warm();
+            // Start-up's copies are gone: the meshes uploaded, the shaders compiled.
+            returnFreedHeap();
             // Game time does not catch up on this one-off work: the next frame runs
             // one tick, not a burst of them.
             loopLast_ = window_.seconds();
@@ -598,6 +601,8 @@ private:
         stats_ = renderer_.draw(hidden ? nothing : view_, size);
         if (!overlay_) return true;
         stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
+        // What the pictures and letters made ahead for the scene took is freed.
+        if (overlay_->lastFirsts().allMadeAheadIn) returnFreedHeap();
         // A level picture seen for the first time is rendered now, and the frame again,
         // so its painted stand-in never reaches the screen.
         // (Under a loading screen the shaders may still wait for after the first frame.)
