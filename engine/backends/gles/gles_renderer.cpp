@@ -181,8 +181,8 @@ void Renderer::setInstanceAttributes(size_t firstInstance) {
                           reinterpret_cast<const void*>(base + offsetof(Instance, swing)));
 }
 
-void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+void Renderer::beginPass(const SceneView& v, glm::ivec2 size, bool pickPass, unsigned framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
     if (pickPass)
         glClearColor(0, 0, 0, 0);
@@ -364,9 +364,9 @@ void Renderer::warm(glm::ivec2 size) {
     }
 }
 
-FrameStats Renderer::draw(const SceneView& view, glm::ivec2 size) {
+FrameStats Renderer::draw(const SceneView& view, glm::ivec2 size, unsigned framebuffer) {
     FrameStats stats;
-    beginPass(view, size, false);
+    beginPass(view, size, false, framebuffer);
     if (view.hasCamera && programsBuilt()) drawItems(view, false, stats);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(0);

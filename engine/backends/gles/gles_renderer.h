@@ -51,8 +51,9 @@ public:
     // in the middle of play. Call once the programs are built, before a frame's draw().
     void warm(glm::ivec2 size);
 
-    // Clears the drawable of `size` pixels and draws the view into it.
-    FrameStats draw(const SceneView& view, glm::ivec2 size);
+    // Clears the drawable of `size` pixels and draws the view into it: the window's
+    // (framebuffer 0) or another framebuffer's of that size.
+    FrameStats draw(const SceneView& view, glm::ivec2 size, unsigned framebuffer = 0);
 
     // The object drawn at `pixel` (from the bottom-left) in `view`, or an empty id.
     // Draws an id pass into the back buffer, so call it before draw() of a frame.
@@ -93,7 +94,7 @@ private:
     bool buildPass(PassKind kind, std::string& error);
     void upload(const std::vector<Instance>& instances);
     void setInstanceAttributes(size_t firstInstance);
-    void beginPass(const SceneView& view, glm::ivec2 size, bool pickPass);
+    void beginPass(const SceneView& view, glm::ivec2 size, bool pickPass, unsigned framebuffer = 0);
     void drawItems(const SceneView& view, bool pickPass, FrameStats& stats);
 
     const GpuMesh& mesh(const DrawItem& item) const;
