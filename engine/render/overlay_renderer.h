@@ -35,6 +35,14 @@ public:
     // included: equal to the one before when the overlay would draw the same picture
     // again. 0 when unknown (the overlay must then be drawn).
     virtual uint64_t layoutDigest() const { return 0; }
+    // Draws what drawOverlay would, for a frame at rest: from a picture of the overlay
+    // kept while its layout digest stays the same (made again when it changes), so a
+    // frame whose only change is the 3D view under it draws the overlay as one picture.
+    virtual int drawOverlayKept(const World& world, int drawableWidth, int drawableHeight) {
+        return drawOverlay(world, drawableWidth, drawableHeight);
+    }
+    // Frees the kept picture (once frames are no longer at rest).
+    virtual void releaseKept() {}
     // The topmost usable control at `pixel`, or nullptr.
     virtual Button* controlAt(World& world, glm::vec2 pixel) { return nullptr; }
 

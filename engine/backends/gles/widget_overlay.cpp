@@ -157,6 +157,7 @@ void WidgetOverlay::warmStates(int drawableWidth, int drawableHeight) {
     for (size_t k = 0; k < static_cast<size_t>(QuadKind::Count); ++k)
         add(static_cast<QuadKind>(k), QuadBox{}, none, 3);
     flush(drawableWidth, drawableHeight, drawableWidth, drawableHeight, true);
+    kept_.warm({drawableWidth, drawableHeight});
 }
 
 void WidgetOverlay::makeAhead() { makeAhead_ = true; }
@@ -514,7 +515,7 @@ void WidgetOverlay::radar(const World& world, const PlacedWidget& w, float scale
 
 int WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight,
                          bool blend) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -607,6 +608,81 @@ int WidgetOverlay::drawOverlay(const World& world, int drawableWidth, int drawab
     laidOut_ = false;
     const ScreenMetrics screen = ScreenMetrics::of(eng::device(world));
     return vertices_.empty() ? 0 : flush(screen.width, screen.height, drawableWidth, drawableHeight, true);
+}
+
+int WidgetOverlay::drawOverlayKept(const World& world, int drawableWidth, int drawableHeight) {
+    if (!laidOut_) layOut(world, drawableWidth, drawableHeight);
+    const ScreenMetrics screen = ScreenMetrics::of(eng::device(world));
+    const glm::ivec2 drawable{drawableWidth, drawableHeight};
+    if (digest_ == 0 || vertices_.empty()) {
+        // Pictures still going into the texture: this frame's overlay is not kept.
+        releaseKept();
+        return drawOverlay(world, drawableWidth, drawableHeight);
+    }
+    int calls = 0;
+    if (digest_ != keptDigest_ || kept_.size() != drawable) {
+        keepRegions(screen.width, screen.height, drawableWidth, drawableHeight);
+        if (!kept_.bind(drawable, false)) {
+            releaseKept();
+            return drawOverlay(world, drawableWidth, drawableHeight);
+        }
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        target_ = kept_.framebuffer();
+        calls = flush(screen.width, screen.height, drawableWidth, drawableHeight, true);
+        target_ = 0;
+        keptDigest_ = digest_;
+    } else {
+        clearQuads();
+    }
+    laidOut_ = false;
+    kept_.drawOnto(drawable, true, &keptRegions_);
+    return calls + 1;
+}
+
+void WidgetOverlay::releaseKept() {
+    kept_.release();
+    keptDigest_ = 0;
+}
+
+void WidgetOverlay::keepRegions(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight) {
+    // Every triangle's box, a pixel wider each way (filtering reaches that far), marks
+    // the squares it touches; each row's runs of marked squares make the regions.
+    const int columns = (drawableWidth + kKeptTile - 1) / kKeptTile;
+    const int rows = (drawableHeight + kKeptTile - 1) / kKeptTile;
+    keptTiles_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    const float sx = static_cast<float>(drawableWidth) / static_cast<float>(std::max(screenWidth, 1));
+    const float sy = static_cast<float>(drawableHeight) / static_cast<float>(std::max(screenHeight, 1));
+    for (size_t v = 0; v + 2 < vertices_.size(); v += 3) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (size_t k = v; k < v + 3; ++k) {
+            x0 = std::min(x0, vertices_[k].x);
+            x1 = std::max(x1, vertices_[k].x);
+            y0 = std::min(y0, vertices_[k].y);
+            y1 = std::max(y1, vertices_[k].y);
+        }
+        const auto tile = [](float pixel, int count) {
+            return std::clamp(static_cast<int>(std::floor(pixel / kKeptTile)), 0, count - 1);
+        };
+        if (x1 * sx + 1 < 0 || y1 * sy + 1 < 0 || x0 * sx - 1 > static_cast<float>(drawableWidth) ||
+            y0 * sy - 1 > static_cast<float>(drawableHeight))
+            continue;
+        const int c0 = tile(x0 * sx - 1, columns), c1 = tile(x1 * sx + 1, columns);
+        const int r0 = tile(y0 * sy - 1, rows), r1 = tile(y1 * sy + 1, rows);
+        for (int r = r0; r <= r1; ++r)
+            std::fill_n(keptTiles_.begin() + r * columns + c0, c1 - c0 + 1, uint8_t{1});
+    }
+    keptRegions_.clear();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (!keptTiles_[static_cast<size_t>(r * columns + c)]) continue;
+            int end = c + 1;
+            while (end < columns && keptTiles_[static_cast<size_t>(r * columns + end)]) ++end;
+            const int x = c * kKeptTile, y = r * kKeptTile;
+            keptRegions_.push_back({x, y, std::min(end * kKeptTile, drawableWidth) - x,
+                                    std::min(y + kKeptTile, drawableHeight) - y});
+            c = end;
+        }
 }
 
 std::string WidgetOverlay::checkControlsAsDrawn(const World& world, int drawableWidth, int drawableHeight) {

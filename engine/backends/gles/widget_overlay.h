@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/backends/font/widget_atlas.h"
+#include "engine/backends/gles/offscreen_picture.h"
 #include "engine/render/overlay_renderer.h"
 #include "engine/render/quad_batches.h"
 #include "engine/widgets/picture.h"
@@ -65,6 +66,10 @@ public:
 
     bool layOut(const World& world, int drawableWidth, int drawableHeight) override;
     int drawOverlay(const World& world, int drawableWidth, int drawableHeight) override;
+    // The kept picture holds only the regions the layout's quads touch (squares of
+    // kKeptTile pixels), and only those are drawn over the 3D view.
+    int drawOverlayKept(const World& world, int drawableWidth, int drawableHeight) override;
+    void releaseKept() override;
     uint64_t layoutDigest() const override { return digest_; }
     // Presses go through the world (engine/widgets/screen_pointer.h), so the window
     // presses nothing itself.
@@ -177,6 +182,15 @@ private:
     std::u32string textAll_, textLine_, textWord_, textTry_;
     std::vector<std::u32string> textLines_;
     unsigned drawnStates_ = 0;  // one bit for each kind of quad with and without blending
+    // The kept picture of the overlay (drawOverlayKept): of the layout digest keptDigest_
+    // (0: none), and the regions of the drawable its quads touch.
+    static constexpr int kKeptTile = 32;
+    void keepRegions(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight);
+    OffscreenPicture kept_{false};
+    uint64_t keptDigest_ = 0;
+    std::vector<OffscreenPicture::Region> keptRegions_;
+    std::vector<uint8_t> keptTiles_;
+    unsigned target_ = 0;  // the framebuffer flush() draws into
 };
 
 }  // namespace eng::gles
