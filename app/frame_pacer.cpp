@@ -28,6 +28,12 @@ double FramePacer::afterFrame(double now, bool resting) {
     return wait < kShortestWait ? 0.0 : wait;
 }
 
+glm::ivec2 restingViewSize(glm::ivec2 drawable) {
+    if (drawable.x <= 0 || drawable.y <= kRestingViewLines) return drawable;
+    const long width = std::lround(static_cast<double>(drawable.x) * kRestingViewLines / drawable.y);
+    return {static_cast<int>(std::clamp(width, 1L, static_cast<long>(drawable.x))), kRestingViewLines};
+}
+
 bool FramePacer::backgroundDue(double now) const {
     // Resting frames come about 1 / kRestingHz apart, a little early or late: a picture
     // falls due within a quarter of one of them, so the background keeps an even beat.

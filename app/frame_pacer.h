@@ -7,14 +7,27 @@
 // draws at most kRestingHz frames a second. At rest with only a 3D view moving behind an
 // unchanged 2D overlay (the main menu's swimming scene), a new picture is drawn at most
 // kBackgroundHz times a second and the last one is kept in between: a slow swim needs no
-// more, and a button that lights up is still drawn on the next resting frame. Ticks are not paced here: they
+// more, and a button that lights up is still drawn on the next resting frame. At rest, a
+// 3D view that moves while game time runs is drawn at restingViewSize() and scaled up
+// (filtered) under the overlay, which draws from a kept picture of itself while its
+// layout stays the same; a view that holds still (a paused level) is drawn in full,
+// and so is every frame of play. Ticks are not paced here: they
 // keep their fixed 60 Hz of game time through the frame clock, however often frames are drawn.
 //
 // Times are seconds of a monotonic clock. Scripts, screenshots and benchmarks do not
 // pace: they draw every tick as fast as they can.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 namespace app {
+
+// The size in pixels a moving 3D view at rest is drawn at before it is scaled up over a
+// drawable of `drawable` pixels: at most kRestingViewLines lines, shaped as the drawable.
+// Half of each side at 1280 x 720. Fewer lines save little: in llvmpipe, stretching the
+// picture over the drawable costs about as much as drawing the view at 360 lines.
+inline constexpr int kRestingViewLines = 360;
+glm::ivec2 restingViewSize(glm::ivec2 drawable);
 
 class FramePacer {
 public:

@@ -39,6 +39,7 @@
 #include "app/window_page.h"
 #include "app/window_services.h"
 #include "engine/backends/gles/gles_renderer.h"
+#include "engine/backends/gles/offscreen_picture.h"
 #include "engine/backends/openal/openal_audio.h"
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/backends/sdl/sdl_window.h"
@@ -121,6 +122,7 @@ public:
     void warm() {
         const glm::ivec2 size = window_.drawableSize();
         renderer_.warm(size);
+        restView_.warm(size);
         if (overlay_) warmOverlayRenderer(*overlay_, size.x, size.y);
         note("states warmed");
     }
@@ -574,7 +576,10 @@ private:
     }
 
     // Draws the frame, or, with `mayKeep`, leaves the one on screen when this one would
-    // look the same (and the window was not uncovered meanwhile); false then.
+    // look the same (and the window was not uncovered meanwhile); false then. With
+    // `mayKeep` (at rest), a 3D view that moves while game time runs is drawn smaller
+    // and scaled up, under the overlay's kept picture (app/frame_pacer.h); a view that
+    // holds still is drawn in full again, and play draws in full at once.
     bool drawFrame(float alpha, bool mayKeep = false) {
         const glm::ivec2 size = window_.drawableSize();
         // Under an opaque picture over the whole screen (a loading screen) the 3D pass
@@ -585,22 +590,38 @@ private:
         const bool exposed = window_.takeExposed();
         // Only a frame that may be kept needs to know what it shows: in play the frame on
         // screen is left unknown, so the first frame at rest is drawn.
-        const uint64_t digest = mayKeep ? frameDigest(hidden) : 0;
+        const uint64_t view = mayKeep && !hidden ? eng::digestOf(view_) : 0;
+        const uint64_t digest = mayKeep ? frameDigest(hidden, view) : 0;
         const uint64_t overlay = overlay_ ? overlay_->layoutDigest() : 0;
         const double now = window_.seconds();
         if (mayKeep && !exposed && digest != 0) {
-            if (digest == shownDigest_) return false;
+            // A scaled-up picture of a view that stopped is drawn again, in full.
+            if (digest == shownDigest_ && !shownScaled_) return false;
             // Only the 3D view moved behind the same 2D overlay: it waits for its beat.
             if (!hidden && overlay != 0 && overlay == shownOverlay_ && !pacer_.backgroundDue(now))
                 return false;
         }
+        const bool moving = !hidden && world_.time().timeScale() >= 0.01f;
+        const bool scaled = moving && ((mayKeep && view != shownView_) || restPictures_);
         shownDigest_ = digest;
         shownOverlay_ = hidden ? 0 : overlay;
+        shownView_ = view;
         pacer_.noteDrawn(now);
+        if (!mayKeep && !restPictures_) {
+            restView_.release();
+            if (overlay_) overlay_->releaseKept();
+        }
         static const eng::SceneView nothing;  // not a copy of view_: both sides name a view
-        stats_ = renderer_.draw(hidden ? nothing : view_, size);
+        const auto drawBoth = [&] {
+            stats_ = scaled ? drawScaled(size) : renderer_.draw(hidden ? nothing : view_, size);
+            if (!overlay_) return;
+            stats_.drawCalls += scaled ? overlay_->drawOverlayKept(world_, size.x, size.y)
+                                       : overlay_->drawOverlay(world_, size.x, size.y);
+        };
+        drawBoth();
+        shownScaled_ = scaled && restView_.made();
+        if (shownScaled_) note("3D scaled up");
         if (!overlay_) return true;
-        stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         // What the pictures and letters made ahead for the scene took is freed.
         if (overlay_->lastFirsts().allMadeAheadIn) returnFreedHeap();
         // A level picture seen for the first time is rendered now, and the frame again,
@@ -609,19 +630,30 @@ private:
         if (renderer_.programsBuilt() && renderLevelPictures(overlay_.get(), world_, renderer_)) {
             note("level pictures rendered");
             const int newStates = stats_.newStates;
-            stats_ = renderer_.draw(view_, size);
+            drawBoth();
             stats_.newStates += newStates;
-            stats_.drawCalls += overlay_->drawOverlay(world_, size.x, size.y);
         }
         return true;
     }
 
-    // What the frame laid out shows (engine/render/frame_digest.h); 0 when unknown.
-    uint64_t frameDigest(bool hidden) const {
+    // The 3D view of a frame at rest: drawn into the smaller picture, then stretched
+    // over the drawable (in full when the picture cannot be made).
+    eng::gles::FrameStats drawScaled(glm::ivec2 size) {
+        const glm::ivec2 small = restingViewSize(size);
+        if (!restView_.bind(small, true)) return renderer_.draw(view_, size);
+        eng::gles::FrameStats stats = renderer_.draw(view_, small, restView_.framebuffer());
+        restView_.drawOnto(size, false);
+        ++stats.drawCalls;
+        return stats;
+    }
+
+    // What the frame laid out shows (engine/render/frame_digest.h), from the digest of
+    // its 3D view; 0 when unknown.
+    uint64_t frameDigest(bool hidden, uint64_t view) const {
         const uint64_t overlay = overlay_ ? overlay_->layoutDigest() : eng::kDigestSeed;
         if (overlay == 0) return 0;
         uint64_t d = eng::digestValue(overlay, hidden);
-        if (!hidden) d = eng::digestValue(d, eng::digestOf(view_));
+        if (!hidden) d = eng::digestValue(d, view);
         return d == 0 ? 1 : d;
     }
 
@@ -906,8 +938,18 @@ private:
     double tracedCpu_ = -1.0;       // the thread's CPU seconds at the end of the last frame traced
     bool hidden_ = false;           // the last frame drawn hid its 3D view
     FramePacer pacer_;
-    uint64_t shownDigest_ = 0;    // of the frame on screen, 0 when unknown
-    uint64_t shownOverlay_ = 0;   // its 2D overlay's layout digest, 0 when unknown or 3D hidden
+    uint64_t shownDigest_ = 0;   // of the frame on screen, 0 when unknown
+    uint64_t shownOverlay_ = 0;  // its 2D overlay's layout digest, 0 when unknown or 3D hidden
+    uint64_t shownView_ = 0;     // its 3D view's digest, 0 when hidden
+    bool shownScaled_ = false;   // its 3D view was drawn smaller and scaled up
+    eng::gles::OffscreenPicture restView_{true};  // the 3D view of frames at rest
+    // TIDEBITE_REST_PICTURES=1: scripted frames and screenshots with a moving 3D view are
+    // drawn as frames at rest draw them, for comparing pictures with
+    // (tests/windowed/rest_picture.sh).
+    const bool restPictures_ = [] {
+        const char* v = std::getenv("TIDEBITE_REST_PICTURES");
+        return v && std::string(v) == "1";
+    }();
     eng::ObjectRef pauseButton_;  // the level's, while one is being played
     double firstInteractiveMs_ = -1.0;
     bool pageHidden_ = false;      // web: the page is hidden (sound off)

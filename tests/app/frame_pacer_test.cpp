@@ -137,4 +137,29 @@ TEST(FramePacer, ABackgroundIsDueAtFirstAfterAResetAndWhenTheClockGoesBack) {
     EXPECT_TRUE(pacer.backgroundDue(5.01));
 }
 
+// The moving 3D view at rest: at most kRestingViewLines lines, shaped as the drawable (so
+// the picture stretched over it keeps its proportions), never larger than the drawable.
+TEST(FramePacer, TheRestingViewIsSmallerAndShapedAsTheDrawable) {
+    struct Case {
+        glm::ivec2 drawable, expected;
+    };
+    const int lines = app::kRestingViewLines;
+    const Case cases[] = {
+        {{1280, 720}, {lines * 16 / 9, lines}},
+        {{1920, 1080}, {lines * 16 / 9, lines}},
+        {{2400, 1080}, {800, lines}},  // a tall phone held sideways
+        {{1080, 2400}, {162, lines}},  // and upright
+        {{800, 480}, {600, lines}},    // a script's screen
+        {{640, lines}, {640, lines}},  // already small enough
+        {{320, 180}, {320, 180}},      // smaller: drawn as it is
+        {{1, 5000}, {1, lines}},       // never narrower than a pixel
+    };
+    for (const Case& c : cases) {
+        const glm::ivec2 got = app::restingViewSize(c.drawable);
+        EXPECT_EQ(got, c.expected) << c.drawable.x << "x" << c.drawable.y;
+        EXPECT_LE(got.y, c.drawable.y);
+        EXPECT_LE(got.x, c.drawable.x);
+    }
+}
+
 }  // namespace
