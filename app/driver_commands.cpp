@@ -183,7 +183,7 @@ void expectSound(Ctx& c, const Args& a) {
     bool playing = false;
     for (eng::GameObject* o : c.world().objects())
         for (const auto& comp : o->components())
-            if (const auto* src = dynamic_cast<const eng::AudioSource*>(comp.get()))
+            if (const auto* src = eng::componentAs<const eng::AudioSource>(comp.get()))
                 playing = playing || (src->isPlaying() && src->clip.name == a[0]);
     if (playing != want) c.fail("clip \"" + a[0] + "\" playing " + a[1], playing ? "yes" : "no");
 }

@@ -42,7 +42,7 @@ std::vector<Voice> AudioMixer::voices(const World& world) const {
     for (GameObject* obj : world.objects()) {
         const auto& comps = obj->components();
         for (size_t i = 0; i < comps.size(); ++i) {
-            auto* src = dynamic_cast<const AudioSource*>(comps[i].get());
+            auto* src = eng::componentAs<const AudioSource>(comps[i].get());
             if (!src || !src->isPlaying() || !src->isActiveAndEnabled()) continue;
             const float category = isMusic(src->clip.name) ? settings.musicVolume : settings.effectsVolume;
             const float gain = std::clamp(src->volume, 0.0f, 1.0f) * std::clamp(category, 0.0f, 1.0f);

@@ -76,6 +76,8 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    template <class T>
+    friend T* componentAs(Component* component);
     GameObject* owner_ = nullptr;
     World* world_ = nullptr;  // the owner's, kept here so that world() reads no other object
     const ClassInfo* classInfo_ = nullptr;

@@ -61,10 +61,8 @@ void refToValue(GameObject* object, Value& out) {
         out = Value();
 }
 
-Component* findComponentMatching(GameObject& object, bool (*match)(Component*)) {
-    for (const auto& c : object.components())
-        if (match(c.get())) return c.get();
-    return nullptr;
+void* findComponentPart(GameObject& object, uint32_t query, ComponentCastFn cast) {
+    return object.findComponentPart(query, cast);
 }
 
 void numbersTo(Value& out, std::initializer_list<float> numbers) {

@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/field_value.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/value_types.h"
@@ -39,7 +40,8 @@ GameObject* resolveRef(const Value& j, RefResolver& r, Component& self);  // nul
 void refToValue(GameObject* object, Value& out);                          // the name, or null
 // `out` as an array of these numbers, written in place.
 void numbersTo(Value& out, std::initializer_list<float> numbers);
-Component* findComponentMatching(GameObject& object, bool (*match)(Component*));
+// GameObject::findComponentPart, out of line.
+void* findComponentPart(GameObject& object, uint32_t query, ComponentCastFn cast);
 [[noreturn]] void throwNoComponent(const Value& ref);
 
 // Plain values: the value of the same kind (vectors and colours as arrays).
@@ -75,10 +77,9 @@ struct FieldTraits<CompRef<U>> {
     static CompRef<U> fromValue(const Value& j, RefResolver& r, Component& self) {
         GameObject* obj = resolveRef(j, r, self);
         if (!obj) return {};
-        Component* c =
-            findComponentMatching(*obj, [](Component* x) { return dynamic_cast<U*>(x) != nullptr; });
-        if (!c) throwNoComponent(j);
-        return CompRef<U>(dynamic_cast<U*>(c));
+        void* part = findComponentPart(*obj, componentQuery<U>(), &detail::castComponentTo<U>);
+        if (!part) throwNoComponent(j);
+        return CompRef<U>(static_cast<U*>(part));
     }
     static void toValue(const CompRef<U>& v, Value& out) { refToValue(v.object().get(), out); }
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/finite.h"
 #include "engine/core/object_ref.h"
 
@@ -118,13 +120,14 @@ public:
 
     // --- components ---
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // First component of type T (or derived), or nullptr.
+    // First component of type T (or derived), or nullptr: what a dynamic_cast<T*> of
+    // each component in turn gives, read from the classes' cast tables
+    // (engine/core/component_cast.h).
     template <class T>
-    T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
+    T* getComponent() const;
+    // getComponent for a class named by its query and cast (engine/core/component_cast.h):
+    // the first component's part that `cast` finds, or nullptr.
+    void* findComponentPart(uint32_t query, ComponentCastFn cast) const;
     // First component whose registered class is `className`, or nullptr.
     Component* getComponent(const std::string& className) const;
     // Adds a component of a registered class; onAttached / awake run at once.
@@ -134,6 +137,8 @@ public:
 
 private:
     friend class World;
+    template <class T>
+    friend T* componentAs(Component* component);
     GameObject(World& world, ObjectId id, std::string name);
     void refreshActive(bool parentActive);
     // True when `finite`; else warns (once per object and `what`) that the value is ignored.
@@ -197,6 +202,38 @@ float distance(glm::vec3 a, glm::vec3 b);
 #include "engine/core/registry.h"
 
 namespace eng {
+
+// `component` as a T (its class or a base of it), or nullptr, as dynamic_cast<T*> gives.
+// A component on no object, or on one being freed, is asked the cast itself.
+template <class T>
+T* componentAs(Component* component) {
+    if (!component) return nullptr;
+    if (!component->classInfo_ || component->owner_->freeing_) [[unlikely]]
+        return dynamic_cast<T*>(component);
+    using Class = std::remove_cv_t<T>;
+    return static_cast<Class*>(component->classInfo_->casts.find(componentQuery<Class>(), component,
+                                                                 &detail::castComponentTo<Class>));
+}
+
+// While an object is being freed its components may be part-destroyed, so the casts
+// themselves are asked then, and nothing is learnt from them.
+inline void* GameObject::findComponentPart(uint32_t query, ComponentCastFn cast) const {
+    if (freeing_) [[unlikely]] {
+        for (const auto& c : components_)
+            if (void* part = cast(c.get())) return part;
+        return nullptr;
+    }
+    for (const auto& c : components_)
+        if (void* part = c->classInfo_->casts.find(query, c.get(), cast)) return part;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    using Class = std::remove_cv_t<T>;
+    return static_cast<Class*>(findComponentPart(componentQuery<Class>(), &detail::castComponentTo<Class>));
+}
+
 template <class T>
 T* GameObject::addComponent() {
     return static_cast<T*>(addComponent(Registry::global().classOf<T>().name));

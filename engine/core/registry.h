@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/field_value.h"
 
 namespace eng {
@@ -66,6 +67,9 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  // declaration order
     std::vector<OpInfo> ops;
+    // Which classes a component of this class is, learnt as they are asked for
+    // (GameObject::getComponent, componentAs).
+    ComponentCasts casts;
 
     const FieldInfo* field(const std::string& fieldName) const;
     const OpInfo* op(const std::string& opName) const;

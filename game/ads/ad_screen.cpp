@@ -30,7 +30,7 @@ void AdScreen::hold() {
     }
     for (eng::GameObject* o : world().objects()) {
         for (const auto& c : o->components()) {
-            auto* source = dynamic_cast<eng::AudioSource*>(c.get());
+            auto* source = eng::componentAs<eng::AudioSource>(c.get());
             if (!source || source->volume == 0.0f) continue;
             muted_.emplace_back(source, source->volume);
             source->volume = 0.0f;
