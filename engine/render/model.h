@@ -76,9 +76,10 @@ struct Model {
     // Each part's offset, rotation and size as one matrix, made by the library with the
     // model (partPlace in engine/render/model_motion.h); empty for a model made elsewhere.
     std::vector<glm::mat4> partPlaces;
-    // Its parts joined into one mesh for each band of sizes on screen (engine/render/model_join.h),
-    // made by the library with the model; empty where it has no join.
-    std::vector<Mesh> joins;
+    // Whether its parts join into one mesh for each band of sizes on screen
+    // (engine/render/model_join.h), set by the library with the model. The meshes are
+    // made by whoever draws them (joinModel), which keeps no copy once they are uploaded.
+    bool joined = false;
     int index = -1;  // its place in the library's names(), which renderers key joins by
 };
 

@@ -101,16 +101,20 @@ size_t joinBand(float radiusPixels) {
     return b;
 }
 
-Mesh joinModel(const Model& model, size_t band) {
-    Mesh out;
-    if (band >= kJoinBands) return out;
-    std::vector<glm::mat4> places;
+namespace {
+
+// Calls `take(part, place, detail)` for each part the join of `model` for `band` holds,
+// at the detail it is joined at; nothing for a model with fewer than two parts to join.
+template <class Take>
+void joinedParts(const Model& model, size_t band, std::vector<glm::mat4>& places, Take take) {
+    if (band >= kJoinBands) return;
+    places.clear();
     float largest = 0.0f;
     for (const ModelPart& p : model.parts) {
         places.push_back(partPlace(p));
         if (joinsPart(p)) largest = std::max(largest, partSize(places.back(), p.mesh));
     }
-    if (std::count_if(model.parts.begin(), model.parts.end(), joinsPart) < 2 || largest <= 0.0f) return out;
+    if (std::count_if(model.parts.begin(), model.parts.end(), joinsPart) < 2 || largest <= 0.0f) return;
     const bool last = band + 1 == kJoinBands;
     for (size_t i = 0; i < model.parts.size(); ++i) {
         const ModelPart& p = model.parts[i];
@@ -122,11 +126,34 @@ Mesh joinModel(const Model& model, size_t band) {
         const Detail detail = p.mesh == MeshKind::Fin ? std::min(detailAt(pixels), Detail::Quarter)
                               : last                  ? Detail::Least
                                                       : detailAt(pixels);
-        const Mesh& mesh = sharedMesh(p.mesh, detail);
+        take(p, places[i], detail);
+    }
+}
+
+}  // namespace
+
+bool joinable(const Model& model) {
+    std::vector<glm::mat4> places;
+    for (size_t band = 0; band < kJoinBands; ++band) {
+        bool any = false;
+        joinedParts(model, band, places, [&any](const ModelPart& p, const glm::mat4&, Detail detail) {
+            any = any || !sharedMesh(p.mesh, detail).indices.empty();
+        });
+        if (!any) return false;
+    }
+    return true;
+}
+
+Mesh joinModel(const Model& model, size_t band) {
+    Mesh out;
+    std::vector<glm::mat4> places;
+    joinedParts(model, band, places, [&out](const ModelPart& p, const glm::mat4& place, Detail detail) {
         const glm::vec4 paint(p.color, p.paint == Paint::Body ? 1.0f : 0.0f);
         // A mirroring place turns the winding round.
-        append(out, mesh, places[i], paint, swingData(p), glm::determinant(glm::mat3(places[i])) < 0.0f);
-    }
+        append(out, sharedMesh(p.mesh, detail), place, paint, swingData(p),
+               glm::determinant(glm::mat3(place)) < 0.0f);
+    });
+    if (out.indices.empty()) return out;
     out.closed = true;
     if (!out.vertices.empty()) {
         out.boundsMin = out.boundsMax = out.vertices[0].position;

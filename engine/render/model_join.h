@@ -33,6 +33,11 @@ inline constexpr float kBandBottom[kJoinBands] = {160.0f, 80.0f, 40.0f, 20.0f, 1
 // Whether the part goes into its model's joins.
 bool joinsPart(const ModelPart& part);
 
+// Whether `model` has joins: a mesh from joinModel for every band. Needs the model's
+// radius. The library marks its models with it (Model::joined); the meshes themselves
+// are made by whoever draws them.
+bool joinable(const Model& model);
+
 // The join of `model` for band `band` (0 nearest), in model space, drawn as a closed
 // solid: every part that joins is a closed solid but a fin at the least detail, whose
 // two faces each look outwards. Empty for a model with fewer than two parts to join

@@ -67,13 +67,7 @@ const std::map<std::string, Model>& ModelLibrary::built() const {
             m.partPlaces.reserve(m.parts.size());
             for (const ModelPart& p : m.parts) m.partPlaces.push_back(partPlace(p));
             m.index = static_cast<int>(std::find(names_.begin(), names_.end(), name) - names_.begin());
-            for (size_t b = 0; b < kJoinBands; ++b) {
-                m.joins.push_back(joinModel(m, b));
-                if (m.joins.back().indices.empty()) {
-                    m.joins.clear();
-                    break;
-                }
-            }
+            m.joined = joinable(m);
             models_.emplace(name, std::move(m));
         }
     });

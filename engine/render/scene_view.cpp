@@ -74,7 +74,7 @@ bool partSeen(const glm::mat4& transform, const MeshBox& box, Material material,
 int joinedBand(const Model& model, float scale, float depth, float distance, float fogDensity,
                float pixelsPerUnit) {
     const float radius = model.radius * scale;
-    if (model.joins.empty() || !joinsDrawn()) return -1;
+    if (!model.joined || !joinsDrawn()) return -1;
     if (depth <= radius) return 0;
     const float fd = std::max(distance - radius, 0.0f) * fogDensity;
     return static_cast<int>(joinBand(radius * pixelsPerUnit / depth * std::exp(-fd * fd)));

@@ -46,9 +46,44 @@ Renderer::~Renderer() {
         if (p.program) glDeleteProgram(p.program);
 }
 
-void Renderer::prepare() {
-    (void)sharedMesh(MeshKind::Box);
-    (void)modelFor("box");  // builds every model, and with them their joins
+void Renderer::prepare() { stage(); }
+
+void Renderer::stage() {
+    if (staged_.ready) return;
+    // Every mesh into one buffer: the primitives at each detail (a detail that makes the
+    // same mesh as the full one shares its range), then each model's joins, made here
+    // and dropped as soon as they are copied in.
+    std::vector<Vertex>& vertices = staged_.vertices;
+    std::vector<uint32_t>& indices = staged_.indices;
+    const auto add = [&](const Mesh& m) {
+        GpuMesh g;
+        g.firstIndex = indices.size();
+        g.indexCount = static_cast<int>(m.indices.size());
+        g.closed = m.closed;
+        const auto base = static_cast<uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+        for (const uint32_t i : m.indices) indices.push_back(base + i);
+        return g;
+    };
+    const auto same = [](const Mesh& a, const Mesh& b) {
+        return a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+               std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0;
+    };
+    for (size_t k = 0; k < meshes_.size(); ++k) {
+        const auto kind = static_cast<MeshKind>(k / kDetails);
+        const auto detail = static_cast<Detail>(k % kDetails);
+        const Mesh& m = sharedMesh(kind, detail);
+        meshes_[k] = detail != Detail::Full && same(m, sharedMesh(kind)) ? meshes_[k - k % kDetails] : add(m);
+    }
+    const std::vector<std::string>& names = modelNames();
+    joins_.assign(names.size() * kJoinBands, GpuMesh{});
+    for (const std::string& name : names) {
+        const Model& model = modelFor(name);
+        if (!model.joined) continue;
+        for (size_t b = 0; b < kJoinBands; ++b)
+            joins_[static_cast<size_t>(model.index) * kJoinBands + b] = add(joinModel(model, b));
+    }
+    staged_.ready = true;
 }
 
 bool Renderer::buildPrograms(std::string& error) {
@@ -82,37 +117,9 @@ bool Renderer::buildPass(PassKind kind, std::string& error) {
 
 bool Renderer::init(std::string& error, bool programsLater) {
     if (!programsLater && !buildPrograms(error)) return false;
-    // Every mesh into one buffer: the primitives at each detail (a detail that makes the
-    // same mesh as the full one shares its range), then each model's joins.
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
-    const auto add = [&](const Mesh& m) {
-        GpuMesh g;
-        g.firstIndex = indices.size();
-        g.indexCount = static_cast<int>(m.indices.size());
-        g.closed = m.closed;
-        const auto base = static_cast<uint32_t>(vertices.size());
-        vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-        for (const uint32_t i : m.indices) indices.push_back(base + i);
-        return g;
-    };
-    const auto same = [](const Mesh& a, const Mesh& b) {
-        return a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
-               std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0;
-    };
-    for (size_t k = 0; k < meshes_.size(); ++k) {
-        const auto kind = static_cast<MeshKind>(k / kDetails);
-        const auto detail = static_cast<Detail>(k % kDetails);
-        const Mesh& m = sharedMesh(kind, detail);
-        meshes_[k] = detail != Detail::Full && same(m, sharedMesh(kind)) ? meshes_[k - k % kDetails] : add(m);
-    }
-    const std::vector<std::string>& names = modelNames();
-    joins_.assign(names.size() * kJoinBands, GpuMesh{});
-    for (const std::string& name : names) {
-        const Model& model = modelFor(name);
-        for (size_t b = 0; b < model.joins.size() && b < kJoinBands; ++b)
-            joins_[static_cast<size_t>(model.index) * kJoinBands + b] = add(model.joins[b]);
-    }
+    stage();
+    const std::vector<Vertex>& vertices = staged_.vertices;
+    const std::vector<uint32_t>& indices = staged_.indices;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -140,6 +147,8 @@ bool Renderer::init(std::string& error, bool programsLater) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
+    // The GL keeps its own copy.
+    staged_ = Staged{};
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "uploading the meshes failed with GL error " + std::to_string(e);
         return false;

@@ -36,14 +36,15 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // Builds every mesh on the CPU (the process's shared ones), for init() to upload.
+    // Lays every mesh out on the CPU, the models' joins made now, for init() to upload.
     void prepare();
-    // Uploads every mesh (built now unless prepared) and, unless `programsLater`,
-    // compiles the shaders (buildPrograms()). False with `error` naming what failed.
+    // Uploads every mesh (laid out now unless prepared) and frees the CPU copy; unless
+    // `programsLater`, compiles the shaders (buildPrograms()) first. False with `error`
+    // naming what failed.
     bool init(std::string& error, bool programsLater = false);
     // Compiles the shaders of the 3D passes, once: drawing a view with a camera needs
-    // them (without them draw() only clears). The pick pass's wait for the first pick. False with `error` naming the shader
-    // and the compiler's first message.
+    // them (without them draw() only clears). The pick pass's wait for the first pick. False with `error`
+    // naming the shader and the compiler's first message.
     bool buildPrograms(std::string& error);
     bool programsBuilt() const { return passes_[0].program != 0; }
     // Draws nothing, into the back buffer, in every pass and state a frame can draw
@@ -98,6 +99,8 @@ private:
     void drawItems(const SceneView& view, bool pickPass, FrameStats& stats);
 
     const GpuMesh& mesh(const DrawItem& item) const;
+    // Fills staged_ with every mesh and sets each one's range.
+    void stage();
 
     static_assert(kPassCount * 9 <= 64, "a bit of drawnStates_ for each pass, blending and culling");
     std::array<Pass, kPassCount> passes_{};
@@ -107,6 +110,13 @@ private:
     uint64_t drawnStates_ = 0;  // one bit for each pass, blending and culling drawn with so far
     static constexpr size_t kDetails = static_cast<size_t>(Detail::Count);
     std::array<GpuMesh, static_cast<size_t>(MeshKind::Count) * kDetails> meshes_{};
+    // Every mesh's vertices and indices, from stage() until init() uploads them.
+    struct Staged {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        bool ready = false;
+    };
+    Staged staged_;
     std::vector<GpuMesh> joins_;  // kJoinBands for each model, by Model::index
     // drawItems' storage, kept from frame to frame.
     std::vector<OrderKey> keys_;

@@ -82,8 +82,8 @@ const eng::ModelPart* partOf(const eng::Model& model, const eng::Vertex& v) {
 TEST(ModelJoin, PaintsEachVertexAsItsPartIsDrawnAndLeavesOutGlowingParts) {
     eng::ModelLibrary lib;
     const eng::Model& m = minnow(lib);
-    ASSERT_EQ(m.joins.size(), eng::kJoinBands);
-    const eng::Mesh& join = m.joins[0];
+    ASSERT_TRUE(m.joined);
+    const eng::Mesh join = eng::joinModel(m, 0);
     int body = 0, belly = 0, black = 0;
     for (const eng::Vertex& v : join.vertices) {
         if (v.paint == glm::vec4(0.8f, 0.8f, 0.8f, 1.0f)) ++body;
@@ -101,11 +101,13 @@ TEST(ModelJoin, PaintsEachVertexAsItsPartIsDrawnAndLeavesOutGlowingParts) {
 TEST(ModelJoin, EveryBandIsCoarserAndFacesOutwardsWithMirroredParts) {
     eng::ModelLibrary lib;
     const eng::Model& m = minnow(lib);
-    ASSERT_EQ(m.joins.size(), eng::kJoinBands);
+    ASSERT_TRUE(m.joined);
+    std::vector<eng::Mesh> joins;
+    for (size_t band = 0; band < eng::kJoinBands; ++band) joins.push_back(eng::joinModel(m, band));
     size_t previous = SIZE_MAX;
     for (size_t band = 0; band < eng::kJoinBands; ++band) {
         SCOPED_TRACE(testing::Message() << "band " << band);
-        const eng::Mesh& join = m.joins[band];
+        const eng::Mesh& join = joins[band];
         ASSERT_FALSE(join.indices.empty());
         EXPECT_TRUE(join.closed);
         EXPECT_LE(triangles(join), previous);
@@ -118,11 +120,11 @@ TEST(ModelJoin, EveryBandIsCoarserAndFacesOutwardsWithMirroredParts) {
             ASSERT_NEAR(glm::length(a.normal), 1.0f, 1e-3f);
         }
     }
-    EXPECT_LT(triangles(m.joins.back()), triangles(m.joins.front()) / 10);
+    EXPECT_LT(triangles(joins.back()), triangles(joins.front()) / 10);
     // The eye is under a pixel at the bottom of the band before the last: out.
-    for (const eng::Vertex& v : m.joins[eng::kJoinBands - 2].vertices)
+    for (const eng::Vertex& v : joins[eng::kJoinBands - 2].vertices)
         EXPECT_NE(v.paint, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
-    EXPECT_LE(triangles(m.joins.back()), 12u) << "a far fish is a few triangles";
+    EXPECT_LE(triangles(joins.back()), 12u) << "a far fish is a few triangles";
 }
 
 TEST(ModelJoin, ModelsWithFewerThanTwoLitPartsHaveNone) {
@@ -131,9 +133,11 @@ TEST(ModelJoin, ModelsWithFewerThanTwoLitPartsHaveNone) {
         add(m, {glow(part(MeshKind::Sphere, {0, 0, 0}, V(1)), {1, 1, 0}, 0.5f),
                 glow(part(MeshKind::Sphere, {1, 0, 0}, V(1)), {1, 1, 0}, 0.5f)});
     });
-    EXPECT_TRUE(lib.find("sphere").joins.empty());
-    EXPECT_TRUE(lib.find("water_surface").joins.empty());
-    EXPECT_TRUE(lib.find("sparks").joins.empty());
+    for (const char* name : {"sphere", "water_surface", "sparks"}) {
+        EXPECT_FALSE(lib.find(name).joined) << name;
+        for (size_t band = 0; band < eng::kJoinBands; ++band)
+            EXPECT_TRUE(eng::joinModel(lib.find(name), band).indices.empty()) << name << " band " << band;
+    }
     EXPECT_EQ(lib.find("sparks").index, 4);
     EXPECT_EQ(eng::joinModel(lib.find("sphere"), 0).indices.size(), 0u);
 }
@@ -158,7 +162,8 @@ TEST(ModelJoin, JoinedVerticesSwingAsTheirPartsMove) {
         models.push_back(&eng::modelFor(name));
     }
     for (const eng::Model* model : models) {
-        ASSERT_EQ(model->joins.size(), eng::kJoinBands) << model->name;
+        ASSERT_TRUE(model->joined) << model->name;
+        const eng::Mesh nearest = eng::joinModel(*model, 0);
         std::vector<bool> seen(model->parts.size(), false);
         for (const auto& c : motions) {
             eng::MotionState motion;
@@ -167,7 +172,7 @@ TEST(ModelJoin, JoinedVerticesSwingAsTheirPartsMove) {
             motion.beat = c.beat;
             motion.progress = c.progress;
             const glm::vec4 swing = eng::swingOf(motion);
-            for (const eng::Vertex& v : model->joins[0].vertices) {
+            for (const eng::Vertex& v : nearest.vertices) {
                 const eng::ModelPart* p = partOf(*model, v);
                 ASSERT_NE(p, nullptr) << model->name << ": a vertex at " << v.position.x << " "
                                       << v.position.y << " " << v.position.z << " belongs to no part";

@@ -143,7 +143,7 @@ TEST_F(SceneViewTest, ModelsDrawTheirJoinedPartsAsOneItem) {
     thing("Farther", "scuba_diver", {0, 0, 160});
     thing("Ghost", "scuba_diver", {0, 0, 60}, 0.5f);
     const eng::Model& diver = eng::modelFor("scuba_diver");
-    ASSERT_FALSE(diver.joins.empty());
+    ASSERT_TRUE(diver.joined);
     std::map<std::string, std::vector<const eng::DrawItem*>> opaque;
     std::map<std::string, size_t> translucent;
     const auto sort = [&] {

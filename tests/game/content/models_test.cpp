@@ -7,6 +7,7 @@
 
 #include "engine/render/mesh.h"
 #include "engine/render/model.h"
+#include "engine/render/model_join.h"
 #include "engine/render/model_motion.h"
 #include "tests/engine/render/model_reach.h"
 
@@ -52,6 +53,14 @@ TEST(GameModels, EverySharedNameIsAGeneratedModelThatFitsItsBounds) {
         for (const eng::ModelPart& p : m.parts) ASSERT_FALSE(eng::sharedMesh(p.mesh).indices.empty()) << name;
         // At rest, mid tail beat and with the jaw wide open.
         EXPECT_LE(tbtest::farthestReach(m), m.radius) << name << " has a part outside its bounding sphere";
+        // Marked joined exactly when every band has a mesh to draw.
+        size_t bandsWithMesh = 0;
+        for (size_t band = 0; band < eng::kJoinBands; ++band)
+            bandsWithMesh += eng::joinModel(m, band).indices.empty() ? 0 : 1;
+        if (m.joined)
+            EXPECT_EQ(bandsWithMesh, eng::kJoinBands) << name;
+        else
+            EXPECT_LT(bandsWithMesh, eng::kJoinBands) << name;
     }
     EXPECT_EQ(eng::modelNames().size(), std::size(kSharedNames));
 }
