@@ -88,15 +88,31 @@ Grid gridFor(size_t n, int bars, float beatSeconds) {
     return {n, static_cast<float>(n) / kRate / static_cast<float>(bars * 4)};
 }
 
-// A soft echo that wraps around the ring; two passes settle the wrapped tail.
+// A soft echo that wraps around the ring; two passes settle the wrapped tail. The echo
+// heard at i is the feedback times the ring, echo included, one delay d before it:
+// wet[i] = feedback * (b[i - d] + wet[i - d]), round the ring. The first pass starts
+// from silence and only its last d echoes reach the second, which ends in b[i] +=
+// wet[i]; the sum it reads one delay back is then the finished sample there. So the
+// ring is echoed in place, with a delay line of d samples beside it (a ring-sized
+// buffer of echoes was as large as the music itself).
 void ringEcho(Buffer& b, float delaySeconds, float feedback) {
-    const size_t d = std::min(b.size() - 1, samplesOf(delaySeconds));
+    const size_t n = b.size();
+    const size_t d = std::min(n - 1, samplesOf(delaySeconds));
     if (d == 0) return;
-    Buffer wet(b.size(), 0.0f);
-    for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < b.size(); ++i)
-            wet[i] = feedback * (b[(i + b.size() - d) % b.size()] + wet[(i + b.size() - d) % b.size()]);
-    for (size_t i = 0; i < b.size(); ++i) b[i] += wet[i];
+    // The first pass: line[i % d] holds its echo at i, from silence.
+    Buffer line(d, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t back = (i + n - d) % n;
+        const float earlier = i < d ? 0.0f : line[i % d];
+        line[i % d] = feedback * (b[back] + earlier);
+    }
+    // The second: the first d samples echo the ring's end and the first pass's echoes
+    // there (neither finished yet); every later one, the finished sample a delay back.
+    for (size_t i = 0; i < n; ++i) {
+        const size_t back = (i + n - d) % n;
+        const float wet = i < d ? feedback * (b[back] + line[back % d]) : feedback * b[back];
+        b[i] += wet;
+    }
 }
 
 struct Chord {
