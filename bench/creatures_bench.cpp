@@ -1,6 +1,7 @@
 // Frame cost of the populated levels: every story level and Survival, the stress scene
 // (1,000 fish, 100 rivals, 20 hunters), and how a frame grows with the number of
-// creatures (100, 1,000, 10,000 of a fixed mix) around an idle player shark.
+// creatures (100, 1,000, 10,000 of a fixed mix) around an idle player shark, in the play
+// area (denser as they grow) and at one density.
 //
 // Each world runs with the real physics backend and the game's scene files; the
 // health bar is refilled every frame so that no level fails and stops game time.
@@ -38,21 +39,23 @@ struct Level {
         if (!world->loadSceneNow(scene, error)) throw std::runtime_error(error);
         if (eng::GameObject* holder = world->find("Health Bar")) bar = holder->getComponent<eng::Slider>();
     }
-    // Adds `count` creatures of the mix inside the play area at one density whatever the
-    // count: the swimmers on a 3D grid through the water, the hunters on a grid at the
-    // surface, so that a bigger crowd has more creatures, not closer ones.
-    void add(int count) {
+    // Adds `count` creatures of the mix over a square of `side` units around the player:
+    // the swimmers on a 3D grid through the water (60 units deep), the hunters on a grid at
+    // the surface. In the play area's 280 units a bigger crowd is a denser one; a side
+    // grown with the square root of the count keeps the density of the same mix at 1,000.
+    void add(int count, float side = 280.0f) {
         // Per 20 creatures: 14 fish, 3 divers, 2 rivals, 1 hunter.
         static const char* const kMix[20] = {"fish_school", "fish_school", "fish_school", "fish_school",
                                              "fish_school", "fish_school", "fish_school", "fish_school",
                                              "fish_school", "fish_school", "fish_school", "fish_school",
                                              "fish_school", "fish_school", "scuba_diver", "scuba_diver",
                                              "scuba_diver", "rival_shark", "rival_shark", "hunter_boat"};
-        constexpr float kSide = 280.0f, kDepth = 60.0f;  // x and z from -140, y from -30 down
+        constexpr float kDepth = 60.0f;  // x and z from -side / 2, y from -30 down
+        const float corner = -0.5f * side;
         const int hunters = count / 20;
         const int swimmers = count - hunters;
-        const float step = std::cbrt(kSide * kSide * kDepth / static_cast<float>(std::max(swimmers, 1)));
-        const int across = std::max(1, static_cast<int>(kSide / step));
+        const float step = std::cbrt(side * side * kDepth / static_cast<float>(std::max(swimmers, 1)));
+        const int across = std::max(1, static_cast<int>(side / step));
         const int layers = std::max(1, static_cast<int>(kDepth / step) + 1);
         const int huntersAcross = 1 + static_cast<int>(std::sqrt(static_cast<double>(hunters)));
         int swimmer = 0, hunter = 0;
@@ -61,18 +64,18 @@ struct Level {
             const char* prefab = kMix[i % 20];
             glm::vec3 at;
             if (prefab[0] == 'h') {
-                const float h = kSide / static_cast<float>(huntersAcross);
-                at = {-140.0f + h * static_cast<float>(hunter % huntersAcross), -23.0f,
-                      -140.0f + h * static_cast<float>(hunter / huntersAcross)};
+                const float h = side / static_cast<float>(huntersAcross);
+                at = {corner + h * static_cast<float>(hunter % huntersAcross), -23.0f,
+                      corner + h * static_cast<float>(hunter / huntersAcross)};
                 ++hunter;
             } else {
                 const int x = swimmer % across, y = (swimmer / across) % layers,
                           z = swimmer / (across * layers);
-                const float sx = kSide / static_cast<float>(across);
+                const float sx = side / static_cast<float>(across);
                 const float sz =
-                    kSide / static_cast<float>((swimmers + across * layers - 1) / (across * layers));
-                at = {-140.0f + sx * static_cast<float>(x), -30.0f - kDepth * static_cast<float>(y) / layers,
-                      -140.0f + sz * static_cast<float>(z)};
+                    side / static_cast<float>((swimmers + across * layers - 1) / (across * layers));
+                at = {corner + sx * static_cast<float>(x), -30.0f - kDepth * static_cast<float>(y) / layers,
+                      corner + sz * static_cast<float>(z)};
                 ++swimmer;
             }
             if (!library->spawnPrefab(*world, prefab, "Creature " + std::to_string(i), at, error))
@@ -119,6 +122,25 @@ void BM_CreaturesFrame(benchmark::State& state) {
 // bitten and swept for as long as the others.
 BENCHMARK(BM_CreaturesFrame)
     ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The same crowds at the density of 1,000 in the play area: the square they stand on
+// grows with the count (past the play area's walls), so each creature has as many
+// neighbours whatever the count.
+void BM_CreaturesFrameAtOneDensity(benchmark::State& state) {
+    Level level("Scene1");
+    const float side = 280.0f * std::sqrt(static_cast<float>(state.range(0)) / 1000.0f);
+    level.add(static_cast<int>(state.range(0)), side);
+    level.settle(60);
+    for (auto _ : state) level.frame();
+    state.SetComplexityN(state.range(0));
+    state.counters["objects"] = static_cast<double>(level.world->objects().size());
+}
+BENCHMARK(BM_CreaturesFrameAtOneDensity)
     ->Arg(1000)
     ->Arg(10000)
     ->Iterations(300)

@@ -22,6 +22,10 @@ AnimationClip* Animation::findClip(const std::string& name) {
 }
 
 bool Animation::play(const std::string& name) {
+    // Asked again for the clip that plays (a creature does each frame): its entry is the
+    // only one read.
+    if (playing_ && currentIndex_ < clips.size() && current_ == name && clips[currentIndex_].name == name)
+        return true;
     const AnimationClip* clip = findClip(name);
     if (!clip) {
         world().log().warnOnce("clip|" + gameObject().name() + "|" + name,

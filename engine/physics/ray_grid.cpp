@@ -16,23 +16,20 @@ constexpr int32_t kCellLimit = 1 << 30;  // cell coordinates are clamped to +-th
 constexpr int kMaxCellsPerBox = 64;      // boxes covering more cells are kept aside
 
 // The part of the segment inside the box, as distances from `origin`; false if none.
-bool clip(glm::vec3 lo, glm::vec3 hi, glm::vec3 origin, glm::vec3 unit, glm::vec3 inverse, float length,
-          float& near, float& far) {
+// `inverse` is 1 / the direction, infinite where that is 0: a slab the ray runs along
+// then gives no bound if the ray lies in it (an infinity, or a NaN that min and max
+// pass over) and an empty one if not.
+inline bool clip(glm::vec3 lo, glm::vec3 hi, glm::vec3 origin, glm::vec3 inverse, float length, float& near,
+                 float& far) {
     near = 0.0f;
     far = length;
     for (int a = 0; a < 3; ++a) {
-        if (unit[a] == 0.0f) {
-            if (origin[a] < lo[a] || origin[a] > hi[a]) return false;
-            continue;
-        }
-        float t0 = (lo[a] - origin[a]) * inverse[a];
-        float t1 = (hi[a] - origin[a]) * inverse[a];
-        if (t0 > t1) std::swap(t0, t1);
-        near = std::max(near, t0);
-        far = std::min(far, t1);
-        if (near > far) return false;
+        const float t0 = (lo[a] - origin[a]) * inverse[a];
+        const float t1 = (hi[a] - origin[a]) * inverse[a];
+        near = std::max(near, std::min(t0, t1));
+        far = std::min(far, std::max(t0, t1));
     }
-    return true;
+    return near <= far;
 }
 
 }  // namespace
@@ -76,11 +73,11 @@ void RayGrid::unlink(uint32_t key, uint32_t bucket) {
     --usedEntries_;
 }
 
-void RayGrid::place(uint32_t key, Box& box) {
+void RayGrid::place(uint32_t key, Box& box, const Corners& corners) {
     int64_t cells = 1;
     for (int a = 0; a < 3; ++a) {
-        box.cellLo[a] = cellOf(box.lo[a], a);
-        box.cellHi[a] = cellOf(box.hi[a], a);
+        box.cellLo[a] = cellOf(corners.lo[a], a);
+        box.cellHi[a] = cellOf(corners.hi[a], a);
         cells *= int64_t{box.cellHi[a]} - box.cellLo[a] + 1;
         cells = std::min<int64_t>(cells, kMaxCellsPerBox + 1);
     }
@@ -94,8 +91,8 @@ void RayGrid::place(uint32_t key, Box& box) {
     for (int32_t x = box.cellLo[0]; x <= box.cellHi[0]; ++x)
         for (int32_t y = box.cellLo[1]; y <= box.cellHi[1]; ++y)
             for (int32_t z = box.cellLo[2]; z <= box.cellHi[2]; ++z) link(key, bucketOf(x, y, z));
-    boundsLo_ = glm::min(boundsLo_, box.lo);
-    boundsHi_ = glm::max(boundsHi_, box.hi);
+    boundsLo_ = glm::min(boundsLo_, corners.lo);
+    boundsHi_ = glm::max(boundsHi_, corners.hi);
 }
 
 void RayGrid::unplace(uint32_t key, Box& box) {
@@ -113,14 +110,18 @@ void RayGrid::unplace(uint32_t key, Box& box) {
 }
 
 void RayGrid::set(uint32_t key, glm::vec3 lo, glm::vec3 hi) {
-    if (key >= boxes_.size()) boxes_.resize(size_t{key} + 1);
+    if (key >= boxes_.size()) {
+        boxes_.resize(size_t{key} + 1);
+        corners_.resize(size_t{key} + 1);
+    }
     Box& box = boxes_[key];
     if (box.state == State::Absent) {
         ++count_;
         box.state = State::Waiting;
     }
-    box.lo = lo;
-    box.hi = hi;
+    Corners& corners = corners_[key];
+    corners.lo = lo;
+    corners.hi = hi;
     if (laidOutFor_ == 0) return;  // filed at the first layout
     if (box.state == State::InCells) {
         bool same = true;
@@ -133,7 +134,7 @@ void RayGrid::set(uint32_t key, glm::vec3 lo, glm::vec3 hi) {
         }
     }
     if (box.state != State::Waiting) unplace(key, box);
-    place(key, box);
+    place(key, box, corners);
 }
 
 void RayGrid::remove(uint32_t key) {
@@ -147,8 +148,9 @@ void RayGrid::remove(uint32_t key) {
 void RayGrid::layOut() {
     sizes_.clear();
     glm::vec3 first{0.0f};
-    for (const Box& box : boxes_) {
-        if (box.state == State::Absent) continue;
+    for (size_t key = 0; key < boxes_.size(); ++key) {
+        if (boxes_[key].state == State::Absent) continue;
+        const Corners& box = corners_[key];
         const glm::vec3 size = box.hi - box.lo;
         if (sizes_.empty()) first = (box.lo + box.hi) * 0.5f;
         sizes_.push_back(std::max({size.x, size.y, size.z}));
@@ -176,7 +178,7 @@ void RayGrid::layOut() {
         Box& box = boxes_[key];
         if (box.state == State::Absent) continue;
         box.state = State::Waiting;
-        place(key, box);
+        place(key, box, corners_[key]);
     }
 }
 
@@ -184,19 +186,19 @@ bool RayGrid::cast(glm::vec3 origin, glm::vec3 unit, float length, Visitor& visi
     if (!(length > 0.0f) || !isFinite(origin) || !isFinite(unit)) return true;
     const bool fewer = 4 * count_ + 16 < laidOutFor_;
     const bool more = count_ > 2 * laidOutFor_ + 16;
-    const bool crowdedBuckets = usedEntries_ > 4 * (size_t{bucketMask_} + 1);
+    const bool crowdedBuckets = usedEntries_ > 4 * heads_.size();
     if (count_ > 0 && (laidOutFor_ == 0 || fewer || more || crowdedBuckets)) layOut();
     if (count_ == 0) return true;
 
-    glm::vec3 inverse{0.0f};
+    glm::vec3 inverse;
     for (int a = 0; a < 3; ++a)
-        if (unit[a] != 0.0f) inverse[a] = 1.0f / unit[a];
+        inverse[a] = unit[a] == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / unit[a];
     length = std::min(length, std::numeric_limits<float>::max());
 
     // The part of the segment among the boxes in cells, and the cells it crosses there.
     float t0 = 0.0f, t1 = -1.0f;
     const bool inCells =
-        boundsLo_.x <= boundsHi_.x && clip(boundsLo_, boundsHi_, origin, unit, inverse, length, t0, t1);
+        boundsLo_.x <= boundsHi_.x && clip(boundsLo_, boundsHi_, origin, inverse, length, t0, t1);
     int32_t cell[3] = {0, 0, 0};
     int64_t crossed = 0;
     if (inCells) {
@@ -212,7 +214,7 @@ bool RayGrid::cast(glm::vec3 origin, glm::vec3 unit, float length, Visitor& visi
     }
 
     if (++ray_ == 0) {  // the stamps wrapped: none may look seen
-        for (Box& box : boxes_) box.stamp = 0;
+        for (Corners& box : corners_) box.stamp = 0;
         ray_ = 1;
     }
     // Candidates are visited nearest first, cell by cell, so that a near hit cuts the
@@ -221,10 +223,9 @@ bool RayGrid::cast(glm::vec3 origin, glm::vec3 unit, float length, Visitor& visi
     float reach = length;
     largeCandidates_.clear();
     for (uint32_t key : large_) {
-        const Box& box = boxes_[key];
+        const Corners& box = corners_[key];
         float near = 0.0f, far = 0.0f;
-        if (clip(box.lo, box.hi, origin, unit, inverse, reach, near, far))
-            largeCandidates_.push_back({near, key});
+        if (clip(box.lo, box.hi, origin, inverse, reach, near, far)) largeCandidates_.push_back({near, key});
     }
     std::sort(largeCandidates_.begin(), largeCandidates_.end(),
               [](const Candidate& x, const Candidate& y) { return x.enter < y.enter; });
@@ -273,12 +274,11 @@ bool RayGrid::cast(glm::vec3 origin, glm::vec3 unit, float length, Visitor& visi
         const float exit = next[a];
         for (uint32_t e = heads_[bucketOf(cell[0], cell[1], cell[2])]; e != kNone; e = entries_[e].next) {
             const uint32_t key = entries_[e].key;
-            Box& box = boxes_[key];
+            Corners& box = corners_[key];
             if (box.stamp == ray_) continue;
             box.stamp = ray_;
             float near = 0.0f, far = 0.0f;
-            if (clip(box.lo, box.hi, origin, unit, inverse, reach, near, far))
-                candidates_.push_back({near, key});
+            if (clip(box.lo, box.hi, origin, inverse, reach, near, far)) candidates_.push_back({near, key});
         }
         takeLarge(std::min(exit, reach));
         visitInOrder();

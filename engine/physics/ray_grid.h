@@ -49,13 +49,16 @@ public:
 
 private:
     enum class State : uint8_t { Absent, Waiting, InCells, Large };  // Waiting: until the layout
-    struct Box {
+    // What a ray reads of a box, apart from the rest so that a walk touches one line a box.
+    struct alignas(32) Corners {
         glm::vec3 lo{0.0f};
         glm::vec3 hi{0.0f};
+        uint32_t stamp = 0;  // the last ray that saw it
+    };
+    struct Box {
         int32_t cellLo[3] = {0, 0, 0};  // cells covered, inclusive (InCells only)
         int32_t cellHi[3] = {0, 0, 0};
         uint32_t largeSlot = 0;  // index in large_ (Large only)
-        uint32_t stamp = 0;      // the last ray that saw it
         State state = State::Absent;
     };
     struct Candidate {  // a box a ray enters, and where
@@ -71,23 +74,24 @@ private:
     int32_t cellOf(float v, int axis) const;
     uint32_t bucketOf(int32_t x, int32_t y, int32_t z) const;
     // Files the box in its cells, or among the large ones.
-    void place(uint32_t key, Box& box);
+    void place(uint32_t key, Box& box, const Corners& corners);
     void unplace(uint32_t key, Box& box);
     void link(uint32_t key, uint32_t bucket);
     void unlink(uint32_t key, uint32_t bucket);
     // Chooses the cell for the boxes there are and files them all again.
     void layOut();
 
-    std::vector<Box> boxes_;  // by key
+    std::vector<Box> boxes_;        // by key
+    std::vector<Corners> corners_;  // by key
     size_t count_ = 0;
     size_t laidOutFor_ = 0;  // count_ at the last layOut; 0 before the first
     float cell_ = 1.0f;
     float inverseCell_ = 1.0f;
     glm::vec3 origin_{0.0f};                      // a corner of cell (0, 0, 0)
     glm::vec3 boundsLo_{0.0f}, boundsHi_{-1.0f};  // around every box in cells, since the layout
-    uint32_t bucketMask_ = 0;
-    std::vector<uint32_t> heads_;  // by bucket: first entry, or kNone
-    std::vector<Entry> entries_;   // chains; free entries are chained from freeEntry_
+    uint32_t bucketMask_ = 0;                     // buckets_.size() - 1
+    std::vector<uint32_t> heads_;                 // by bucket: first entry, or kNone
+    std::vector<Entry> entries_;                  // chains; free entries are chained from freeEntry_
     uint32_t freeEntry_ = kNone;
     size_t usedEntries_ = 0;
     std::vector<uint32_t> large_;             // keys of the large boxes
