@@ -38,10 +38,10 @@ bool joinsPart(const ModelPart& part);
 // are made by whoever draws them.
 bool joinable(const Model& model);
 
-// The join of `model` for band `band` (0 nearest), in model space, drawn as a closed
-// solid: every part that joins is a closed solid but a fin at the least detail, whose
-// two faces each look outwards. Empty for a model with fewer than two parts to join
-// (lit, opaque, not the seabed or water), where a join would save nothing.
+// The join of `model` for band `band` (0 nearest), in model space and at rest, drawn
+// as a closed solid: every part that joins is one (a fin keeps its edges in every
+// band). Empty for a model with fewer than two parts to join (lit, opaque, not the
+// seabed or water), where a join would save nothing.
 Mesh joinModel(const Model& model, size_t band);
 
 // The band of a model `radiusPixels` in radius on screen.
