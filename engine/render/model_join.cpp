@@ -18,7 +18,7 @@ namespace {
 std::atomic<bool> drawJoins{true};
 
 // A part under this many pixels in radius at the bottom of a band is left out of it.
-constexpr float kLeastPixels = 0.5f;
+constexpr float kLeastPixels = 0.75f;
 // In the last band, parts smaller than this share of the largest are left out.
 constexpr float kLastShare = 0.8f;
 // Vertex::swing's w: the role times this, plus the part's phase in [0, 2 pi).
