@@ -460,7 +460,7 @@ TEST(BulletRayTest, RaysKeepUpWithACrowdThatChanges) {
 
     for (size_t i = 0; i < crowd.size(); ++i) {
         Twin& t = crowd[i];
-        if (i % 5 == 1 && i % 2 == 0) {  // back on, where it was
+        if (!t.enabled && i % 2 == 0) {  // back on, where it was
             t.enabled = true;
             world->setEnabled(t.id, true);
             reference.addCollisionObject(t.object.get());
