@@ -204,7 +204,10 @@ public:
             pauseLevelBeingPlayed();
         }
         if (window_.minimized()) {
-            // Nothing is drawn (or ticked) while minimised.
+            // Nothing is drawn (or ticked) while minimised, and the pictures kept for
+            // frames at rest are let go.
+            restView_.release();
+            if (overlay_) overlay_->releaseKept();
             window_.waitEvents(100);
             loopLast_ = window_.seconds();
             clock_.reset();
