@@ -212,11 +212,14 @@ Component* GameObject::getComponent(const std::string& className) const {
 
 Component* GameObject::addComponent(const std::string& className) {
     const ClassInfo* info = Registry::global().find(className);
-    if (!info) return nullptr;
-    std::unique_ptr<Component> c = info->create();
+    return info ? addComponent(*info) : nullptr;
+}
+
+Component* GameObject::addComponent(const ClassInfo& info) {
+    std::unique_ptr<Component> c = info.create();
     c->owner_ = this;
     c->world_ = world_;
-    c->classInfo_ = info;
+    c->classInfo_ = &info;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     internals(*world_).attachComponent(*raw);

@@ -134,6 +134,7 @@ public:
     template <class T>
     T* addComponent();
     Component* addComponent(const std::string& className);
+    Component* addComponent(const ClassInfo& info);
 
 private:
     friend class World;

@@ -208,10 +208,18 @@ private:
         return true;
     }
 
+    static bool blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
     void skipBlanks() {
+        // A run of blanks at once, then byte by byte as ever.
+        if (!putBack_) {
+            const size_t from = next_;
+            while (next_ < n_ && blank(p_[next_])) ++next_;
+            read_ += next_ - from;
+        }
         do {
             get();
-        } while (current_ == ' ' || current_ == '\t' || current_ == '\n' || current_ == '\r');
+        } while (blank(current_));
     }
 
     bool skipComment() {
@@ -427,6 +435,19 @@ private:
 
     static bool digit(int c) { return c >= '0' && c <= '9'; }
 
+    // Reads on past a run of digits; the byte after them, as get() gives it.
+    int afterDigits() {
+        if (!putBack_) {
+            const size_t from = next_;
+            while (next_ < n_ && digit(p_[next_])) ++next_;
+            read_ += next_ - from;
+        }
+        int c;
+        while (digit(c = get())) {
+        }
+        return c;
+    }
+
     Token number() {
         reset();
         Token type = Token::Unsigned;
@@ -440,8 +461,7 @@ private:
             }
         }
         if (c != '0')
-            while (digit(c = get())) {
-            }
+            c = afterDigits();
         else
             c = get();
         if (c == '.') {
@@ -450,8 +470,7 @@ private:
                 error_ = "invalid number; expected digit after '.'";
                 return Token::Error;
             }
-            while (digit(c = get())) {
-            }
+            c = afterDigits();
         }
         if (c == 'e' || c == 'E') {
             type = Token::Float;
@@ -465,8 +484,7 @@ private:
                 error_ = "invalid number; expected '+', '-', or digit after exponent";
                 return Token::Error;
             }
-            while (digit(get())) {
-            }
+            afterDigits();
         }
         unget();
         const char* first = reinterpret_cast<const char*>(p_ + tokenStart_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -88,13 +89,19 @@ std::string readJsonText(const std::filesystem::path& file, const std::string& s
 }
 
 // The document in `text`; refused when its brackets nest too deep or it is not JSON.
+// Nesting too deep is told first, wherever it is. A text that reads as JSON to its
+// end nests no deeper than the reader allows, so only a text that does not read (or
+// one that a NUL byte ends early) is looked through for that.
 Value parseJsonText(const std::string& text, const std::string& shown) {
-    if (const size_t deep = tooDeepAt(text); deep != std::string::npos)
-        throw LoadError(shown + ":" + lineColumn(text, deep) + ": brackets nest deeper than " +
-                        std::to_string(kMaxJsonDepth) + " levels");
     Value doc;
     JsonError error;
-    if (!parseJson(text, doc, &error)) {
+    const bool read = parseJson(text, doc, &error);
+    if (!read || std::memchr(text.data(), '\0', text.size()) != nullptr) {
+        if (const size_t deep = tooDeepAt(text); deep != std::string::npos)
+            throw LoadError(shown + ":" + lineColumn(text, deep) + ": brackets nest deeper than " +
+                            std::to_string(kMaxJsonDepth) + " levels");
+    }
+    if (!read) {
         const size_t at = error.byte > 0 ? error.byte - 1 : 0;
         throw LoadError(shown + ":" + lineColumn(text, at) + ": not valid JSON: " + error.message);
     }
@@ -183,7 +190,7 @@ public:
         out[kPrefabMark] = true;
         for (const auto& [key, value] : obj.members()) {
             if (key == "prefab" || key == "overrides" || isComment(key)) continue;
-            if (key == "components") {
+            if (std::string_view(key) == "components") {
                 if (!value.isArray()) throw LoadError(file_ + ": " + at + ".components: expected an array");
                 Value& comps = out["components"];
                 for (const Value& c : value.items()) comps.push_back(c);
@@ -576,30 +583,30 @@ public:
         for (const auto& [key, value] : o.members()) {
             switch (key.size()) {
                 case 3:
-                    if (key == "tag") tag = &value;
+                    if (std::string_view(key) == "tag") tag = &value;
                     break;
                 case 4:
-                    if (key == "name") name = &value;
+                    if (std::string_view(key) == "name") name = &value;
                     break;
                 case 5:
-                    if (key == "scale") scale = &value;
+                    if (std::string_view(key) == "scale") scale = &value;
                     break;
                 case 6:
-                    if (key == "active") active = &value;
+                    if (std::string_view(key) == "active") active = &value;
                     break;
                 case 8:
-                    if (key == "position")
+                    if (std::string_view(key) == "position")
                         position = &value;
-                    else if (key == "rotation")
+                    else if (std::string_view(key) == "rotation")
                         rotation = &value;
-                    else if (key == "children")
+                    else if (std::string_view(key) == "children")
                         children = &value;
                     break;
                 case 10:
-                    if (key == "components") components = &value;
+                    if (std::string_view(key) == "components") components = &value;
                     break;
                 case 17:
-                    if (key == "survivesSceneLoad") survives = &value;
+                    if (std::string_view(key) == "survivesSceneLoad") survives = &value;
                     break;
                 default:
                     if (key == kPrefabMark) prefabMark = true;
@@ -637,15 +644,23 @@ public:
             if (!components->isArray()) fail(".components: expected an array");
             for (size_t i = 0; i < components->size(); ++i) {
                 const Value& c = (*components)[i];
-                const Value* type = c.find("type");
+                const Value *type = nullptr, *enabled = nullptr;
+                if (c.isObject())
+                    for (const auto& [key, value] : c.members()) {
+                        if (std::string_view(key) == "type")
+                            type = &value;
+                        else if (std::string_view(key) == "enabled")
+                            enabled = &value;
+                    }
                 const auto at = [&] { return pathOf(here) + ".components[" + std::to_string(i) + "]"; };
                 if (!c.isObject() || !type || !type->isText())
                     throw LoadError(file_ + ": " + at() + ": expected {\"type\": \"Class\", ...}");
-                if (!registry_.find(type->text()))
+                const ClassInfo* info = classNamed(type->text());
+                if (!info)
                     throw LoadError(file_ + ": " + at() + ": unknown class \"" + excerpt(type->text()) +
                                     "\"");
-                Component* comp = obj->addComponent(type->text());
-                if (const Value* enabled = c.find("enabled")) {
+                Component* comp = obj->addComponent(*info);
+                if (enabled) {
                     if (!enabled->isBool())
                         throw LoadError(file_ + ": " + at() + ".enabled: expected true or false");
                     comp->setEnabled(enabled->boolean());
@@ -671,6 +686,16 @@ private:
         return at;
     }
 
+    // The registered class of that name, or nullptr; the classes met so far are
+    // looked through first, as a scene uses a few classes many times over.
+    const ClassInfo* classNamed(const std::string& name) {
+        for (const ClassInfo* info : classes_)
+            if (info->name == name) return info;
+        const ClassInfo* info = registry_.find(name);
+        if (info && classes_.size() < kClassesKept) classes_.push_back(info);
+        return info;
+    }
+
     // A position, rotation or scale; else the error readVec3 gives.
     glm::vec3 vec3At(const Value& v, size_t object, const char* key) const {
         if (v.isArray() && v.size() == 3 && v[0].isNumber() && v[1].isNumber() && v[2].isNumber()) {
@@ -688,6 +713,8 @@ private:
     std::vector<GameObject*>& roots_;
     std::vector<Placed> placed_;
     const Registry& registry_ = Registry::global();
+    static constexpr size_t kClassesKept = 16;
+    std::vector<const ClassInfo*> classes_;
 };
 
 }  // namespace
@@ -704,7 +731,8 @@ bool SceneLibrary::buildObjects(World& world, const Value& objects, const std::s
         for (const PendingComponent& p : maker.pending) {
             const ClassInfo& info = p.component->classInfo();
             for (const auto& [key, value] : p.fields->members()) {
-                if (key == "type" || key == "enabled" || isComment(key)) continue;
+                const std::string_view name = key;
+                if (name == "type" || name == "enabled" || isComment(key)) continue;
                 const FieldInfo* f = info.field(key);
                 if (!f)
                     throw LoadError(file + ": " + maker.componentPath(p) + "." + key + ": " + info.name +

@@ -29,7 +29,7 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
         return false;
     }
     sceneError_.clear();
-    std::vector<GameObject*> fresh(created.begin(), created.end());
+    const std::vector<GameObject*> fresh = std::move(created);
     for (GameObject* root : roots()) {
         if (root->survives_ || root->deferWake_) continue;
         destroy(root);
