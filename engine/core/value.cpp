@@ -92,6 +92,12 @@ Value& Value::operator=(Value&& other) noexcept {
 }
 
 void Value::destroy() noexcept {
+    release();
+    kind_ = Kind::Null;
+    int_ = 0;
+}
+
+void Value::release() noexcept {
     switch (kind_) {
         case Kind::Text:
             text_.~basic_string();
@@ -105,8 +111,6 @@ void Value::destroy() noexcept {
         default:
             break;
     }
-    kind_ = Kind::Null;
-    int_ = 0;
 }
 
 double Value::number() const {

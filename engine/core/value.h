@@ -66,7 +66,7 @@ public:
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
     ~Value() {
-        if (kind_ >= Kind::Text) destroy();
+        if (kind_ >= Kind::Text) release();
     }
 
     Kind kind() const { return kind_; }
@@ -135,7 +135,10 @@ public:
 private:
     explicit Value(Object members) noexcept;
     void moveFrom(Value& other) noexcept;  // a text, array or object
+    // Frees a text's, array's or object's storage; destroy() then leaves a null value,
+    // release() (for the destructor) leaves nothing to write over memory being freed.
     void destroy() noexcept;
+    void release() noexcept;
 
     Kind kind_;
     union {
