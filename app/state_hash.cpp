@@ -77,9 +77,10 @@ constexpr char kHex[] = "0123456789abcdef";
 // asked, writing its token (and the names its digits stand for).
 class Walker {
 public:
-    // Tokens go into `digest`, whose strings keep their capacity from one walk to the next.
-    Walker(StateDigest& digest, bool tokens, bool withNames = false)
-        : digest_(digest), tokens_(tokens), names_(withNames) {}
+    // Tokens go into `digest`, whose strings keep their capacity from one walk to the next;
+    // with `keepFields`, so do the fields' values (else one value serves every field).
+    Walker(StateDigest& digest, bool tokens, bool keepFields, bool withNames = false)
+        : digest_(digest), tokens_(tokens), keep_(keepFields), names_(withNames) {}
 
     void object(const eng::GameObject& o) {
         uint64_t own = mixText(kFnvBasis, o.name());
@@ -107,8 +108,7 @@ public:
             field(ch, *token);
             if (names_) fieldNames.push_back(info.name + " enabled");
             for (const auto& f : info.fields) {
-                if (fields_ == digest_.fields.size()) digest_.fields.emplace_back();
-                eng::Value& value = digest_.fields[fields_++];
+                eng::Value& value = keep_ ? keptField() : value_;
                 f.read(*c, value);
                 const uint64_t fh = mixValue(mixText(kFnvBasis, f.name), value);
                 field(fh, *token);
@@ -142,7 +142,7 @@ public:
         total_ = mix(total_, static_cast<uint64_t>(w.runningSequenceCount()));
         digest_.total = total_;
         if (tokens_) digest_.objects.resize(objects_);
-        digest_.fields.resize(fields_);
+        if (keep_) digest_.fields.resize(fields_);
     }
 
     StateDigest& digest_;
@@ -155,36 +155,43 @@ private:
         if (tokens_) token += kHex[(h ^ (h >> 4) ^ (h >> 32)) & 0xf];
     }
 
-    bool tokens_, names_;
+    eng::Value& keptField() {
+        if (fields_ == digest_.fields.size()) digest_.fields.emplace_back();
+        return digest_.fields[fields_++];
+    }
+
+    bool tokens_, keep_, names_;
     uint64_t total_ = kFnvBasis;
     size_t objects_ = 0;   // tokens written
     size_t fields_ = 0;    // fields read
     std::string scratch_;  // the token of an object when none are kept
+    eng::Value value_;     // the field being read when none are kept
 };
 
 }  // namespace
 
 uint64_t stateHash(eng::World& world) {
     StateDigest d;
-    Walker w(d, false);
+    Walker w(d, false, false);
     w.world(world);
     return d.total;
 }
 
 void stateDigest(eng::World& world, StateDigest& out) {
-    Walker w(out, true);
+    Walker w(out, true, true);
     w.world(world);
 }
 
 StateDigest stateDigest(eng::World& world) {
     StateDigest d;
-    stateDigest(world, d);
+    Walker w(d, true, false);
+    w.world(world);
     return d;
 }
 
 std::string digestDifference(const std::vector<std::string>& recorded, eng::World& world, int limit) {
     StateDigest digest;
-    Walker w(digest, true, true);
+    Walker w(digest, true, false, true);
     w.world(world);
     const std::vector<std::string>& now = w.digest_.objects;
     std::string out;

@@ -27,8 +27,9 @@ namespace app {
 struct StateDigest {
     uint64_t total = 0;
     std::vector<std::string> objects;  // one token an object
-    // Each field as last read, in the order hashed: read into again the next time, so
-    // that a field keeps its text's or list's storage from one hash to the next.
+    // Each field as last read, in the order hashed, when the digest is made into a kept
+    // one: read into again the next time, so that a field keeps its text's or list's
+    // storage from one hash to the next.
     std::vector<eng::Value> fields;
 };
 
