@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -284,26 +285,42 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
     return m;
 }
 
-const Mesh& sharedMesh(MeshKind kind, Detail detail) {
+MeshSet::MeshSet() {
     constexpr int kDetails = static_cast<int>(Detail::Count);
-    static const std::vector<Mesh> meshes = [] {
-        std::vector<Mesh> out;
-        out.reserve(static_cast<size_t>(MeshKind::Count) * kDetails);
-        for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k)
-            for (int d = 0; d < kDetails; ++d)
-                out.push_back(buildMesh(static_cast<MeshKind>(k), static_cast<Detail>(d)));
-        return out;
-    }();
-    return meshes[static_cast<size_t>(kind) * kDetails + static_cast<size_t>(detail)];
+    meshes_.reserve(static_cast<size_t>(MeshKind::Count) * kDetails);
+    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k)
+        for (int d = 0; d < kDetails; ++d)
+            meshes_.push_back(buildMesh(static_cast<MeshKind>(k), static_cast<Detail>(d)));
+}
+
+const Mesh& MeshSet::get(MeshKind kind, Detail detail) const {
+    return meshes_[static_cast<size_t>(kind) * static_cast<size_t>(Detail::Count) +
+                   static_cast<size_t>(detail)];
+}
+
+std::shared_ptr<const MeshSet> meshSet() {
+    static std::mutex lock;
+    static std::weak_ptr<const MeshSet> live;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (std::shared_ptr<const MeshSet> set = live.lock()) return set;
+    auto set = std::make_shared<const MeshSet>();
+    live = set;
+    return set;
+}
+
+const Mesh& sharedMesh(MeshKind kind, Detail detail) {
+    static const std::shared_ptr<const MeshSet> kept = meshSet();
+    return kept->get(kind, detail);
 }
 
 const MeshBox& meshBox(MeshKind kind) {
     static const std::vector<MeshBox> boxes = [] {
+        const std::shared_ptr<const MeshSet> all = meshSet();  // read here once, not kept
         std::vector<MeshBox> out;
         for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
             glm::vec3 lo(1e30f), hi(-1e30f);
             for (int d = 0; d < static_cast<int>(Detail::Count); ++d) {
-                const Mesh& m = sharedMesh(static_cast<MeshKind>(k), static_cast<Detail>(d));
+                const Mesh& m = all->get(static_cast<MeshKind>(k), static_cast<Detail>(d));
                 lo = glm::min(lo, m.boundsMin);
                 hi = glm::max(hi, m.boundsMax);
             }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -78,8 +79,25 @@ enum class Detail : uint8_t {
 // Every triangle of a built mesh has some area: none has two corners at one point.
 Mesh buildMesh(MeshKind kind, Detail detail = Detail::Full);
 
-// The same mesh, built once for the whole process on its first use (from any thread)
-// and kept: the renderer uploads these, and culling and model bounds read them.
+// Every mesh at every detail, built at once and kept as long as the set is: for work
+// that reads them for a while and is then done with them (the renderer laying out its
+// buffer, the model library measuring its models), so that they are not kept for the
+// whole run once they are uploaded.
+class MeshSet {
+public:
+    MeshSet();
+    const Mesh& get(MeshKind kind, Detail detail = Detail::Full) const;
+
+private:
+    std::vector<Mesh> meshes_;
+};
+
+// The set of every mesh while anyone holds it, built when no one does (from any
+// thread): work that nests (the renderer laying its buffer out makes the model library
+// measure its models) builds it once, and it is freed when the last holder lets go.
+std::shared_ptr<const MeshSet> meshSet();
+
+// The same mesh from a set kept for the whole process.
 const Mesh& sharedMesh(MeshKind kind, Detail detail = Detail::Full);
 
 // The seabed square in `column` (along +x) and `row` (along +z), each 0..kSeabedTilesPerSide-1.

@@ -136,22 +136,23 @@ bool joinable(const Model& model) {
     std::vector<glm::mat4> places;
     for (size_t band = 0; band < kJoinBands; ++band) {
         bool any = false;
-        joinedParts(model, band, places, [&any](const ModelPart& p, const glm::mat4&, Detail detail) {
-            any = any || !sharedMesh(p.mesh, detail).indices.empty();
-        });
+        // Every mesh at every detail has triangles.
+        joinedParts(model, band, places, [&any](const ModelPart&, const glm::mat4&, Detail) { any = true; });
         if (!any) return false;
     }
     return true;
 }
 
-Mesh joinModel(const Model& model, size_t band) {
+Mesh joinModel(const Model& model, size_t band) { return joinModel(model, band, nullptr); }
+
+Mesh joinModel(const Model& model, size_t band, const MeshSet* meshes) {
     Mesh out;
     std::vector<glm::mat4> places;
-    joinedParts(model, band, places, [&out](const ModelPart& p, const glm::mat4& place, Detail detail) {
+    joinedParts(model, band, places, [&](const ModelPart& p, const glm::mat4& place, Detail detail) {
         const glm::vec4 paint(p.color, p.paint == Paint::Body ? 1.0f : 0.0f);
         // A mirroring place turns the winding round.
-        append(out, sharedMesh(p.mesh, detail), place, paint, swingData(p),
-               glm::determinant(glm::mat3(place)) < 0.0f);
+        append(out, meshes ? meshes->get(p.mesh, detail) : sharedMesh(p.mesh, detail), place, paint,
+               swingData(p), glm::determinant(glm::mat3(place)) < 0.0f);
     });
     if (out.indices.empty()) return out;
     out.closed = true;

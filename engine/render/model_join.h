@@ -43,6 +43,8 @@ bool joinable(const Model& model);
 // band). Empty for a model with fewer than two parts to join (lit, opaque, not the
 // seabed or water), where a join would save nothing.
 Mesh joinModel(const Model& model, size_t band);
+// The same from the meshes of `meshes` (the process's shared ones when null).
+Mesh joinModel(const Model& model, size_t band, const MeshSet* meshes);
 
 // The band of a model `radiusPixels` in radius on screen.
 size_t joinBand(float radiusPixels);

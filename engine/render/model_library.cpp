@@ -27,10 +27,10 @@ void waterSurface(Model& m) {
 
 // The sphere around the origin that holds every part, with room for the parts'
 // motion (a tail at full sway, an open jaw, bending weed).
-float enclosingRadius(const Model& m) {
+float enclosingRadius(const Model& m, const MeshSet& meshes) {
     float r = 0.0f;
     for (const ModelPart& p : m.parts)
-        for (const Vertex& v : sharedMesh(p.mesh).vertices)
+        for (const Vertex& v : meshes.get(p.mesh).vertices)
             r = std::max(r,
                          glm::length(glm::vec3(partMatrix(p, MotionState{}) * glm::vec4(v.position, 1.0f))));
     return r * 1.1f;
@@ -59,11 +59,12 @@ void ModelLibrary::add(const std::string& name, ModelBuilder build) {
 const std::map<std::string, Model>& ModelLibrary::built() const {
     std::call_once(once_, [this] {
         sealed_ = true;
+        const std::shared_ptr<const MeshSet> meshes = meshSet();  // for the models' bounds, then let go
         for (const auto& [name, build] : builders_) {
             Model m;
             m.name = name;
             build(m);
-            m.radius = enclosingRadius(m);
+            m.radius = enclosingRadius(m, *meshes);
             m.partPlaces.reserve(m.parts.size());
             for (const ModelPart& p : m.parts) m.partPlaces.push_back(partPlace(p));
             m.index = static_cast<int>(std::find(names_.begin(), names_.end(), name) - names_.begin());

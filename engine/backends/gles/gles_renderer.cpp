@@ -69,11 +69,14 @@ void Renderer::stage() {
         return a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
                std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0;
     };
+    // Copied in, then let go; held first, so the model library measures its models with it.
+    const std::shared_ptr<const MeshSet> primitives = meshSet();
     for (size_t k = 0; k < meshes_.size(); ++k) {
         const auto kind = static_cast<MeshKind>(k / kDetails);
         const auto detail = static_cast<Detail>(k % kDetails);
-        const Mesh& m = sharedMesh(kind, detail);
-        meshes_[k] = detail != Detail::Full && same(m, sharedMesh(kind)) ? meshes_[k - k % kDetails] : add(m);
+        const Mesh& m = primitives->get(kind, detail);
+        meshes_[k] =
+            detail != Detail::Full && same(m, primitives->get(kind)) ? meshes_[k - k % kDetails] : add(m);
     }
     const std::vector<std::string>& names = modelNames();
     joins_.assign(names.size() * kJoinBands, GpuMesh{});
@@ -81,7 +84,8 @@ void Renderer::stage() {
         const Model& model = modelFor(name);
         if (!model.joined) continue;
         for (size_t b = 0; b < kJoinBands; ++b)
-            joins_[static_cast<size_t>(model.index) * kJoinBands + b] = add(joinModel(model, b));
+            joins_[static_cast<size_t>(model.index) * kJoinBands + b] =
+                add(joinModel(model, b, primitives.get()));
     }
     staged_.ready = true;
 }

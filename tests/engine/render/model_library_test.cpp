@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -76,6 +78,27 @@ TEST(Meshes, TrianglesIndexTheirOwnVerticesAndNormalsAreUnit) {
             for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << k << " detail " << d;
             for (const eng::Vertex& v : m.vertices)
                 ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << k << " detail " << d;
+        }
+}
+
+// Holders at once share one set, whose meshes are the ones buildMesh makes; the
+// process's shared meshes are the same.
+TEST(Meshes, OneSetWhileHeldWithEveryMeshAsBuilt) {
+    const std::shared_ptr<const eng::MeshSet> a = eng::meshSet(), b = eng::meshSet();
+    ASSERT_EQ(a, b);
+    for (int k = 0; k < static_cast<int>(eng::MeshKind::Count); ++k)
+        for (int d = 0; d < static_cast<int>(eng::Detail::Count); ++d) {
+            const eng::Mesh built = eng::buildMesh(eng::MeshKind(k), eng::Detail(d));
+            for (const eng::Mesh* m : {&a->get(eng::MeshKind(k), eng::Detail(d)),
+                                       &eng::sharedMesh(eng::MeshKind(k), eng::Detail(d))}) {
+                ASSERT_FALSE(m->indices.empty()) << k << " detail " << d;
+                EXPECT_EQ(m->indices, built.indices) << k << " detail " << d;
+                ASSERT_EQ(m->vertices.size(), built.vertices.size()) << k << " detail " << d;
+                EXPECT_EQ(std::memcmp(m->vertices.data(), built.vertices.data(),
+                                      built.vertices.size() * sizeof(eng::Vertex)),
+                          0)
+                    << k << " detail " << d;
+            }
         }
 }
 
