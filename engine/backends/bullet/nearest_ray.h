@@ -15,6 +15,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include "engine/physics/ray_grid.h"
@@ -40,13 +41,14 @@ private:
 // one reached first.
 bool reachedFirst(const btDbvtBroadphase& broadphase, const btCollisionObject& a, const btCollisionObject& b);
 
-// The same walk's answer from the bodies a RayGrid hands over along the ray, each put to
-// Bullet's ray test on its own with a fresh copy of `ray` (a closest-hit callback not yet
-// used) if Bullet's walk would test it, keeping the nearest hit. A hit's fraction does not depend on the hits
-// found before it (Bullet's GJK cast starts afresh), so this ends with the body and fraction that Bullet's
-// walk ends with, and among hits at exactly the same fraction with the one that walk reaches first.
-// `objectOf(key)` gives the body filed under a key; each must be in `broadphase` and strictly inside its box
-// in the grid.
+// The same walk's answer from the bodies a RayGrid hands over along the ray: each that
+// Bullet's walk would test, and that the ray comes near enough to hit, is put to
+// Bullet's ray test on its own with a fresh copy of `ray` (a closest-hit callback not
+// yet used), and the nearest hit is kept. A hit's fraction does not depend on the hits
+// found before it (Bullet's GJK cast starts afresh), so this ends with the body and
+// fraction that Bullet's walk ends with, and among hits at exactly the same fraction
+// with the one that walk reaches first. `objectOf(key)` gives the body filed under a
+// key; each must be in `broadphase` and strictly inside its box in the grid.
 template <class Callback, class ObjectOf>
 class GridNearest final : public RayGrid::Visitor {
 public:
@@ -71,7 +73,7 @@ public:
 
     float visit(uint32_t key) override {
         btCollisionObject* object = objectOf_(key);
-        if (ray_.needsCollision(object->getBroadphaseHandle()) && crossesLeaf(*object)) {
+        if (ray_.needsCollision(object->getBroadphaseHandle()) && crossesLeaf(*object) && mayHit(*object)) {
             Callback probe = ray_;
             btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(),
                                             object->getWorldTransform(), probe);
@@ -96,6 +98,22 @@ private:
         const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
         btScalar entry = 1;
         return btRayAabb2(ray_.m_rayFromWorld, inverse_, signs_, bounds, entry, 0, length_);
+    }
+
+    // False for a sphere the segment passes wide of: Bullet's cast reports a hit only
+    // where the ray comes within 0.001 of the surface, and the slack is far above that.
+    bool mayHit(const btCollisionObject& object) const {
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
+        const btVector3& from = ray_.m_rayFromWorld;
+        const btVector3 along = ray_.m_rayToWorld - from;
+        const btVector3 toCentre = object.getWorldTransform().getOrigin() - from;
+        const double length2 = along.length2();
+        const double t = length2 > 0 ? std::clamp(double{toCentre.dot(along)} / length2, 0.0, 1.0) : 0.0;
+        const double dx = toCentre.x() - t * along.x(), dy = toCentre.y() - t * along.y(),
+                     dz = toCentre.z() - t * along.z();
+        const double reach = double{static_cast<const btSphereShape*>(shape)->getRadius()} + slack_;
+        return dx * dx + dy * dy + dz * dz <= reach * reach;
     }
 
     const btDbvtBroadphase& broadphase_;
