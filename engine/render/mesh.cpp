@@ -30,6 +30,19 @@ struct Patch {
     float u0 = 0.0f, v0 = 0.0f, width = 1.0f, height = 1.0f;
 };
 
+// The vertex of the surface `at` at (u, v), with its normal from the surface's own slope.
+template <class F>
+Vertex surfacePoint(F at, float u, float v, bool flip) {
+    const float e = 1e-3f;
+    const glm::vec3 p = at(u, v);
+    const glm::vec3 du = at(std::min(u + e, 1.0f), v) - at(std::max(u - e, 0.0f), v);
+    const glm::vec3 dv = at(u, std::min(v + e, 1.0f)) - at(u, std::max(v - e, 0.0f));
+    glm::vec3 n = glm::cross(dv, du);
+    if (glm::length(n) < 1e-9f) n = p;  // poles: point outwards
+    n = glm::length(n) < 1e-9f ? glm::vec3(0, 1, 0) : glm::normalize(n);
+    return {p, flip ? -n : n};
+}
+
 // A grid of (columns + 1) x (rows + 1) vertices from `at(u, v)`, u and v 0..1 (or the
 // `patch` of that square), with normals from the surface's own slope. `flip` turns the
 // winding around.
@@ -40,14 +53,7 @@ void surface(Mesh& m, int columns, int rows, F at, bool flip = false, Patch patc
         for (int i = 0; i <= columns; ++i) {
             const float u = patch.u0 + patch.width * static_cast<float>(i) / static_cast<float>(columns);
             const float v = patch.v0 + patch.height * static_cast<float>(j) / static_cast<float>(rows);
-            const float e = 1e-3f;
-            const glm::vec3 p = at(u, v);
-            const glm::vec3 du = at(std::min(u + e, 1.0f), v) - at(std::max(u - e, 0.0f), v);
-            const glm::vec3 dv = at(u, std::min(v + e, 1.0f)) - at(u, std::max(v - e, 0.0f));
-            glm::vec3 n = glm::cross(dv, du);
-            if (glm::length(n) < 1e-9f) n = p;  // poles: point outwards
-            n = glm::length(n) < 1e-9f ? glm::vec3(0, 1, 0) : glm::normalize(n);
-            m.vertices.push_back({p, flip ? -n : n});
+            m.vertices.push_back(surfacePoint(at, u, v, flip));
         }
     const auto stride = static_cast<uint32_t>(columns + 1);
     for (int j = 0; j < rows; ++j)
@@ -59,6 +65,68 @@ void surface(Mesh& m, int columns, int rows, F at, bool flip = false, Patch patc
             else
                 m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
         }
+}
+
+// A square patch of a height field (`at(u, v)` with y up) in `coarse` cells a side,
+// whose border keeps all the vertices of a grid of `fine` cells (`fine` a multiple of
+// `coarse`): a neighbour at any such detail shares every border vertex with it, so
+// squares of different detail meet without a crack. A cell on the border is a fan about
+// its centre; the others are two triangles. Every triangle faces up (+y).
+template <class F>
+void stitchedSurface(Mesh& m, int fine, int coarse, F at, Patch patch) {
+    const int step = fine / coarse;
+    // Vertices by position in half fine cells, made once each.
+    const int side = 2 * fine + 1;
+    std::vector<uint32_t> made(static_cast<size_t>(side * side), UINT32_MAX);
+    const auto vertex = [&](int i2, int j2) {
+        uint32_t& slot = made[static_cast<size_t>(j2 * side + i2)];
+        if (slot == UINT32_MAX) {
+            slot = static_cast<uint32_t>(m.vertices.size());
+            const float u = patch.u0 + patch.width * static_cast<float>(i2) / static_cast<float>(2 * fine);
+            const float v = patch.v0 + patch.height * static_cast<float>(j2) / static_cast<float>(2 * fine);
+            m.vertices.push_back(surfacePoint(at, u, v, false));
+        }
+        return slot;
+    };
+    const auto triangle = [&m](uint32_t a, uint32_t b, uint32_t c) {
+        const glm::vec3 ab = m.vertices[b].position - m.vertices[a].position,
+                        ac = m.vertices[c].position - m.vertices[a].position;
+        if (ab.z * ac.x - ab.x * ac.z < 0.0f) std::swap(b, c);  // the y of cross(ab, ac)
+        m.indices.insert(m.indices.end(), {a, b, c});
+    };
+    for (int cj = 0; cj < coarse; ++cj)
+        for (int ci = 0; ci < coarse; ++ci) {
+            const int i0 = 2 * ci * step, j0 = 2 * cj * step, i1 = i0 + 2 * step, j1 = j0 + 2 * step;
+            const bool west = ci == 0, east = ci == coarse - 1, south = cj == 0, north = cj == coarse - 1;
+            if (!west && !east && !south && !north) {
+                const uint32_t a = vertex(i0, j0), b = vertex(i1, j0), c = vertex(i0, j1), d = vertex(i1, j1);
+                triangle(a, c, b);
+                triangle(b, c, d);
+                continue;
+            }
+            // Round the cell's edge, each side in fine steps where it is on the border.
+            const uint32_t centre = vertex((i0 + i1) / 2, (j0 + j1) / 2);
+            const auto edge = [&](int fromI, int fromJ, int toI, int toJ, bool border) {
+                const int pieces = border ? step : 1;
+                for (int s = 0; s < pieces; ++s) {
+                    const auto point = [&](int k) {
+                        return vertex(fromI + (toI - fromI) * k / pieces, fromJ + (toJ - fromJ) * k / pieces);
+                    };
+                    triangle(centre, point(s), point(s + 1));
+                }
+            };
+            edge(i0, j0, i1, j0, south);
+            edge(i1, j0, i1, j1, east);
+            edge(i1, j1, i0, j1, north);
+            edge(i0, j1, i0, j0, west);
+        }
+}
+
+// The cells a side of a seabed square at each detail: all 12, then a half, a third, a
+// quarter and a sixth of them.
+int seabedCells(Detail detail) {
+    constexpr int cells[] = {12, 6, 4, 3, 2};
+    return cells[static_cast<size_t>(detail)];
 }
 
 // Turns every triangle of a closed solid (and its normals) to face away from its core:
@@ -165,13 +233,15 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
         const Patch patch{side * static_cast<float>(tile % kSeabedTilesPerSide),
                           side * static_cast<float>(tile / kSeabedTilesPerSide), side, side};
         constexpr int cells = 48 / kSeabedTilesPerSide;
-        surface(
-            m, cells, cells,
-            [](float u, float v) {
-                const float x = u - 0.5f, z = v - 0.5f;
-                return glm::vec3(x, seabedHeight(x, z), z);
-            },
-            false, patch);
+        const auto at = [](float u, float v) {
+            const float x = u - 0.5f, z = v - 0.5f;
+            return glm::vec3(x, seabedHeight(x, z), z);
+        };
+        if (seabedCells(detail) == cells)
+            surface(m, cells, cells, at, false, patch);
+        else
+            stitchedSurface(m, cells, seabedCells(detail), at, patch);
+        m.faceUp = true;
         finish(m);
         return m;
     }

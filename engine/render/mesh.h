@@ -36,10 +36,13 @@ struct Mesh {
     // a renderer may skip the faces turned away. Open sheets (fins, grids) are seen from
     // both sides.
     bool closed = false;
+    // An open sheet only ever seen from above, its front (the seabed: the camera stays
+    // over the floor), so a renderer may skip the faces turned away like a solid's.
+    bool faceUp = false;
 };
 
 // The seabed heightfield is cut into this many squares a side, one mesh each, so the
-// squares out of view or lost in the fog are not drawn.
+// squares out of view or lost in the fog are not drawn, and far ones are drawn coarser.
 inline constexpr int kSeabedTilesPerSide = 4;
 inline constexpr int kSeabedTiles = kSeabedTilesPerSide * kSeabedTilesPerSide;
 
@@ -57,7 +60,9 @@ enum class MeshKind : uint8_t {
     Beam,      // open cone: apex at the origin, opening along +Z to radius 1 at z 1
     // Heightfield over x, z -0.5..0.5 with relief, heights -0.09..0.06, in kSeabedTiles
     // squares: Seabed is the one at the lowest x and z, then along +x, row by row along +z
-    // (seabedTile()). Each square keeps the whole field's space.
+    // (seabedTile()). Each square keeps the whole field's space. Its coarser details have
+    // larger cells inside and keep every border vertex of the full one, so squares of
+    // any details meet without cracks.
     Seabed,
     SeabedLast = Seabed + kSeabedTiles - 1,
     Water,  // flat grid over x, z -0.5..0.5 at y 0 (waves are made in the shader)
@@ -65,8 +70,8 @@ enum class MeshKind : uint8_t {
 };
 
 // How finely a mesh's curved surfaces are faceted. A renderer draws parts seen small
-// with the coarser ones; the flat grids (box, seabed, water) are the same in all, and a
-// fin loses its edges only at the least detail.
+// with the coarser ones (a seabed square seen far off, too); the box and the water are
+// the same in all, and a fin loses its edges only at the least detail.
 enum class Detail : uint8_t {
     Full,
     Half,     // half the columns and rows

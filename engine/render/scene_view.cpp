@@ -52,6 +52,31 @@ Detail detailFor(const glm::mat4& transform, const glm::mat4& view, float pixels
                              : Detail::Quarter;
 }
 
+// The detail of a seabed square (engine/render/mesh.h): its full cells, at the distance
+// of its nearest point, seen through the fog there. A cell stays under about 24 pixels
+// as the fog leaves it, so the relief that changes between details is at most a few
+// faint pixels across where it swaps.
+Detail seabedDetail(const glm::mat4& transform, MeshKind mesh, glm::vec3 eye, float fogDensity,
+                    float pixelsPerUnit) {
+    const MeshBox& box = meshBox(mesh);
+    const glm::vec3 centre(transform * glm::vec4(box.centre, 1.0f));
+    const glm::mat3 turn(transform);
+    const glm::mat3 size(glm::abs(turn[0]), glm::abs(turn[1]), glm::abs(turn[2]));
+    const glm::vec3 half = size * box.half;
+    const float distance = glm::length(glm::max(glm::abs(eye - centre) - half, glm::vec3(0.0f)));
+    // Cells a side in the full square (mesh.cpp's 12), over the square's width.
+    const float cell = 2.0f * std::max(half.x, half.z) / 12.0f;
+    const float fd = distance * fogDensity;
+    const float pixels = cell * pixelsPerUnit / std::max(distance, 1.0f) * std::exp(-fd * fd);
+    // The coarsest detail whose cells (2, 3, 4 and 6 full ones a side) stay small enough.
+    constexpr float kMost = 24.0f;
+    return pixels * 6.0f <= kMost   ? Detail::Least
+           : pixels * 4.0f <= kMost ? Detail::Quarter
+           : pixels * 3.0f <= kMost ? Detail::Small
+           : pixels * 2.0f <= kMost ? Detail::Half
+                                    : Detail::Full;
+}
+
 // Whether any of a part could show: its mesh's box, moved by `transform`, lies in a
 // sphere that reaches into the view and, for a lit part, nearer than `fogEnd`, where the
 // fog leaves less than 1/1024 of a colour. The water's waves move it in the shader, and
@@ -277,7 +302,9 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
                 ++v.partsCulled;
                 continue;
             }
-            item.detail = detailFor(item.transform, v.view, pixelsPerUnit);
+            item.detail = isSeabed(p.mesh)
+                              ? seabedDetail(item.transform, p.mesh, v.eye, v.fogDensity, pixelsPerUnit)
+                              : detailFor(item.transform, v.view, pixelsPerUnit);
             item.mirrored = glm::determinant(glm::mat3(item.transform)) < 0.0f;
             item.color = p.paint == Paint::Body ? glm::vec4(glm::vec3(paint) * p.color, paint.a)
                                                 : glm::vec4(p.color, paint.a);

@@ -59,7 +59,7 @@ void Renderer::stage() {
         GpuMesh g;
         g.firstIndex = indices.size();
         g.indexCount = static_cast<int>(m.indices.size());
-        g.closed = m.closed;
+        g.closed = m.closed || m.faceUp;
         const auto base = static_cast<uint32_t>(vertices.size());
         vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
         for (const uint32_t i : m.indices) indices.push_back(base + i);
@@ -71,13 +71,20 @@ void Renderer::stage() {
     };
     // Copied in, then let go; held first, so the model library measures its models with it.
     const std::shared_ptr<const MeshSet> primitives = meshSet();
-    for (size_t k = 0; k < meshes_.size(); ++k) {
+    const auto stageMesh = [&](size_t k) {
         const auto kind = static_cast<MeshKind>(k / kDetails);
         const auto detail = static_cast<Detail>(k % kDetails);
         const Mesh& m = primitives->get(kind, detail);
         meshes_[k] =
             detail != Detail::Full && same(m, primitives->get(kind)) ? meshes_[k - k % kDetails] : add(m);
-    }
+    };
+    for (size_t k = 0; k < meshes_.size(); ++k)
+        if (!isSeabed(static_cast<MeshKind>(k / kDetails))) stageMesh(k);
+    // The seabed's squares detail by detail, so neighbours of one detail follow each other
+    // in the buffer and go in one draw.
+    for (size_t d = 0; d < kDetails; ++d)
+        for (int t = 0; t < kSeabedTiles; ++t)
+            stageMesh((static_cast<size_t>(MeshKind::Seabed) + t) * kDetails + d);
     const std::vector<std::string>& names = modelNames();
     joins_.assign(names.size() * kJoinBands, GpuMesh{});
     for (const std::string& name : names) {

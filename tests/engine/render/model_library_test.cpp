@@ -167,7 +167,8 @@ TEST(Meshes, CoarserDetailsHaveFewerFacetsOnCurvesOnly) {
     const auto triangles = [](eng::MeshKind k, eng::Detail d) {
         return eng::buildMesh(k, d).indices.size() / 3;
     };
-    for (const eng::MeshKind k : {eng::MeshKind::Sphere, eng::MeshKind::Rock, eng::MeshKind::Torus}) {
+    for (const eng::MeshKind k :
+         {eng::MeshKind::Sphere, eng::MeshKind::Rock, eng::MeshKind::Torus, eng::MeshKind::Seabed}) {
         EXPECT_LT(triangles(k, eng::Detail::Half), triangles(k, eng::Detail::Full)) << static_cast<int>(k);
         EXPECT_LT(triangles(k, eng::Detail::Small), triangles(k, eng::Detail::Half)) << static_cast<int>(k);
         EXPECT_LT(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Small))
@@ -179,49 +180,85 @@ TEST(Meshes, CoarserDetailsHaveFewerFacetsOnCurvesOnly) {
     for (const eng::MeshKind k : {eng::MeshKind::Sphere, eng::MeshKind::Cone, eng::MeshKind::Capsule})
         EXPECT_LE(triangles(k, eng::Detail::Least), 6u) << static_cast<int>(k);
     EXPECT_EQ(triangles(eng::MeshKind::Fin, eng::Detail::Least), 2u);
-    for (const eng::MeshKind k : {eng::MeshKind::Box, eng::MeshKind::Seabed, eng::MeshKind::Water})
+    for (const eng::MeshKind k : {eng::MeshKind::Box, eng::MeshKind::Water})
         EXPECT_EQ(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Full)) << static_cast<int>(k);
 }
 
 // The seabed's squares together are the whole field: they tile -0.5..0.5 without gap or
 // overlap, every vertex lies on the relief, and neighbours share their border vertices
-// with the same normal, so no seam shows in the light.
+// with the same normal, so no seam shows in the light. Squares of every detail are laid
+// out as a chequerboard with full ones: every inner edge is met by one running the other
+// way, so no crack opens between squares of different detail.
 TEST(Meshes, SeabedSquaresMakeUpTheWholeFieldWithoutSeams) {
-    float area = 0.0f;
-    std::map<std::pair<int, int>, glm::vec3> normalAt;  // border vertices by grid position
-    int shared = 0;
-    for (int row = 0; row < eng::kSeabedTilesPerSide; ++row)
-        for (int column = 0; column < eng::kSeabedTilesPerSide; ++column) {
-            const eng::MeshKind kind = eng::seabedTile(column, row);
-            ASSERT_TRUE(eng::isSeabed(kind));
-            const eng::Mesh m = eng::buildMesh(kind);
-            const float side = 1.0f / static_cast<float>(eng::kSeabedTilesPerSide);
-            EXPECT_NEAR(m.boundsMin.x, -0.5f + side * static_cast<float>(column), 1e-5f)
-                << column << "," << row;
-            EXPECT_NEAR(m.boundsMax.z, -0.5f + side * static_cast<float>(row + 1), 1e-5f)
-                << column << "," << row;
-            for (size_t t = 0; t < m.indices.size(); t += 3) {
-                const glm::vec3 a = m.vertices[m.indices[t]].position,
-                                b = m.vertices[m.indices[t + 1]].position,
-                                c = m.vertices[m.indices[t + 2]].position;
-                const glm::vec3 n = glm::cross(b - a, c - a);
-                EXPECT_GT(n.y, 0.0f) << "triangles face up";
-                area += 0.5f * n.y;  // the area of its shadow on the xz plane
+    for (int d = 0; d < static_cast<int>(eng::Detail::Count); ++d) {
+        const auto detail = static_cast<eng::Detail>(d);
+        SCOPED_TRACE(testing::Message() << "detail " << d);
+        float area = 0.0f;
+        // Vertices by position in half cells of the full 48 x 48 grid.
+        using Point = std::pair<int, int>;
+        const auto pointOf = [](glm::vec3 p) {
+            return Point{static_cast<int>(std::lround((p.x + 0.5f) * 96)),
+                         static_cast<int>(std::lround((p.z + 0.5f) * 96))};
+        };
+        std::map<Point, glm::vec3> normalAt;
+        std::map<std::pair<Point, Point>, int> edges;  // directed: +1, the other way round: -1
+        int shared = 0;
+        size_t triangles = 0;
+        for (int row = 0; row < eng::kSeabedTilesPerSide; ++row)
+            for (int column = 0; column < eng::kSeabedTilesPerSide; ++column) {
+                const eng::MeshKind kind = eng::seabedTile(column, row);
+                ASSERT_TRUE(eng::isSeabed(kind));
+                const eng::Mesh m = eng::buildMesh(kind, (column + row) % 2 ? detail : eng::Detail::Full);
+                EXPECT_TRUE(m.faceUp);
+                triangles += m.indices.size() / 3;
+                const float side = 1.0f / static_cast<float>(eng::kSeabedTilesPerSide);
+                EXPECT_NEAR(m.boundsMin.x, -0.5f + side * static_cast<float>(column), 1e-5f)
+                    << column << "," << row;
+                EXPECT_NEAR(m.boundsMax.z, -0.5f + side * static_cast<float>(row + 1), 1e-5f)
+                    << column << "," << row;
+                for (size_t t = 0; t < m.indices.size(); t += 3) {
+                    const glm::vec3 a = m.vertices[m.indices[t]].position,
+                                    b = m.vertices[m.indices[t + 1]].position,
+                                    c = m.vertices[m.indices[t + 2]].position;
+                    const glm::vec3 n = glm::cross(b - a, c - a);
+                    EXPECT_GT(n.y, 0.0f) << "triangles face up";
+                    area += 0.5f * n.y;  // the area of its shadow on the xz plane
+                    for (size_t e = 0; e < 3; ++e) {
+                        const Point from = pointOf(m.vertices[m.indices[t + e]].position),
+                                    to = pointOf(m.vertices[m.indices[t + (e + 1) % 3]].position);
+                        if (from < to)
+                            ++edges[{from, to}];
+                        else
+                            --edges[{to, from}];
+                    }
+                }
+                for (const eng::Vertex& v : m.vertices) {
+                    EXPECT_NEAR(v.position.y, eng::seabedHeight(v.position.x, v.position.z), 1e-6f);
+                    const auto [it, added] = normalAt.emplace(pointOf(v.position), v.normal);
+                    if (added) continue;
+                    ++shared;
+                    EXPECT_NEAR(glm::length(it->second - v.normal), 0.0f, 1e-3f)
+                        << it->first.first << "," << it->first.second;
+                }
             }
-            for (const eng::Vertex& v : m.vertices) {
-                EXPECT_NEAR(v.position.y, eng::seabedHeight(v.position.x, v.position.z), 1e-6f);
-                const std::pair<int, int> cell{static_cast<int>(std::lround((v.position.x + 0.5f) * 48)),
-                                               static_cast<int>(std::lround((v.position.z + 0.5f) * 48))};
-                const auto [it, added] = normalAt.emplace(cell, v.normal);
-                if (added) continue;
-                ++shared;
-                EXPECT_NEAR(glm::length(it->second - v.normal), 0.0f, 1e-3f)
-                    << cell.first << "," << cell.second;
-            }
+        EXPECT_NEAR(area, 1.0f, 1e-4f);
+        EXPECT_GT(shared, 0);
+        if (detail == eng::Detail::Full) {
+            EXPECT_EQ(normalAt.size(), 49u * 49u);
+        } else {
+            EXPECT_LT(triangles, 16u * 288u) << "half the squares are coarser";
         }
-    EXPECT_NEAR(area, 1.0f, 1e-4f);
-    EXPECT_EQ(normalAt.size(), 49u * 49u);
-    EXPECT_GT(shared, 0);
+        // The field's own rim is the only open edge.
+        const auto onRim = [](Point p) { return p.first % 96 == 0 || p.second % 96 == 0; };
+        for (const auto& [edge, balance] : edges) {
+            const bool rim =
+                onRim(edge.first) && onRim(edge.second) &&
+                (edge.first.first == edge.second.first || edge.first.second == edge.second.second);
+            if (rim) continue;
+            ASSERT_EQ(balance, 0) << "a crack at (" << edge.first.first << ", " << edge.first.second
+                                  << ") - (" << edge.second.first << ", " << edge.second.second << ")";
+        }
+    }
     EXPECT_FALSE(eng::isSeabed(eng::MeshKind::Water));
     EXPECT_FALSE(eng::isSeabed(eng::MeshKind::Beam));
 }

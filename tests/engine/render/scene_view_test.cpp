@@ -72,6 +72,42 @@ TEST_F(SceneViewTest, CullsWhatIsOutsideTheViewAndHidesClearColours) {
     EXPECT_EQ(view.objectsCulled, 2);
 }
 
+// Seabed squares far off are drawn coarser: from over the field's corner, looking along
+// it, the square below the eye is drawn in full, each row further on no finer than the
+// one before, and some coarser than full; a larger picture never asks for less detail.
+TEST_F(SceneViewTest, FarSeabedSquaresAreDrawnCoarser) {
+    thing("Sea", "water_surface", {0, 0, 0});
+    camera("Cam", {-140, -80, -140}, 0);  // looks along +Z
+    thing("Floor", "seabed", {0, -97, 0});
+    std::map<int, eng::Detail> small;  // by square
+    for (const glm::ivec2 size : {glm::ivec2(800, 480), glm::ivec2(1600, 960)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        eng::buildSceneView(world, nullptr, 1.0f, size, view);
+        std::map<int, eng::Detail> byRow, bySquare;  // the finest in each row
+        for (const eng::DrawItem& d : view.opaque) {
+            if (!eng::isSeabed(d.mesh)) continue;
+            const int square = static_cast<int>(d.mesh) - static_cast<int>(eng::MeshKind::Seabed);
+            bySquare[square] = d.detail;
+            const int row = square / eng::kSeabedTilesPerSide;
+            if (!byRow.count(row) || d.detail < byRow[row]) byRow[row] = d.detail;
+        }
+        ASSERT_TRUE(byRow.count(0));
+        EXPECT_EQ(bySquare.at(0), eng::Detail::Full) << "the square under the eye";
+        ASSERT_GE(byRow.size(), 3u);
+        for (auto it = std::next(byRow.begin()); it != byRow.end(); ++it)
+            EXPECT_GE(it->second, std::prev(it)->second) << "row " << it->first;
+        if (small.empty()) {
+            EXPECT_GT(byRow.rbegin()->second, eng::Detail::Full) << "the far rows are coarser";
+            small = bySquare;
+            continue;
+        }
+        for (const auto& [square, detail] : small) {
+            if (!bySquare.count(square)) continue;
+            EXPECT_LE(bySquare[square], detail) << "square " << square;
+        }
+    }
+}
+
 TEST_F(SceneViewTest, PartsOfAWideModelOutOfViewOrLostInTheFogAreNotDrawn) {
     // The seabed's rocks and weed spread over 320 units: from its middle, looking along
     // +Z, those behind the camera are out of view.
