@@ -18,8 +18,8 @@ namespace eng {
 
 class OverlapGrid {
 public:
-    struct Item {
-        glm::vec3 lo{0.0f};  // box corners, world units; lo <= hi on every axis, finite
+    struct alignas(32) Item {  // one to a half line, so that a scan over them reads no line twice
+        glm::vec3 lo{0.0f};    // box corners, world units; lo <= hi on every axis, finite
         glm::vec3 hi{0.0f};
         uint32_t key = 0;  // the caller's value, handed back unchanged
         bool trigger = false;
