@@ -122,13 +122,6 @@ void stitchedSurface(Mesh& m, int fine, int coarse, F at, Patch patch) {
         }
 }
 
-// The cells a side of a seabed square at each detail: all 12, then a half, a third, a
-// quarter and a sixth of them.
-int seabedCells(Detail detail) {
-    constexpr int cells[] = {12, 6, 4, 3, 2};
-    return cells[static_cast<size_t>(detail)];
-}
-
 // Turns every triangle of a closed solid (and its normals) to face away from its core:
 // the origin, or for the torus the nearest point of its centre ring. The builders' grids
 // wind some surfaces one way and some the other.
@@ -208,6 +201,14 @@ float lump(glm::vec3 p) {
 
 }  // namespace
 
+int gridCells(MeshKind kind, Detail detail) {
+    // The seabed's squares: all 12, then a half, a third, a quarter and a sixth of them;
+    // the water's: all 8, then a half and a quarter.
+    constexpr int seabed[] = {12, 6, 4, 3, 2}, water[] = {8, 4, 4, 2, 2};
+    const auto d = static_cast<size_t>(detail);
+    return isSeabed(kind) ? seabed[d] : kind == MeshKind::Water ? water[d] : 0;
+}
+
 float seabedHeight(float x, float z) {
     // Gentle dunes, a couple of ridges and a trench; amplitude about 0.06 of the width.
     return 0.025f * std::sin(9.0f * x + 1.0f) * std::cos(7.0f * z) + 0.02f * std::sin(17.0f * x + 11.0f * z) +
@@ -237,10 +238,10 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
             const float x = u - 0.5f, z = v - 0.5f;
             return glm::vec3(x, seabedHeight(x, z), z);
         };
-        if (seabedCells(detail) == cells)
+        if (gridCells(kind, detail) == cells)
             surface(m, cells, cells, at, false, patch);
         else
-            stitchedSurface(m, cells, seabedCells(detail), at, patch);
+            stitchedSurface(m, cells, gridCells(kind, detail), at, patch);
         m.faceUp = true;
         finish(m);
         return m;
@@ -327,9 +328,15 @@ Mesh buildMesh(MeshKind kind, Detail detail) {
                 return glm::vec3(v * std::sin(theta), v * std::cos(theta), v);
             });
             break;
-        case MeshKind::Water:
-            surface(m, 32, 32, [](float u, float v) { return glm::vec3(u - 0.5f, 0.0f, v - 0.5f); });
+        case MeshKind::Water: {
+            const auto at = [](float u, float v) { return glm::vec3(u - 0.5f, 0.0f, v - 0.5f); };
+            const int cells = gridCells(kind, Detail::Full);
+            if (gridCells(kind, detail) == cells)
+                surface(m, cells, cells, at);
+            else
+                stitchedSurface(m, cells, gridCells(kind, detail), at, Patch{});
             break;
+        }
         case MeshKind::Seabed:  // made above
         case MeshKind::SeabedLast:
         case MeshKind::Count:

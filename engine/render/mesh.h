@@ -65,13 +65,16 @@ enum class MeshKind : uint8_t {
     // any details meet without cracks.
     Seabed,
     SeabedLast = Seabed + kSeabedTiles - 1,
-    Water,  // flat grid over x, z -0.5..0.5 at y 0 (waves are made in the shader)
+    // Flat grid over x, z -0.5..0.5 at y 0 (waves are made in the shader): one square of
+    // the water, which lays them side by side. Its coarser details keep every border
+    // vertex too, so squares of any details meet without cracks.
+    Water,
     Count
 };
 
 // How finely a mesh's curved surfaces are faceted. A renderer draws parts seen small
-// with the coarser ones (a seabed square seen far off, too); the box and the water are
-// the same in all, and a fin loses its edges only at the least detail.
+// with the coarser ones (a seabed or water square seen far off, too); the box is the
+// same in all, and a fin loses its edges only at the least detail.
 enum class Detail : uint8_t {
     Full,
     Half,     // half the columns and rows
@@ -117,6 +120,10 @@ struct MeshBox {
     glm::vec3 centre{0.0f}, half{0.5f};
 };
 const MeshBox& meshBox(MeshKind kind);
+
+// The cells a side of a seabed or water square at `detail` (a coarser detail's cells
+// are a whole number of the full one's); 0 for the other meshes.
+int gridCells(MeshKind kind, Detail detail);
 
 // Height of the seabed relief at (x, z) in the seabed mesh's own space.
 float seabedHeight(float x, float z);

@@ -19,10 +19,20 @@ namespace {
 using namespace parts;
 
 void waterSurface(Model& m) {
-    ModelPart p = part(MeshKind::Water, {0, 0, 0}, {400.0f, 1.0f, 400.0f});
-    p.material = Material::Water;
-    p.alpha = 0.6f;
-    add(m, {p});
+    // 400 units square, in 4 x 4 squares of 100, so the squares out of view or lost in
+    // the fog are not drawn and far ones are drawn coarser.
+    constexpr int kSquares = 4;
+    constexpr float kSize = 400.0f, kSquare = kSize / kSquares;
+    for (int row = 0; row < kSquares; ++row)
+        for (int column = 0; column < kSquares; ++column) {
+            ModelPart p = part(MeshKind::Water,
+                               {-0.5f * kSize + kSquare * (static_cast<float>(column) + 0.5f), 0,
+                                -0.5f * kSize + kSquare * (static_cast<float>(row) + 0.5f)},
+                               {kSquare, 1.0f, kSquare});
+            p.material = Material::Water;
+            p.alpha = 0.6f;
+            add(m, {p});
+        }
 }
 
 // The sphere around the origin that holds every part, with room for the parts'

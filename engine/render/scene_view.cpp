@@ -52,43 +52,47 @@ Detail detailFor(const glm::mat4& transform, const glm::mat4& view, float pixels
                              : Detail::Quarter;
 }
 
-// The detail of a seabed square (engine/render/mesh.h): its full cells, at the distance
-// of its nearest point, seen through the fog there. A cell stays under about 24 pixels
-// as the fog leaves it, so the relief that changes between details is at most a few
+// The detail of a seabed or water square (engine/render/mesh.h): its full cells, at the
+// distance of its nearest point, seen through the fog there. A cell stays under about
+// 24 pixels as the fog leaves it, so what changes between details is at most a few
 // faint pixels across where it swaps.
-Detail seabedDetail(const glm::mat4& transform, MeshKind mesh, glm::vec3 eye, float fogDensity,
-                    float pixelsPerUnit) {
+Detail gridDetail(const glm::mat4& transform, MeshKind mesh, glm::vec3 eye, float fogDensity,
+                  float pixelsPerUnit) {
     const MeshBox& box = meshBox(mesh);
     const glm::vec3 centre(transform * glm::vec4(box.centre, 1.0f));
     const glm::mat3 turn(transform);
     const glm::mat3 size(glm::abs(turn[0]), glm::abs(turn[1]), glm::abs(turn[2]));
     const glm::vec3 half = size * box.half;
     const float distance = glm::length(glm::max(glm::abs(eye - centre) - half, glm::vec3(0.0f)));
-    // Cells a side in the full square (mesh.cpp's 12), over the square's width.
-    const float cell = 2.0f * std::max(half.x, half.z) / 12.0f;
+    const int cells = gridCells(mesh, Detail::Full);
+    const float cell = 2.0f * std::max(half.x, half.z) / static_cast<float>(cells);
     const float fd = distance * fogDensity;
     const float pixels = cell * pixelsPerUnit / std::max(distance, 1.0f) * std::exp(-fd * fd);
-    // The coarsest detail whose cells (2, 3, 4 and 6 full ones a side) stay small enough.
+    // The coarsest detail whose cells stay small enough.
     constexpr float kMost = 24.0f;
-    return pixels * 6.0f <= kMost   ? Detail::Least
-           : pixels * 4.0f <= kMost ? Detail::Quarter
-           : pixels * 3.0f <= kMost ? Detail::Small
-           : pixels * 2.0f <= kMost ? Detail::Half
-                                    : Detail::Full;
+    for (int d = static_cast<int>(Detail::Count) - 1; d > 0; --d)
+        if (pixels * static_cast<float>(cells / gridCells(mesh, static_cast<Detail>(d))) <= kMost)
+            return static_cast<Detail>(d);
+    return Detail::Full;
 }
+
+// How far the waves move the water's surface up or down (the scene shader's three
+// swells, engine/backends/gles/gles_shaders.h: 0.45 + 0.3 + 0.6).
+constexpr float kWaveHeight = 1.35f;
 
 // Whether any of a part could show: its mesh's box, moved by `transform`, lies in a
 // sphere that reaches into the view and, for a lit part, nearer than `fogEnd`, where the
-// fog leaves less than 1/1024 of a colour. The water's waves move it in the shader, and
-// glowing parts never fade fully into the fog, so only the view culls those.
+// fog leaves less than 1/1024 of a colour (the water's colour fades into the fog like a
+// lit part's, and its waves reach a little further). Glowing parts never fade fully into
+// the fog, so only the view culls those.
 bool partSeen(const glm::mat4& transform, const MeshBox& box, Material material, const Frustum& frustum,
               glm::vec3 eye, float fogEnd) {
-    if (material == Material::Water) return true;
     const glm::vec3 centre(transform * glm::vec4(box.centre, 1.0f));
     const float radius = glm::length(glm::vec3(transform[0])) * box.half.x +
                          glm::length(glm::vec3(transform[1])) * box.half.y +
-                         glm::length(glm::vec3(transform[2])) * box.half.z;
-    if (material == Material::Lit && glm::length(centre - eye) - radius > fogEnd) return false;
+                         glm::length(glm::vec3(transform[2])) * box.half.z +
+                         (material == Material::Water ? kWaveHeight : 0.0f);
+    if (material != Material::Glow && glm::length(centre - eye) - radius > fogEnd) return false;
     return frustum.sees(centre, radius);
 }
 
@@ -302,8 +306,8 @@ void buildSceneView(const World& world, const TransformHistory* history, float a
                 ++v.partsCulled;
                 continue;
             }
-            item.detail = isSeabed(p.mesh)
-                              ? seabedDetail(item.transform, p.mesh, v.eye, v.fogDensity, pixelsPerUnit)
+            item.detail = gridCells(p.mesh, Detail::Full) > 0
+                              ? gridDetail(item.transform, p.mesh, v.eye, v.fogDensity, pixelsPerUnit)
                               : detailFor(item.transform, v.view, pixelsPerUnit);
             item.mirrored = glm::determinant(glm::mat3(item.transform)) < 0.0f;
             item.color = p.paint == Paint::Body ? glm::vec4(glm::vec3(paint) * p.color, paint.a)

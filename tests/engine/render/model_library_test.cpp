@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -180,8 +181,12 @@ TEST(Meshes, CoarserDetailsHaveFewerFacetsOnCurvesOnly) {
     for (const eng::MeshKind k : {eng::MeshKind::Sphere, eng::MeshKind::Cone, eng::MeshKind::Capsule})
         EXPECT_LE(triangles(k, eng::Detail::Least), 6u) << static_cast<int>(k);
     EXPECT_EQ(triangles(eng::MeshKind::Fin, eng::Detail::Least), 2u);
-    for (const eng::MeshKind k : {eng::MeshKind::Box, eng::MeshKind::Water})
-        EXPECT_EQ(triangles(k, eng::Detail::Quarter), triangles(k, eng::Detail::Full)) << static_cast<int>(k);
+    EXPECT_EQ(triangles(eng::MeshKind::Box, eng::Detail::Quarter),
+              triangles(eng::MeshKind::Box, eng::Detail::Full));
+    EXPECT_LT(triangles(eng::MeshKind::Water, eng::Detail::Half),
+              triangles(eng::MeshKind::Water, eng::Detail::Full));
+    EXPECT_LT(triangles(eng::MeshKind::Water, eng::Detail::Least),
+              triangles(eng::MeshKind::Water, eng::Detail::Half));
 }
 
 // The seabed's squares together are the whole field: they tile -0.5..0.5 without gap or
@@ -261,6 +266,38 @@ TEST(Meshes, SeabedSquaresMakeUpTheWholeFieldWithoutSeams) {
     }
     EXPECT_FALSE(eng::isSeabed(eng::MeshKind::Water));
     EXPECT_FALSE(eng::isSeabed(eng::MeshKind::Beam));
+}
+
+// The water's square at every detail covers -0.5..0.5 facing up and keeps the full
+// square's border vertices, so squares of different detail laid side by side meet
+// without a crack (their waves are the same function of the world position).
+TEST(Meshes, WaterSquaresOfAnyDetailShareTheirBorders) {
+    const auto border = [](const eng::Mesh& m) {
+        std::set<std::pair<int, int>> out;
+        for (const eng::Vertex& v : m.vertices) {
+            EXPECT_EQ(v.position.y, 0.0f);
+            if (std::abs(v.position.x) > 0.4999f || std::abs(v.position.z) > 0.4999f)
+                out.insert({static_cast<int>(std::lround(v.position.x * 64)),
+                            static_cast<int>(std::lround(v.position.z * 64))});
+        }
+        return out;
+    };
+    const eng::Mesh full = eng::buildMesh(eng::MeshKind::Water);
+    EXPECT_EQ(border(full).size(), 4u * 8u);
+    for (int d = 1; d < static_cast<int>(eng::Detail::Count); ++d) {
+        SCOPED_TRACE(testing::Message() << "detail " << d);
+        const eng::Mesh m = eng::buildMesh(eng::MeshKind::Water, static_cast<eng::Detail>(d));
+        EXPECT_EQ(border(m), border(full));
+        float area = 0.0f;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                            c = m.vertices[m.indices[t + 2]].position;
+            const float up = glm::cross(b - a, c - a).y;
+            EXPECT_GT(up, 0.0f);
+            area += 0.5f * up;
+        }
+        EXPECT_NEAR(area, 1.0f, 1e-5f);
+    }
 }
 
 }  // namespace

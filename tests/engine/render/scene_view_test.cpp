@@ -72,38 +72,52 @@ TEST_F(SceneViewTest, CullsWhatIsOutsideTheViewAndHidesClearColours) {
     EXPECT_EQ(view.objectsCulled, 2);
 }
 
-// Seabed squares far off are drawn coarser: from over the field's corner, looking along
-// it, the square below the eye is drawn in full, each row further on no finer than the
-// one before, and some coarser than full; a larger picture never asks for less detail.
-TEST_F(SceneViewTest, FarSeabedSquaresAreDrawnCoarser) {
+// Seabed and water squares far off are drawn coarser: from over (or under) the corner,
+// looking along the field, the square by the eye is drawn in full, each row further on
+// no finer than the one before, and some coarser than full; a larger picture never asks
+// for less detail. Water squares behind the eye are not drawn.
+TEST_F(SceneViewTest, FarSeabedAndWaterSquaresAreDrawnCoarser) {
     thing("Sea", "water_surface", {0, 0, 0});
-    camera("Cam", {-140, -80, -140}, 0);  // looks along +Z
     thing("Floor", "seabed", {0, -97, 0});
-    std::map<int, eng::Detail> small;  // by square
-    for (const glm::ivec2 size : {glm::ivec2(800, 480), glm::ivec2(1600, 960)}) {
-        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-        eng::buildSceneView(world, nullptr, 1.0f, size, view);
-        std::map<int, eng::Detail> byRow, bySquare;  // the finest in each row
-        for (const eng::DrawItem& d : view.opaque) {
-            if (!eng::isSeabed(d.mesh)) continue;
-            const int square = static_cast<int>(d.mesh) - static_cast<int>(eng::MeshKind::Seabed);
-            bySquare[square] = d.detail;
-            const int row = square / eng::kSeabedTilesPerSide;
-            if (!byRow.count(row) || d.detail < byRow[row]) byRow[row] = d.detail;
-        }
-        ASSERT_TRUE(byRow.count(0));
-        EXPECT_EQ(bySquare.at(0), eng::Detail::Full) << "the square under the eye";
-        ASSERT_GE(byRow.size(), 3u);
-        for (auto it = std::next(byRow.begin()); it != byRow.end(); ++it)
-            EXPECT_GE(it->second, std::prev(it)->second) << "row " << it->first;
-        if (small.empty()) {
-            EXPECT_GT(byRow.rbegin()->second, eng::Detail::Full) << "the far rows are coarser";
-            small = bySquare;
-            continue;
-        }
-        for (const auto& [square, detail] : small) {
-            if (!bySquare.count(square)) continue;
-            EXPECT_LE(bySquare[square], detail) << "square " << square;
+    eng::Camera* cam = camera("Cam", {}, 0);  // looks along +Z
+    struct Case {
+        const char* name;
+        float eyeHeight, field;  // the field's side: 4 squares
+        bool water;
+    };
+    for (const Case& c : {Case{"seabed", -80.0f, 320.0f, false}, Case{"water", -10.0f, 400.0f, true}}) {
+        SCOPED_TRACE(c.name);
+        const float square = c.field / 4.0f;
+        cam->gameObject().setPosition(
+            {-0.5f * c.field + 0.5f * square, c.eyeHeight, -0.5f * c.field + 10.0f});
+        std::map<int, eng::Detail> small;  // by square
+        for (const glm::ivec2 size : {glm::ivec2(800, 480), glm::ivec2(1600, 960)}) {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+            eng::buildSceneView(world, nullptr, 1.0f, size, view);
+            std::map<int, eng::Detail> byRow, bySquare;  // the finest in each row
+            for (const eng::DrawItem& d : c.water ? view.translucent : view.opaque) {
+                if (c.water ? d.mesh != eng::MeshKind::Water : !eng::isSeabed(d.mesh)) continue;
+                const glm::vec3 at(d.transform * glm::vec4(eng::meshBox(d.mesh).centre, 1.0f));
+                const int row = static_cast<int>(std::floor((at.z + 0.5f * c.field) / square));
+                const int column = static_cast<int>(std::floor((at.x + 0.5f * c.field) / square));
+                bySquare[row * 4 + column] = d.detail;
+                if (!byRow.count(row) || d.detail < byRow[row]) byRow[row] = d.detail;
+            }
+            ASSERT_TRUE(bySquare.count(0));
+            EXPECT_EQ(bySquare.at(0), eng::Detail::Full) << "the square by the eye";
+            ASSERT_GE(byRow.size(), 3u);
+            for (auto it = std::next(byRow.begin()); it != byRow.end(); ++it)
+                EXPECT_GE(it->second, std::prev(it)->second) << "row " << it->first;
+            EXPECT_TRUE(!c.water || bySquare.size() < 16u) << "squares out of view are not drawn";
+            if (small.empty()) {
+                EXPECT_GT(byRow.rbegin()->second, eng::Detail::Full) << "the far rows are coarser";
+                small = bySquare;
+                continue;
+            }
+            for (const auto& [at, detail] : small) {
+                if (!bySquare.count(at)) continue;
+                EXPECT_LE(bySquare[at], detail) << "square " << at;
+            }
         }
     }
 }
@@ -117,7 +131,10 @@ TEST_F(SceneViewTest, PartsOfAWideModelOutOfViewOrLostInTheFogAreNotDrawn) {
     build();
     const size_t parts = eng::modelFor("seabed").parts.size();
     EXPECT_GT(view.partsCulled, 0);
-    EXPECT_EQ(view.opaque.size() + static_cast<size_t>(view.partsCulled), parts);
+    // The water's squares out of view are culled too.
+    const size_t waterParts = eng::modelFor("water_surface").parts.size();
+    EXPECT_EQ(view.opaque.size() + static_cast<size_t>(view.partsCulled),
+              parts + waterParts - view.translucent.size());
     bool floorKept = false;
     for (const eng::DrawItem& d : view.opaque) {
         floorKept = floorKept || eng::isSeabed(d.mesh);

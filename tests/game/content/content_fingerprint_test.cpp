@@ -213,7 +213,7 @@ TEST(ContentFingerprint, Models) {
         {"sphere", 0x0f3101ea82f52dbfull},
         {"splash", 0xe2502ee937b3dcc6ull},
         {"tube_rider", 0x0c43d8c5fa006910ull},
-        {"water_surface", 0xaf9776169024e337ull},
+        {"water_surface", 0xdb5505642e55d958ull},
         {"weed", 0xad85ebbd8bbe83e4ull},
     };
     expectPinned("model", made, pinned);
