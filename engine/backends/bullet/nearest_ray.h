@@ -73,7 +73,7 @@ public:
 
     float visit(uint32_t key) override {
         btCollisionObject* object = objectOf_(key);
-        if (ray_.needsCollision(object->getBroadphaseHandle()) && crossesLeaf(*object) && mayHit(*object)) {
+        if (mayHit(*object) && ray_.needsCollision(object->getBroadphaseHandle()) && crossesLeaf(*object)) {
             Callback probe = ray_;
             btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(),
                                             object->getWorldTransform(), probe);
