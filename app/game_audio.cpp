@@ -109,15 +109,15 @@ void GameAudio::update(const eng::World& world) {
     mixer_.settings.soundOn = game::StaticVariables::soundsEnabled;
     mixer_.settings.musicVolume = game::PlayerPreferences::music(eng::store(world));
     mixer_.settings.effectsVolume = game::PlayerPreferences::effects(eng::store(world));
-    const std::vector<eng::Voice> voices = mixer_.voices(world);
+    mixer_.voices(world, voices_);
     bool waiting = false;
-    for (const eng::Voice& v : voices) waiting = waiting || !loaded_.count(v.clip);
+    for (const eng::Voice& v : voices_) waiting = waiting || !loaded_.count(v.clip);
     if (waiting) {
         const std::lock_guard<std::mutex> lock(work_.mutex);
-        for (const eng::Voice& v : voices)
+        for (const eng::Voice& v : voices_)
             if (!loaded_.count(v.clip)) work_.wanted.insert(v.clip);
     }
-    output_->apply(voices);
+    output_->apply(voices_);
 }
 
 std::unique_ptr<eng::AudioBackend> GameAudio::openOutput(eng::GameLog& log, const std::string& device) {

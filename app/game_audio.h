@@ -76,6 +76,7 @@ private:
 
     std::unique_ptr<eng::AudioBackend> output_;
     eng::AudioMixer mixer_;
+    std::vector<eng::Voice> voices_;  // this frame's, kept from frame to frame
     int clips_ = 0;
     bool trimmed_ = false;  // the heap was trimmed once every clip was in
     std::set<std::string> loaded_;

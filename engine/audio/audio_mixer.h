@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class GameObject;
 class World;
 
 struct AudioSettings {
@@ -30,9 +31,17 @@ public:
     // active, enabled camera with the lowest depth (the first in creation order on a
     // tie); without one, spatial sources are placed relative to the world origin.
     std::vector<Voice> voices(const World& world) const;
+    // The same into `out`, whose entries (and their clip names' storage) are reused:
+    // what a frame calls, so that a steady frame allocates nothing.
+    void voices(const World& world, std::vector<Voice>& out) const;
     void update(const World& world, AudioBackend& backend) const { backend.apply(voices(world)); }
 
     static bool isMusic(const std::string& clip);
+
+private:
+    // Appends obj's playing sources to out from entry n on, moving n past them.
+    void addVoices(const GameObject& obj, const GameObject* listener, std::vector<Voice>& out,
+                   size_t& n) const;
 };
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 // Sound through OpenAL Soft's loopback output: a cue is heard, the sound switch
 // silences it, slowed game time does not pitch it, music held as one section lasts
 // its whole clip, a cue repeated every frame never stacks copies, spatial sources are
-// heard from their side, and a missing device leaves the game silent with one warning.
+// heard from their side, a missing device leaves the game silent with one warning, and
+// steady frames of sound allocate nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/scene_components.h"
 #include "game/core/static_variables.h"
+#include "tests/app/allocation_counter.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -260,6 +262,45 @@ TEST_F(GameAudioTest, SpatialSourcesAreHeardFromTheirSide) {
     s->play();
     const Loudness l = loudness(frame(0.1f));
     EXPECT_GT(l.right, l.left * 2.0f) << l.left << " / " << l.right;
+}
+
+// Every frame of play hands the sound its voices: once its lists have grown, a frame
+// allocates nothing, with music fading out and in and a spatial cue coming and going.
+TEST_F(GameAudioTest, SteadyFramesOfSoundAllocateNothing) {
+    auto* music = source("music_menu", 7.5f, true);
+    auto* splash = source("splash", 1.0f, true);
+    splash->spatial = true;
+    splash->gameObject().setPosition({3, 0, 4});
+    music->play();
+    splash->play();
+    uint64_t made = 0;
+    auto frames = [&](int n, bool counted) {
+        for (int i = 0; i < n; ++i) {
+            world->runFrame();
+            {
+                tbtest::AllocationCounter count;
+                audio->update(*world);
+                if (counted) {
+                    if (count.count() != 0 && made == 0) count.printFirstAllocation();
+                    made += count.count();
+                }
+            }
+            loop->render(kRate / 60);
+        }
+    };
+    auto cycle = [&](bool counted) {
+        frames(10, counted);
+        music->stop();
+        splash->stop();
+        frames(10, counted);  // the music fades out, the cue's source goes
+        music->play();
+        splash->play();
+        frames(10, counted);
+    };
+    cycle(false);  // the lists grow to their size
+    cycle(true);
+    EXPECT_EQ(made, 0u);
+    EXPECT_EQ(loop->sourceCount(), 2);
 }
 
 TEST(GameAudioOutput, AMissingDeviceLeavesTheGameSilentWithOneWarning) {

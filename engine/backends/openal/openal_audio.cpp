@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -120,9 +121,9 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int sampleRate, std::stri
 OpenAlAudio::~OpenAlAudio() {
     makeCurrent();
     dropLeaving();
-    for (auto& [key, p] : playing_) {
-        alSourceStop(p.source);
-        alDeleteSources(1, &p.source);
+    for (Keyed& k : playing_) {
+        alSourceStop(k.p.source);
+        alDeleteSources(1, &k.p.source);
     }
     for (auto& [name, held] : clips_) alDeleteBuffers(1, &held.buffer);
     alcMakeContextCurrent(nullptr);
@@ -142,9 +143,9 @@ void OpenAlAudio::loadClip(const std::string& name, const PcmClip& clip) {
         // Sources using the old buffer must let go of it first.
         for (auto p = playing_.begin(); p != playing_.end();) {
             ALint buffer = 0;
-            alGetSourcei(p->second.source, AL_BUFFER, &buffer);
+            alGetSourcei(p->p.source, AL_BUFFER, &buffer);
             if (static_cast<unsigned>(buffer) == it->second.buffer) {
-                alDeleteSources(1, &p->second.source);
+                alDeleteSources(1, &p->p.source);
                 p = playing_.erase(p);
             } else {
                 ++p;
@@ -177,18 +178,19 @@ void OpenAlAudio::apply(const std::vector<Voice>& voices) {
     makeCurrent();
     ++applies_;
     fadeOut();
-    std::map<uint64_t, Playing> next;
+    next_.clear();
     for (const Voice& v : voices) {
         auto held = clips_.find(v.clip);
         if (held == clips_.end()) continue;  // never loaded: nothing to hear
         const Held& clip = held->second;
-        auto old = playing_.find(v.key);
+        auto old = std::lower_bound(playing_.begin(), playing_.end(), v.key,
+                                    [](const Keyed& k, uint64_t key) { return k.key < key; });
         Playing p{};
         bool startNow = true;
-        const bool isNew = old == playing_.end();
+        const bool isNew = old == playing_.end() || old->key != v.key || old->taken;
         if (!isNew) {
-            p = old->second;
-            playing_.erase(old);
+            p = old->p;
+            old->taken = true;
             startNow = p.start != v.start;
             // A source started again on the very next frames while its clip still
             // plays (a swim sound asked for on every tick) plays on: restarting it each
@@ -226,9 +228,11 @@ void OpenAlAudio::apply(const std::vector<Voice>& voices) {
             alSourcef(p.source, AL_GAIN, v.gain * static_cast<float>(p.fadeStep) / kFadeSteps);
         }
         p.fades = v.fade;
-        next[v.key] = p;
+        next_.push_back({v.key, p});
     }
-    for (auto& [key, p] : playing_) {
+    for (Keyed& k : playing_) {
+        if (k.taken) continue;
+        Playing& p = k.p;
         ALint state = AL_STOPPED;
         alGetSourcei(p.source, AL_SOURCE_STATE, &state);
         float gain = 0.0f;
@@ -241,12 +245,14 @@ void OpenAlAudio::apply(const std::vector<Voice>& voices) {
         alSourceStop(p.source);
         alDeleteSources(1, &p.source);
     }
-    playing_ = std::move(next);
+    std::sort(next_.begin(), next_.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::swap(playing_, next_);
 }
 
 void OpenAlAudio::fadeOut() {
-    std::vector<Leaving> still;
-    for (Leaving& l : leaving_) {
+    size_t kept = 0;  // the ones still fading, moved up in place
+    for (size_t i = 0; i < leaving_.size(); ++i) {
+        Leaving& l = leaving_[i];
         if (l.stepsLeft == 0) {  // silent since the last frame
             alSourceStop(l.source);
             alDeleteSources(1, &l.source);
@@ -254,9 +260,9 @@ void OpenAlAudio::fadeOut() {
         }
         --l.stepsLeft;
         alSourcef(l.source, AL_GAIN, l.gain * static_cast<float>(l.stepsLeft) / static_cast<float>(l.steps));
-        still.push_back(l);
+        leaving_[kept++] = l;
     }
-    leaving_ = std::move(still);
+    leaving_.resize(kept);
 }
 
 void OpenAlAudio::dropLeaving() {

@@ -76,7 +76,14 @@ private:
     ALCcontext_struct* context_;
     bool loopback_;
     std::map<std::string, Held> clips_;
-    std::map<uint64_t, Playing> playing_;
+    // The sources playing, sorted by voice key; `next_` is where apply() builds the
+    // next set, so that a frame reuses both lists' storage.
+    struct Keyed {
+        uint64_t key;
+        Playing p;
+        bool taken = false;  // claimed by a voice in this apply()
+    };
+    std::vector<Keyed> playing_, next_;
     std::vector<Leaving> leaving_;
     uint64_t applies_ = 0;
 };
