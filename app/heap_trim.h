@@ -11,7 +11,9 @@ namespace app {
 // always mapped on their own, so freeing one gives its pages back at once. Left to
 // itself the C library raises that bound to the largest block freed so far, and keeps
 // later large blocks in its heaps, where their pages stay resident after they are
-// freed. Call it first thing in main, before any thread starts.
+// freed. Set once start-up's one-off work is over: until then the bound is left to
+// move, since mapping each large block afresh (and faulting its pages in) slows the
+// first frame by about a tenth.
 void mapLargeBlocksApart();
 
 // Returns the free pages of every heap of the process (where the C library can; a no-op

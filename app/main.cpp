@@ -7,7 +7,6 @@
 #include "app/frame_report.h"
 #include "app/game_session.h"
 #include "app/headless_options.h"
-#include "app/heap_trim.h"
 #include "app/quit_signals.h"
 #include "app/replay_run.h"
 #include "app/scenario_runner.h"
@@ -19,7 +18,6 @@
 #include "game/game_classes.h"
 
 int main(int argc, char** argv) {
-    app::mapLargeBlocksApart();
     app::catchQuitSignals();
     app::markStartup("loaded");
     eng::registerBuiltinComponents(eng::Registry::global());

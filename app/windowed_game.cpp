@@ -247,6 +247,8 @@ public:
             startDeferred();
             if (programsReady()) warm();
             // Start-up's copies are gone: the meshes uploaded, the shaders compiled.
+            // What is made from now on (sound, pictures ahead) gives its large blocks back.
+            mapLargeBlocksApart();
             returnFreedHeap();
             // Game time does not catch up on this one-off work: the next frame runs
             // one tick, not a burst of them.
