@@ -6,17 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/content_paths.h"
+#include "bench/bench_level.h"
 #include "engine/animation/animation.h"
-#include "engine/backends/bullet/bullet_physics.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/scene_components.h"
 #include "engine/scene/scene_library.h"
 
@@ -44,16 +41,8 @@ struct ByWalk {
 
 template <class Lookup>
 void lookUpAll(benchmark::State& state, const char* scene) {
-    eng::SceneLibrary library(app::findSceneFolder("/proc/self/exe"));
-    eng::WorldServices services;
-    services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
-    services.scenes = &library;
-    eng::World world(std::move(services));
-    world.log().setWarningSink([](const std::string&) {});
-    std::string error;
-    if (!world.loadSceneNow(scene, error)) throw std::runtime_error(error);
-    for (int i = 0; i < 60; ++i) world.runFrame();
-    const std::vector<eng::GameObject*> objects = world.objects();
+    const BenchLevel level(scene, 60);
+    const std::vector<eng::GameObject*> objects = level.world->objects();
     size_t found = 0;
     for (auto _ : state) {
         found = 0;

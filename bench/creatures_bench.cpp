@@ -13,30 +13,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/content_paths.h"
-#include "engine/backends/bullet/bullet_physics.h"
+#include "bench/bench_level.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
 #include "engine/scene/scene_library.h"
 #include "engine/widgets/widgets.h"
 
 namespace {
 
-struct Level {
-    std::unique_ptr<eng::SceneLibrary> library;
-    std::unique_ptr<eng::World> world;
+struct Level : BenchLevel {
     eng::Slider* bar = nullptr;
 
-    explicit Level(const std::string& scene) {
-        library = std::make_unique<eng::SceneLibrary>(app::findSceneFolder("/proc/self/exe"));
-        eng::WorldServices services;
-        services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
-        services.scenes = library.get();
-        world = std::make_unique<eng::World>(std::move(services));
-        world->log().setWarningSink([](const std::string&) {});
-        std::string error;
-        if (!world->loadSceneNow(scene, error)) throw std::runtime_error(error);
+    explicit Level(const std::string& scene) : BenchLevel(scene) {
         if (eng::GameObject* holder = world->find("Health Bar")) bar = holder->getComponent<eng::Slider>();
     }
     // Adds `count` creatures of the mix over a square of `side` units around the player:

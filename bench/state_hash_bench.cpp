@@ -6,34 +6,19 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "app/content_paths.h"
 #include "app/session_recorder.h"
 #include "app/state_hash.h"
-#include "engine/backends/bullet/bullet_physics.h"
+#include "bench/bench_level.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
 #include "engine/scene/scene_library.h"
 
 namespace {
 
-struct Level {
-    std::unique_ptr<eng::SceneLibrary> library;
-    std::unique_ptr<eng::World> world;
-
-    explicit Level(const std::string& scene) {
-        library = std::make_unique<eng::SceneLibrary>(app::findSceneFolder("/proc/self/exe"));
-        eng::WorldServices services;
-        services.add(std::make_unique<eng::PhysicsWorld>(eng::makeBulletPhysics()));
-        services.scenes = library.get();
-        world = std::make_unique<eng::World>(std::move(services));
-        world->log().setWarningSink([](const std::string&) {});
-        std::string error;
-        if (!world->loadSceneNow(scene, error)) throw std::runtime_error(error);
-        for (int i = 0; i < 120; ++i) world->runFrame();  // past the level's start
-    }
+// Past the level's start.
+struct Level : BenchLevel {
+    explicit Level(const std::string& scene) : BenchLevel(scene, 120) {}
 };
 
 const char* const kScenes[] = {"Scene4", "Survival", "Stress"};

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/backends/gles/flat_pass.h"
 #include "engine/backends/gles/gl_program.h"
 
 namespace eng::gles {
@@ -134,16 +135,7 @@ void OffscreenPicture::warm(glm::ivec2 drawable) {
 
 void OffscreenPicture::submit(glm::ivec2 drawable, bool blend) {
     if (corners_.empty() || !program()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawable.x, drawable.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+    beginFlatPass(0, drawable.x, drawable.y, blend);
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);

@@ -12,6 +12,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/backends/gles/flat_pass.h"
 #include "engine/backends/gles/gl_program.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -515,16 +516,7 @@ void WidgetOverlay::radar(const World& world, const PlacedWidget& w, float scale
 
 int WidgetOverlay::flush(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight,
                          bool blend) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+    beginFlatPass(target_, drawableWidth, drawableHeight, blend);
     uploadPending();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
